@@ -1,0 +1,20 @@
+#pragma once
+// The table the build generates from assets/: one row per compiled-in file,
+// ended by a row with a null name.
+
+#include <cstdint>
+
+#include "platform/resources.h"
+
+namespace platform {
+
+struct EmbeddedResource {
+    const char* name;
+    ResourceType type;
+    const uint8_t* begin;
+    const uint8_t* end;
+};
+
+extern const EmbeddedResource kEmbeddedResources[];
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+// The thread's message queue: posted messages in order, the quit request,
+// translation of keys into characters and dispatch to the window procedure.
+// A fixed ring, so posting never allocates.
+
+#include "platform/backend.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int kQueueCapacity = 1024;
+
+MSG g_ring[kQueueCapacity];
+int g_head = 0;   // index of the oldest message
+int g_count = 0;  // messages waiting
+bool g_quitPosted = false;
+int g_quitCode = 0;
+
+bool PushBack(const MSG& msg) {
+    if (g_count == kQueueCapacity) return false;
+    g_ring[(g_head + g_count) % kQueueCapacity] = msg;
+    ++g_count;
+    return true;
+}
+
+// A translated character is the next message the loop sees.
+bool PushFront(const MSG& msg) {
+    if (g_count == kQueueCapacity) return false;
+    g_head = (g_head + kQueueCapacity - 1) % kQueueCapacity;
+    g_ring[g_head] = msg;
+    ++g_count;
+    return true;
+}
+
+MSG PopFront() {
+    MSG msg = g_ring[g_head];
+    g_head = (g_head + 1) % kQueueCapacity;
+    --g_count;
+    return msg;
+}
+
+// The quit request is seen once every posted message before it is served.
+bool HasMessage() { return g_count > 0 || g_quitPosted; }
+
+MSG QuitMessage() { return MSG{nullptr, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0}; }
+
+}  // namespace
+
+BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
+    if (!HasMessage()) backend::PumpEvents();
+    if (!HasMessage()) return 0;
+    if (msg) *msg = g_count > 0 ? g_ring[g_head] : QuitMessage();
+    return 1;
+}
+
+BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
+    while (!HasMessage()) {
+        backend::PumpEvents();
+        if (!HasMessage()) backend::WaitEvents();
+    }
+    MSG next;
+    if (g_count > 0) {
+        next = PopFront();
+    } else {
+        next = QuitMessage();
+        g_quitPosted = false;
+    }
+    if (msg) *msg = next;
+    return next.message == WM_QUIT ? 0 : 1;
+}
+
+// Blocks until the host has something new. Events already pumped wait in the
+// queue, so there is nothing to wait for then.
+BOOL WaitMessage() {
+    if (!HasMessage()) backend::WaitEvents();
+    return 1;
+}
+
+BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return PushBack(MSG{hwnd, message, wParam, lParam}) ? 1 : 0;
+}
+
+void PostQuitMessage(int exitCode) {
+    g_quitPosted = true;
+    g_quitCode = exitCode;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || msg->message != WM_KEYDOWN) return 0;
+    // The hosts deliver printable characters as text of their own; the three
+    // control keys the game reads as characters come from the key itself.
+    const WPARAM key = msg->wParam;
+    if (key != VK_BACK && key != VK_RETURN && key != VK_ESCAPE) return 0;
+    return PushFront(MSG{msg->hwnd, WM_CHAR, key, msg->lParam}) ? 1 : 0;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (!msg || !msg->hwnd || msg->hwnd != platform::MainWindow()) return 0;
+    return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}

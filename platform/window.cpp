@@ -1,0 +1,114 @@
+// The window class and the one window: creation, showing, destruction and
+// the default handling of messages.
+
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/resources.h"
+#include "platform/window.h"
+
+struct Window {
+    WNDPROC proc;
+};
+
+namespace {
+WNDCLASSA g_class{};
+bool g_classRegistered = false;
+Window g_window{};
+bool g_windowExists = false;
+bool g_destroying = false;
+}  // namespace
+
+namespace platform {
+HWND MainWindow() { return g_windowExists ? &g_window : nullptr; }
+}  // namespace platform
+
+BOOL RegisterClassA(const WNDCLASSA* wc) {
+    if (!wc || !wc->lpfnWndProc || !wc->lpszClassName) return 0;
+    g_class = *wc;
+    g_classRegistered = true;
+    return 1;
+}
+
+HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int, int, int,
+                     int) {
+    if (g_windowExists || !g_classRegistered || !className ||
+        std::strcmp(className, g_class.lpszClassName) != 0)
+        return nullptr;
+
+    platform::ResourceBytes icon{nullptr, 0};
+    if (g_class.hIcon &&
+        !platform::FindEmbeddedResource(g_class.hIcon, platform::ResourceType::Bitmap, &icon))
+        icon = {nullptr, 0};
+    if (!backend::OpenWindow(title ? title : "", icon.data, icon.size)) return nullptr;
+    g_window.proc = g_class.lpfnWndProc;
+    g_windowExists = true;
+    return &g_window;
+}
+
+BOOL ShowWindow(HWND hwnd, int) {
+    if (!hwnd || hwnd != platform::MainWindow()) return 0;
+    backend::ShowWindow();
+    // Showing the top-level window makes the application the active one, and
+    // the window hears of it before ShowWindow returns.
+    SendMessageA(hwnd, WM_ACTIVATEAPP, 1, 0);
+    return 1;
+}
+
+BOOL UpdateWindow(HWND hwnd) { return hwnd && hwnd == platform::MainWindow(); }
+
+BOOL DestroyWindow(HWND hwnd) {
+    if (!hwnd || hwnd != platform::MainWindow() || g_destroying) return 0;
+    g_destroying = true;
+    SendMessageA(hwnd, WM_DESTROY, 0, 0);
+    backend::CloseWindow();
+    g_windowExists = false;
+    g_destroying = false;
+    return 1;
+}
+
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_SETCURSOR:
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!hwnd || hwnd != platform::MainWindow() || !g_window.proc) return 0;
+    return g_window.proc(hwnd, message, wParam, lParam);
+}
+
+int GetSystemMetrics(int index) {
+    if (index == SM_CXSCREEN) return backend::DesktopWidth();
+    if (index == SM_CYSCREEN) return backend::DesktopHeight();
+    return 0;
+}
+
+HICON LoadIconA(const char* name) { return name; }
+HCURSOR LoadCursorA(const char* name) { return name; }
+HBRUSH_STOCK GetStockObject(HBRUSH_STOCK object) { return object; }
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    static HCURSOR current = IDC_ARROW;
+    HCURSOR previous = current;
+    current = cursor;
+    backend::SetCursorVisible(cursor != nullptr);
+    return previous;
+}
+
+DWORD GetTickCount() { return backend::Ticks(); }
+
+int MessageBoxA(HWND, const char* text, const char* caption, UINT) {
+    backend::ShowMessageBox(caption ? caption : "", text ? text : "");
+    return IDOK;
+}
+
+void OutputDebugStringA(const char* text) {
+    if (text) backend::DebugOutput(text);
+}
