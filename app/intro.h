@@ -1,0 +1,22 @@
+#pragma once
+// The intro: a fixed timeline of steps over the title picture, one step per
+// firing of the 100-ms clock.
+
+#include <cstdint>
+
+constexpr int32_t INTRO_START_STEP = -30;
+
+struct IntroSequence {
+    int32_t step;
+
+    IntroSequence();
+};
+
+extern IntroSequence introSequence;
+
+// How much of the banner's left part is still hidden; only the first run
+// after program start wipes it in.
+extern int32_t bannerOffset;
+
+void RestartIntro();
+void AdvanceIntro();

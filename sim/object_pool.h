@@ -1,0 +1,40 @@
+#pragma once
+// The fixed pool of everything that flies during a round. A new object takes
+// the lowest free slot; every pass runs in ascending slot order, and later
+// slots are drawn over earlier ones.
+
+#include <cstdint>
+
+#include "sim/game_object.h"
+
+constexpr int OBJECT_POOL_SIZE = 500;
+
+// Motion constants: one simulation step adds TIME_STEP to an object's time.
+constexpr double TIME_STEP = 0.09;
+constexpr double GRAVITY = 9.81;
+// The shortened value the launch angles are divided by (not 180 / pi).
+constexpr double DEGREES_PER_RADIAN = 57.29578;
+
+struct ObjectPool {
+    GameObject slots[OBJECT_POOL_SIZE];
+
+    ObjectPool();
+
+    // Frees every slot and parks it; animation ticks are left as they are.
+    void ClearPool();
+    // The slot used, or -1 when every slot is in use.
+    int32_t SpawnObject(double x, double y, double speed, double angleDegrees, int32_t kind,
+                        int32_t subtype, int32_t lifetime);
+    // Animation from kind and subtype, restarted at frame 0.
+    void AssignAnimation(int32_t slot);
+
+    // One simulation step over all slots: animation, lifetime, motion,
+    // removal, wall bounce and blood emission.
+    void UpdateObjects();
+    // Draws every object in use with its current frame.
+    void DrawObjects() const;
+
+    int32_t ActiveCount() const;
+};
+
+extern ObjectPool objectPool;
