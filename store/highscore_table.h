@@ -9,6 +9,7 @@ constexpr int HIGHSCORE_NAME_SIZE = 20;
 constexpr int32_t HIGHSCORE_EMPTY = -32000;
 constexpr int HIGHSCORE_FILE_SIZE = 280;
 constexpr const char* HIGHSCORE_FILE_NAME = "ZORVA Highscore";
+constexpr int HIGHSCORE_FILE_NAME_SIZE = 60;
 
 struct HighscoreEntry {
     char name[HIGHSCORE_NAME_SIZE];
@@ -21,7 +22,7 @@ struct HighscoreTable {
     char names[HIGHSCORE_ROWS][HIGHSCORE_NAME_SIZE];
     int32_t kills[HIGHSCORE_ROWS];
     int32_t points[HIGHSCORE_ROWS];
-    char fileName[64];
+    char fileName[HIGHSCORE_FILE_NAME_SIZE];
     int32_t changed;  // 1 once a result entered the table since start-up
 
     // Reads the file and registers the save at exit.
