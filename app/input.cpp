@@ -1,0 +1,155 @@
+#include "app/input.h"
+
+#include "app/game_flow.h"
+#include "app/round_stats.h"
+#include "sim/shot.h"
+#include "sound/sound.h"
+#include "store/highscore_table.h"
+#include "store/options.h"
+
+// FIXME(font): local copy of the font's charset table until gfx/font.h
+// lands; replace with its FONT_CHARSET and CHARSET_SCAN_LENGTH.
+namespace {
+constexpr int CHARSET_SCAN_LENGTH = 72;
+constexpr char FONT_CHARSET[CHARSET_SCAN_LENGTH] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890!:?, -><";
+}  // namespace
+
+namespace {
+
+constexpr int32_t MENU_TOP = 400;        // the menu bands start below this line
+constexpr int32_t MENU_BAND_HEIGHT = 15;
+constexpr WPARAM CHAR_ENTER = 13;
+constexpr signed char CHAR_BACKSPACE = 8;
+
+bool InFontCharset(signed char c) {
+    // The same search as the font's: all positions of the table, the zero
+    // bytes behind the characters included.
+    for (int i = 0; i < CHARSET_SCAN_LENGTH; ++i)
+        if (static_cast<signed char>(FONT_CHARSET[i]) == c) return true;
+    return false;
+}
+
+void Fire(LPARAM position) {
+    if (roundStats.shells > 0) {
+        roundStats.shells -= 1;
+        roundStats.shotsFired += 1;
+        PlaySound(SND_SHOT, mouseX, mouseY);
+        ResolveShot(static_cast<double>(LowWord(position)),
+                    static_cast<double>(HighWord(position)));
+    } else {
+        PlaySound(SND_EMPTY, -1, -1);
+    }
+}
+
+void ChooseMenuItem(HWND hwnd) {
+    switch (gameFlow.menuSelection) {
+        case MENU_START:
+            gameFlow.state = STATE_GET_READY;
+            gameFlow.phaseCounter = 0;
+            break;
+        case MENU_HIGHSCORE:
+            gameFlow.state = STATE_HIGHSCORE;
+            break;
+        case MENU_HELP:
+            gameFlow.state = STATE_HELP;
+            break;
+        case MENU_END:
+            PostMessageA(hwnd, WM_CLOSE, 0, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void OnKeyDown(HWND hwnd, WPARAM key) {
+    switch (key) {
+        case VK_ESCAPE:
+            // Abandons the round: no result, the pool and counters stay.
+            if (gameFlow.state == STATE_PLAYING) gameFlow.state = STATE_MENU;
+            break;
+        case VK_F1:
+            if (gameFlow.state == STATE_PLAYING) {
+                options.crosshairStyle += 1;
+                if (options.crosshairStyle > CROSSHAIR_STYLES - 1) options.crosshairStyle = 0;
+            }
+            break;
+        case VK_F2:
+            if (options.soundAvailable == 1) options.soundOn = options.soundOn == 0 ? 1 : 0;
+            break;
+        case VK_F8:
+            gameFlow.state = STATE_INTRO;
+            break;
+        case VK_F11:
+            PlaySound(SND_RATCHET, -1, -1);
+            break;
+        case VK_F12:
+            PostMessageA(hwnd, WM_CLOSE, 0, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void OnChar(WPARAM code) {
+    if (code == CHAR_ENTER && gameFlow.state == STATE_HIGHSCORE) {
+        gameFlow.state = STATE_MENU;
+    } else if (code == CHAR_ENTER && gameFlow.state == STATE_NAME_ENTRY) {
+        gameFlow.state = STATE_HIGHSCORE;
+        InsertHighscore(highscoreTable, gameFlow.playerName, roundStats.hits, roundStats.score);
+    } else if (gameFlow.state == STATE_NAME_ENTRY) {
+        EditPlayerName(gameFlow.playerName, static_cast<signed char>(code),
+                       PLAYER_NAME_MAX_LENGTH);
+    }
+}
+
+void OnMouseMove(LPARAM position) {
+    SetCursor(nullptr);
+    mouseX = LowWord(position);
+    mouseY = HighWord(position);
+    if (gameFlow.state == STATE_MENU && mouseY > MENU_TOP) {
+        int32_t item = (mouseY - MENU_TOP) / MENU_BAND_HEIGHT;
+        if (item > MENU_END) item = MENU_END;
+        if (item != gameFlow.menuSelection) {
+            PlaySound(SND_SELECT, -1, -1);
+            gameFlow.menuSelection = item;
+        }
+    }
+}
+
+void OnLeftButtonDown(HWND hwnd, LPARAM position) {
+    if (gameFlow.state == STATE_HELP || gameFlow.state == STATE_HIGHSCORE) {
+        gameFlow.state = STATE_MENU;
+    } else if (gameFlow.state == STATE_MENU) {
+        if (mouseY > MENU_TOP) ChooseMenuItem(hwnd);
+    } else if (gameFlow.state == STATE_PLAYING) {
+        Fire(position);  // no rate limit: every press with a shell is a shot
+    }
+}
+
+void OnRightButtonDown() {
+    if (gameFlow.state == STATE_PLAYING && roundStats.shells < MAX_SHELLS) {
+        roundStats.shells += 1;
+        PlaySound(SND_RELOAD, -1, -1);
+    }
+}
+
+void EditPlayerName(char* name, signed char character, int maxLength) {
+    int length = 0;
+    while (name[length] != '\0') ++length;
+    // Every character clicks, whether it is kept or not.
+    PlaySound(SND_SELECT, 0, 0);
+    if (character == CHAR_BACKSPACE) {
+        if (length > 0) name[length - 1] = '\0';
+        return;
+    }
+    if (length >= maxLength) return;
+    if (InFontCharset(character)) {
+        name[length] = static_cast<char>(character);
+        name[length + 1] = '\0';
+    } else if (character >= 'a' && character <= 'z') {
+        name[length] = static_cast<char>(character - 32);
+        name[length + 1] = '\0';
+    }
+}
