@@ -1,0 +1,210 @@
+// The SDL window and presenter: a borderless window over the whole desktop,
+// a 640 x 480 streaming texture filled through the palette, scaled with
+// nearest-neighbour sampling and letterboxed by the renderer's logical size.
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/backend.h"
+#include "platform/sdl/bmp_file_header.h"
+#include "platform/sdl/palette_lut.h"
+#include "platform/sdl/screen_map.h"
+#include "platform/sdl/sdl_video.h"
+
+namespace {
+
+SDL_Window* g_window = nullptr;
+SDL_Renderer* g_renderer = nullptr;
+SDL_Texture* g_texture = nullptr;
+bool g_vsync = false;
+uint32_t g_argb[256];
+// Without vsync the presenter paces itself to the display's refresh.
+uint64_t g_nextPresentNs = 0;
+long g_refreshNs = 1000000000L / 60;
+
+uint64_t MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+void SleepUntil(uint64_t deadlineNs) {
+    const uint64_t now = MonotonicNs();
+    if (deadlineNs <= now) return;
+    const uint64_t wait = deadlineNs - now;
+    timespec ts{static_cast<time_t>(wait / 1000000000ull), static_cast<long>(wait % 1000000000ull)};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+}
+
+bool CreateFrameTexture() {
+    g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_STREAMING, backend::kScreenWidth,
+                                  backend::kScreenHeight);
+    return g_texture != nullptr;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    // Vsync paces the frame loop; a host that cannot give it still gets a
+    // picture, paced by the presenter instead.
+    const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                               SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED, 0};
+    for (Uint32 flags : attempts) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) return renderer;
+    }
+    return nullptr;
+}
+
+// The picture's scale: whole numbers when the window holds at least twice
+// the screen, otherwise as large as the aspect ratio allows.
+void ConfigureScaling() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(g_renderer, &w, &h) != 0) SDL_GetWindowSize(g_window, &w, &h);
+    SDL_RenderSetIntegerScale(g_renderer, sdlhost::UseIntegerScale(w, h) ? SDL_TRUE : SDL_FALSE);
+}
+
+void SetIcon(const uint8_t* dib, size_t size) {
+    uint8_t header[sdlhost::kBmpFileHeaderSize];
+    if (!dib || !sdlhost::BuildBmpFileHeader(dib, size, header)) return;
+    // Once, at start-up: the file image is header and resource in one block.
+    uint8_t* file = static_cast<uint8_t*>(std::malloc(sizeof header + size));
+    if (!file) return;
+    SDL_memcpy(file, header, sizeof header);
+    SDL_memcpy(file + sizeof header, dib, size);
+    SDL_RWops* rw = SDL_RWFromConstMem(file, static_cast<int>(sizeof header + size));
+    SDL_Surface* icon = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+    if (icon) {
+        SDL_SetWindowIcon(g_window, icon);
+        SDL_FreeSurface(icon);
+    }
+    std::free(file);
+}
+
+void DestroyAll() {
+    if (g_texture) SDL_DestroyTexture(g_texture);
+    if (g_renderer) SDL_DestroyRenderer(g_renderer);
+    if (g_window) SDL_DestroyWindow(g_window);
+    g_texture = nullptr;
+    g_renderer = nullptr;
+    g_window = nullptr;
+}
+
+}  // namespace
+
+namespace sdlhost {
+
+SDL_Window* GameWindow() { return g_window; }
+
+bool InitVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+void UpdateScaling() {
+    if (g_renderer) ConfigureScaling();
+}
+
+void RecreateFrameTexture() {
+    if (!g_renderer) return;
+    if (g_texture) SDL_DestroyTexture(g_texture);
+    CreateFrameTexture();
+    ConfigureScaling();
+}
+
+}  // namespace sdlhost
+
+namespace backend {
+
+int DesktopWidth() {
+    SDL_DisplayMode mode;
+    if (!sdlhost::InitVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+    return mode.w;
+}
+
+int DesktopHeight() {
+    SDL_DisplayMode mode;
+    if (!sdlhost::InitVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+    return mode.h;
+}
+
+bool OpenWindow(const char* title, const uint8_t* iconBmp, size_t iconSize) {
+    if (g_window || !sdlhost::InitVideo()) return false;
+
+    SDL_Rect desktop{0, 0, kScreenWidth, kScreenHeight};
+    SDL_GetDisplayBounds(0, &desktop);
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+        g_refreshNs = 1000000000L / mode.refresh_rate;
+
+    // A borderless window placed over the desktop is full screen by itself,
+    // which is all a display without a window manager gives. With a window
+    // manager, the full-screen state also puts it above panels and docks; the
+    // window already has the desktop's size, so either way the picture and
+    // the mouse agree with the real window.
+    const Uint32 flags =
+        SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    g_window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h, flags);
+    if (!g_window) return false;
+
+    g_renderer = CreateRenderer(g_window);
+    if (!g_renderer || SDL_RenderSetLogicalSize(g_renderer, kScreenWidth, kScreenHeight) != 0 ||
+        !CreateFrameTexture()) {
+        DestroyAll();
+        return false;
+    }
+    SDL_RendererInfo info;
+    g_vsync = SDL_GetRendererInfo(g_renderer, &info) == 0 &&
+              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    ConfigureScaling();
+
+    SetIcon(iconBmp, iconSize);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    return true;
+}
+
+void ShowWindow() {
+    if (!g_window) return;
+    SDL_ShowWindow(g_window);
+    SDL_RaiseWindow(g_window);
+}
+
+void CloseWindow() {
+    if (!g_window) return;
+    SDL_StopTextInput();
+    DestroyAll();
+}
+
+// The game draws its own crosshair and pointer; the system cursor stays
+// hidden over the window whatever the game asks.
+void SetCursorVisible(bool) { SDL_ShowCursor(SDL_DISABLE); }
+
+void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
+    if (!g_renderer || !pixels || !palette) return;
+    if (!g_texture && !CreateFrameTexture()) return;
+
+    sdlhost::BuildArgbTable(palette, g_argb);
+    void* texels = nullptr;
+    int texPitch = 0;
+    if (SDL_LockTexture(g_texture, nullptr, &texels, &texPitch) == 0) {
+        sdlhost::ConvertIndexedFrame(pixels, pitch, g_argb, static_cast<uint8_t*>(texels),
+                                     texPitch, kScreenWidth, kScreenHeight);
+        SDL_UnlockTexture(g_texture);
+    }
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+    SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
+    SDL_RenderPresent(g_renderer);
+
+    if (!g_vsync) {
+        const uint64_t now = MonotonicNs();
+        if (g_nextPresentNs > now) SleepUntil(g_nextPresentNs);
+        const uint64_t base = g_nextPresentNs > now ? g_nextPresentNs : now;
+        g_nextPresentNs = base + static_cast<uint64_t>(g_refreshNs);
+    }
+}
+
+}  // namespace backend

@@ -1,0 +1,21 @@
+#pragma once
+// Shared between the SDL back end's files: the window and the renderer's
+// recovery after the device lost its textures.
+
+#include <SDL.h>
+
+namespace sdlhost {
+
+// The game's window, or null when it is not open.
+SDL_Window* GameWindow();
+
+// The renderer lost its textures: make the frame texture anew.
+void RecreateFrameTexture();
+
+// The window changed size: choose the picture's scale again.
+void UpdateScaling();
+
+// Makes sure the video subsystem runs; false when the host has no display.
+bool InitVideo();
+
+}  // namespace sdlhost
