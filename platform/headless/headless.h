@@ -1,0 +1,42 @@
+#pragma once
+// Control of the headless back end, for the driver and the tests: a virtual
+// clock, a hook that runs whenever the game finds its queue empty, the last
+// presented frame, and the mixed sound as virtual time advances.
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/backend.h"
+
+namespace headless {
+
+void SetTicks(uint32_t ticks);
+// Moves the virtual clock; an open audio output mixes exactly the samples
+// that fall into the interval.
+void AdvanceTicks(uint32_t milliseconds);
+
+// Called from the message loop whenever the queue is empty, before the loop
+// decides between a frame and a wait: the driver feeds its script from here.
+void SetIdleHook(void (*hook)(void* user), void* user);
+
+// Without a sound device, OpenAudio fails as on a machine without sound.
+void SetSoundDevice(bool present);
+bool AudioOpen();
+int AudioSampleRate();
+// Mixed audio goes to this file as interleaved 16-bit stereo samples; null
+// discards it. The caller writes the WAV header.
+void SetAudioSink(std::FILE* sink);
+uint64_t AudioFramesMixed();
+
+struct Frame {
+    const uint8_t* pixels;  // 640 x 480, pitch 640
+    const backend::Rgb* palette;
+};
+// The last presented frame; false before the first present.
+bool LastFrame(Frame* frame);
+uint64_t PresentCount();
+
+bool WindowOpen();
+bool CursorVisible();
+
+}  // namespace headless

@@ -1,0 +1,144 @@
+// The headless host: virtual time, no window system, frames kept in memory,
+// sound mixed into a file as time advances. Nothing here ever waits.
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/json.h"
+
+namespace {
+
+uint32_t g_ticks = 0;
+void (*g_idleHook)(void*) = nullptr;
+void* g_idleUser = nullptr;
+
+bool g_windowOpen = false;
+bool g_cursorVisible = true;
+
+uint8_t g_framePixels[backend::kScreenWidth * backend::kScreenHeight];
+backend::Rgb g_framePalette[256];
+uint64_t g_presents = 0;
+
+bool g_soundDevice = true;
+backend::AudioCallback g_audioCallback = nullptr;
+void* g_audioUser = nullptr;
+int g_sampleRate = 0;
+std::FILE* g_audioSink = nullptr;
+uint64_t g_audioFrames = 0;
+uint64_t g_audioMillis = 0;  // virtual time the output has been open
+
+void MixUpTo(uint64_t frameTarget) {
+    constexpr int kChunk = 512;
+    int16_t chunk[kChunk * 2];
+    while (g_audioFrames < frameTarget) {
+        const uint64_t left = frameTarget - g_audioFrames;
+        const int frames = left < kChunk ? static_cast<int>(left) : kChunk;
+        std::memset(chunk, 0, sizeof(chunk));
+        g_audioCallback(g_audioUser, chunk, frames);
+        if (g_audioSink) std::fwrite(chunk, sizeof(int16_t) * 2, static_cast<size_t>(frames), g_audioSink);
+        g_audioFrames += static_cast<uint64_t>(frames);
+    }
+}
+
+}  // namespace
+
+namespace headless {
+
+void SetTicks(uint32_t ticks) { g_ticks = ticks; }
+
+void AdvanceTicks(uint32_t milliseconds) {
+    g_ticks += milliseconds;
+    if (!g_audioCallback) return;
+    g_audioMillis += milliseconds;
+    MixUpTo(g_audioMillis * static_cast<uint64_t>(g_sampleRate) / 1000u);
+}
+
+void SetIdleHook(void (*hook)(void*), void* user) {
+    g_idleHook = hook;
+    g_idleUser = user;
+}
+
+void SetSoundDevice(bool present) { g_soundDevice = present; }
+bool AudioOpen() { return g_audioCallback != nullptr; }
+int AudioSampleRate() { return g_sampleRate; }
+void SetAudioSink(std::FILE* sink) { g_audioSink = sink; }
+uint64_t AudioFramesMixed() { return g_audioFrames; }
+
+bool LastFrame(Frame* frame) {
+    if (g_presents == 0) return false;
+    if (frame) *frame = Frame{g_framePixels, g_framePalette};
+    return true;
+}
+
+uint64_t PresentCount() { return g_presents; }
+bool WindowOpen() { return g_windowOpen; }
+bool CursorVisible() { return g_cursorVisible; }
+
+}  // namespace headless
+
+namespace backend {
+
+uint32_t Ticks() { return g_ticks; }
+int DesktopWidth() { return kScreenWidth; }
+int DesktopHeight() { return kScreenHeight; }
+
+bool OpenWindow(const char*, const uint8_t*, size_t) {
+    g_windowOpen = true;
+    return true;
+}
+
+void ShowWindow() {}
+void CloseWindow() { g_windowOpen = false; }
+void SetCursorVisible(bool visible) { g_cursorVisible = visible; }
+
+void PumpEvents() {
+    if (g_idleHook) g_idleHook(g_idleUser);
+}
+
+// Virtual time never waits: whatever the script posts next arrives through
+// the idle hook of the following turn of the loop.
+void WaitEvents() {}
+
+void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
+    for (int y = 0; y < kScreenHeight; ++y)
+        std::memcpy(g_framePixels + y * kScreenWidth, pixels + static_cast<ptrdiff_t>(y) * pitch,
+                    kScreenWidth);
+    std::memcpy(g_framePalette, palette, sizeof(g_framePalette));
+    ++g_presents;
+}
+
+void ShowMessageBox(const char* caption, const char* text) {
+    std::fputs("{\"messagebox\":{\"caption\":", stdout);
+    headless::WriteJsonString(stdout, caption);
+    std::fputs(",\"text\":", stdout);
+    headless::WriteJsonString(stdout, text);
+    std::fputs("}}\n", stdout);
+    std::fflush(stdout);
+}
+
+void DebugOutput(const char* text) {
+    std::fputs("{\"debug\":", stdout);
+    headless::WriteJsonString(stdout, text);
+    std::fputs("}\n", stdout);
+    std::fflush(stdout);
+}
+
+bool OpenAudio(int sampleRate, AudioCallback callback, void* user) {
+    if (!g_soundDevice || !callback || sampleRate <= 0) return false;
+    g_audioCallback = callback;
+    g_audioUser = user;
+    g_sampleRate = sampleRate;
+    g_audioFrames = 0;
+    g_audioMillis = 0;
+    return true;
+}
+
+// One thread: the mixer runs inside AdvanceTicks, never beside the game.
+void LockAudio() {}
+void UnlockAudio() {}
+
+void CloseAudio() { g_audioCallback = nullptr; }
+
+}  // namespace backend

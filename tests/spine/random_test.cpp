@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include "sim/random.h"
+
+// The generator's first numbers from seed 1 are fixed: every program start
+// draws this sequence, and the intro's craters and the launches depend on it.
+TEST(RandomBelow, DrawsTheFixedSequenceFromSeedOne) {
+    randomGenerator.seed = 1;
+    const int32_t expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
+    for (int32_t value : expected) EXPECT_EQ(RandomBelow(32768), value);
+}
+
+TEST(RandomBelow, TakesTheModuloOfTheNextNumber) {
+    randomGenerator.seed = 1;
+    EXPECT_EQ(RandomBelow(60), 41 % 60);
+    EXPECT_EQ(RandomBelow(40), 18467 % 40);
+    EXPECT_EQ(RandomBelow(100), 6334 % 100);
+    EXPECT_EQ(RandomBelow(1), 0);
+}

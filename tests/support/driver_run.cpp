@@ -1,0 +1,73 @@
+#include "tests/support/driver_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+}  // namespace
+
+std::vector<nlohmann::json> DriverRun::With(const std::string& key) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& line : lines)
+        if (line.is_object() && line.contains(key)) out.push_back(line);
+    return out;
+}
+
+std::vector<nlohmann::json> DriverRun::States() const { return With("tick"); }
+
+DriverRun RunDriver(const std::string& script, const std::vector<std::string>& options) {
+    DriverRun run;
+    const std::string scriptPath = ".driver-script";
+    const std::string outPath = ".driver-out";
+    const std::string errPath = ".driver-err";
+    {
+        std::ofstream out(scriptPath, std::ios::binary);
+        out << script;
+    }
+    std::string command = Quote(ZORVA_HEADLESS_PATH);
+    for (const std::string& o : options) command += " " + Quote(o);
+    command += " " + scriptPath + " >" + outPath + " 2>" + errPath;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+
+    std::istringstream lines(Slurp(outPath));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty()) continue;
+        nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(parsed.is_discarded()) << "not JSON: " << line;
+        run.lines.push_back(parsed);
+    }
+    run.errors = Slurp(errPath);
+    std::remove(scriptPath.c_str());
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return run;
+}
+
+std::string ScriptToMenu() { return "frames 700\n"; }

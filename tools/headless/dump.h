@@ -1,0 +1,17 @@
+#pragma once
+// What the driver prints and writes: the game's state and objects as JSON
+// lines, the shown frame as a BMP file, the mixed sound as a WAV file.
+
+#include <cstdint>
+#include <cstdio>
+
+void PrintState(std::FILE* out);
+void PrintObjects(std::FILE* out);
+
+// Writes the last presented frame as a 640 x 480 8-bit BMP with its palette.
+// False when no frame was presented yet or the file cannot be written.
+bool WriteFrameBmp(const char* path);
+
+// A 16-bit stereo WAV whose header is completed when it is closed.
+std::FILE* OpenWav(const char* path, int sampleRate);
+bool CloseWav(std::FILE* file, int sampleRate, uint64_t frames);

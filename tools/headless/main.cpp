@@ -1,0 +1,215 @@
+// zorva-headless: plays a script against the real game on the headless back
+// end, in the current directory. See the README for the commands.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/win_main.h"
+#include "gfx/ddraw/ddraw.h"
+#include "platform/fault.h"
+#include "platform/headless/headless.h"
+#include "platform/resources.h"
+#include "platform/window.h"
+#include "tools/headless/dump.h"
+#include "tools/headless/script.h"
+
+namespace {
+
+constexpr int kDefaultSampleRate = 44100;
+
+const char* const kFaultOps[] = {
+    "DirectDrawCreate",  "SetCooperativeLevel", "SetDisplayMode",
+    "CreatePrimarySurface", "GetAttachedSurface", "DirectSoundCreate",
+    "SoundCooperativeLevel", "CreatePrimaryBuffer", "acmMetrics",
+};
+
+struct Driver {
+    std::vector<Command> commands;
+    size_t next = 0;
+    int64_t pendingFrames = 0;
+    bool ending = false;
+    uint32_t frameMs = 16;
+};
+
+void Post(UINT message, WPARAM wParam, LPARAM lParam) {
+    PostMessageA(platform::MainWindow(), message, wParam, lParam);
+}
+
+// Runs whenever the game's loop finds its queue empty. Frames asked for are
+// handed out one at a time, each after the clock moved by the frame time;
+// a command that posts input returns at once so the loop serves it before
+// the script goes on.
+void OnIdle(void* user) {
+    Driver& d = *static_cast<Driver*>(user);
+    for (;;) {
+        if (d.pendingFrames > 0 || d.ending) {
+            if (d.pendingFrames > 0) --d.pendingFrames;
+            headless::AdvanceTicks(d.frameMs);
+            return;
+        }
+        if (d.next == d.commands.size()) {
+            Post(WM_CLOSE, 0, 0);
+            d.ending = true;
+            return;
+        }
+        const Command& c = d.commands[d.next++];
+        const LPARAM at = MakeMouseLParam(static_cast<int>(c.a), static_cast<int>(c.b));
+        switch (c.type) {
+            case CommandType::Frames:
+                d.pendingFrames = c.a;
+                break;
+            case CommandType::Advance:
+                headless::AdvanceTicks(static_cast<uint32_t>(c.a));
+                break;
+            case CommandType::Move:
+                Post(WM_MOUSEMOVE, 0, at);
+                return;
+            case CommandType::Click:
+                Post(WM_MOUSEMOVE, 0, at);
+                Post(WM_LBUTTONDOWN, 1, at);
+                return;
+            case CommandType::RightClick:
+                Post(WM_MOUSEMOVE, 0, at);
+                Post(WM_RBUTTONDOWN, 2, at);
+                return;
+            case CommandType::Key:
+                Post(WM_KEYDOWN, static_cast<WPARAM>(c.a), 0);
+                return;
+            case CommandType::Type:
+                for (unsigned char byte : c.text) Post(WM_CHAR, byte, 0);
+                if (!c.text.empty()) return;
+                break;
+            case CommandType::Char:
+                Post(WM_CHAR, static_cast<WPARAM>(c.a), 0);
+                return;
+            case CommandType::Activate:
+                Post(WM_ACTIVATEAPP, static_cast<WPARAM>(c.a), 0);
+                return;
+            case CommandType::LoseSurfaces:
+                LoseAllSurfaces();
+                break;
+            case CommandType::Shot:
+                if (!WriteFrameBmp(c.text.c_str()))
+                    std::fprintf(stderr, "zorva-headless: line %d: no frame written to %s\n",
+                                 c.line, c.text.c_str());
+                break;
+            case CommandType::State:
+                PrintState(stdout);
+                break;
+            case CommandType::Objects:
+                PrintObjects(stdout);
+                break;
+            case CommandType::Quit:
+                Post(WM_CLOSE, 0, 0);
+                d.ending = true;
+                return;
+        }
+    }
+}
+
+int Usage(const char* message) {
+    std::fprintf(stderr,
+                 "zorva-headless: %s\n"
+                 "usage: zorva-headless [--frame-ms MS] [--start-tick TICKS] [--no-sound]\n"
+                 "       [--without NAME]... [--fail OP]... [--audio-out FILE.wav] [SCRIPT]\n",
+                 message);
+    return 2;
+}
+
+bool ParseUnsigned(const char* text, uint32_t* out) {
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (!*text || *end || text[0] == '-' || value > 0xFFFFFFFFull) return false;
+    *out = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool KnownFault(const char* op) {
+    for (const char* known : kFaultOps)
+        if (std::strcmp(op, known) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static Driver driver;
+    uint32_t startTick = 1000000;
+    const char* scriptPath = nullptr;
+    const char* audioPath = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--frame-ms" || arg == "--start-tick") {
+            uint32_t value = 0;
+            if (!hasValue || !ParseUnsigned(argv[i + 1], &value))
+                return Usage((arg + " needs a number").c_str());
+            (arg == "--frame-ms" ? driver.frameMs : startTick) = value;
+            ++i;
+        } else if (arg == "--no-sound") {
+            headless::SetSoundDevice(false);
+        } else if (arg == "--without") {
+            if (!hasValue) return Usage("--without needs a resource name");
+            platform::HideResource(argv[++i]);
+        } else if (arg == "--fail") {
+            if (!hasValue || !KnownFault(argv[i + 1])) return Usage("--fail needs a known operation");
+            platform::InjectFault(argv[++i]);
+        } else if (arg == "--audio-out") {
+            if (!hasValue) return Usage("--audio-out needs a file name");
+            audioPath = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return Usage(("unknown option " + arg).c_str());
+        } else if (!scriptPath) {
+            scriptPath = argv[i];
+        } else {
+            return Usage("only one script");
+        }
+    }
+
+    std::stringstream source;
+    if (scriptPath) {
+        std::ifstream file(scriptPath, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "zorva-headless: cannot read %s\n", scriptPath);
+            return 2;
+        }
+        source << file.rdbuf();
+    } else {
+        source << std::cin.rdbuf();
+    }
+    int errorLine = 0;
+    std::string reason;
+    if (!ParseScript(source.str(), &driver.commands, &errorLine, &reason)) {
+        std::fprintf(stderr, "zorva-headless: line %d: %s\n", errorLine, reason.c_str());
+        return 2;
+    }
+
+    std::FILE* audio = nullptr;
+    if (audioPath) {
+        audio = OpenWav(audioPath, kDefaultSampleRate);
+        if (!audio) {
+            std::fprintf(stderr, "zorva-headless: cannot write %s\n", audioPath);
+            return 2;
+        }
+        headless::SetAudioSink(audio);
+    }
+
+    headless::SetTicks(startTick);
+    headless::SetIdleHook(OnIdle, &driver);
+    const int exitCode = WinMain();
+
+    if (audio) {
+        const int rate = headless::AudioSampleRate() > 0 ? headless::AudioSampleRate()
+                                                         : kDefaultSampleRate;
+        headless::SetAudioSink(nullptr);
+        CloseWav(audio, rate, headless::AudioFramesMixed());
+    }
+    std::fflush(stdout);
+    return exitCode;
+}

@@ -1,0 +1,148 @@
+#include "tools/headless/script.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "platform/win32.h"
+
+namespace {
+
+bool ParseInt(const std::string& word, int64_t min, int64_t max, int64_t* out) {
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(word.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < min || value > max) return false;
+    *out = value;
+    return true;
+}
+
+struct NamedKey {
+    const char* name;
+    WPARAM code;
+};
+
+constexpr NamedKey kKeys[] = {
+    {"ESCAPE", VK_ESCAPE}, {"F1", VK_F1},         {"F2", VK_F2},     {"F8", VK_F8},
+    {"F11", VK_F11},       {"F12", VK_F12},       {"RETURN", VK_RETURN}, {"BACK", VK_BACK},
+};
+
+bool ParseKey(const std::string& word, int64_t* code) {
+    for (const NamedKey& k : kKeys) {
+        if (word == k.name) {
+            *code = static_cast<int64_t>(k.code);
+            return true;
+        }
+    }
+    return ParseInt(word, 0, 255, code);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+// Mouse positions travel as 16-bit words.
+constexpr int64_t kCoordMin = 0;
+constexpr int64_t kCoordMax = 65535;
+
+bool ParseLine(const std::string& line, Command* c, std::string* reason) {
+    // "type" keeps the rest of the line byte for byte, spaces included.
+    if (line == "type" || line.compare(0, 5, "type ") == 0) {
+        c->type = CommandType::Type;
+        c->text = line.size() > 5 ? line.substr(5) : std::string();
+        return true;
+    }
+    const std::vector<std::string> w = Words(line);
+    const std::string& verb = w[0];
+    const size_t args = w.size() - 1;
+    auto need = [&](size_t n) {
+        if (args == n) return true;
+        *reason = verb + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+        return false;
+    };
+    auto number = [&](size_t i, int64_t min, int64_t max, int64_t* out) {
+        if (ParseInt(w[i], min, max, out)) return true;
+        *reason = "not a number in range: " + w[i];
+        return false;
+    };
+    if (verb == "frames") {
+        c->type = CommandType::Frames;
+        return need(1) && number(1, 0, 100000000, &c->a);
+    }
+    if (verb == "advance") {
+        c->type = CommandType::Advance;
+        return need(1) && number(1, 0, 0xFFFFFFFFll, &c->a);
+    }
+    if (verb == "move" || verb == "click" || verb == "rclick") {
+        c->type = verb == "move" ? CommandType::Move
+                  : verb == "click" ? CommandType::Click
+                                    : CommandType::RightClick;
+        return need(2) && number(1, kCoordMin, kCoordMax, &c->a) &&
+               number(2, kCoordMin, kCoordMax, &c->b);
+    }
+    if (verb == "key") {
+        c->type = CommandType::Key;
+        if (!need(1)) return false;
+        if (ParseKey(w[1], &c->a)) return true;
+        *reason = "unknown key: " + w[1];
+        return false;
+    }
+    if (verb == "char") {
+        c->type = CommandType::Char;
+        return need(1) && number(1, 0, 255, &c->a);
+    }
+    if (verb == "activate") {
+        c->type = CommandType::Activate;
+        return need(1) && number(1, 0, 1, &c->a);
+    }
+    if (verb == "shot") {
+        c->type = CommandType::Shot;
+        if (!need(1)) return false;
+        c->text = w[1];
+        return true;
+    }
+    struct Bare {
+        const char* name;
+        CommandType type;
+    };
+    static const Bare kBare[] = {{"lose-surfaces", CommandType::LoseSurfaces},
+                                 {"state", CommandType::State},
+                                 {"objects", CommandType::Objects},
+                                 {"quit", CommandType::Quit}};
+    for (const Bare& b : kBare) {
+        if (verb == b.name) {
+            c->type = b.type;
+            return need(0);
+        }
+    }
+    *reason = "unknown command: " + verb;
+    return false;
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& source, std::vector<Command>* commands, int* errorLine,
+                 std::string* reason) {
+    std::istringstream in(source);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        Command c{CommandType::Quit, 0, 0, std::string(), number};
+        if (!ParseLine(line.substr(first), &c, reason)) {
+            *errorLine = number;
+            return false;
+        }
+        commands->push_back(c);
+    }
+    return true;
+}
