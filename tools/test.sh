@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds ZORVA and runs every test.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZORVA_BUILD_DIR:-$top/build}
+"$top/tools/deps.sh"
+"$top/tools/build.sh"
+cd "$build"
+ctest --output-on-failure -j "$(nproc)"
