@@ -4,6 +4,7 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/ddraw/dib.h"
+#include "gfx/palette_table.h"
 #include "platform/fault.h"
 #include "platform/resources.h"
 #include "platform/win32.h"
@@ -20,9 +21,11 @@ uint32_t TableCount(uint16_t bitCount, uint32_t colorsUsed) {
     return colorsUsed != 0 ? colorsUsed : (1u << bitCount);
 }
 
+}  // namespace
+
 // A resource: the table starts biSize bytes into it, entries in blue,
 // green, red order.
-void TakeResourceTable(const platform::ResourceBytes& res, PALETTEENTRY entries[256]) {
+void TakeResourceColorTable(const platform::ResourceBytes& res, PALETTEENTRY entries[256]) {
     if (res.size < kBitmapInfoHeaderSize) return;
     const uint32_t headerSize = ReadU32(res.data);
     if (headerSize < kBitmapInfoHeaderSize) return;
@@ -38,7 +41,7 @@ void TakeResourceTable(const platform::ResourceBytes& res, PALETTEENTRY entries[
 // A file: 14 bytes of file header, 40 of info header, then up to 1024 bytes
 // read straight into the entries; the announced entries are turned from
 // blue-green-red into red-green-blue, the file's reserved byte stays.
-void TakeFileTable(const platform::ResourceBytes& file, PALETTEENTRY entries[256]) {
+void TakeFileColorTable(const platform::ResourceBytes& file, PALETTEENTRY entries[256]) {
     const size_t headers = kBitmapFileHeaderSize + kBitmapInfoHeaderSize;
     if (file.size < headers) return;
     const uint8_t* info = file.data + kBitmapFileHeaderSize;
@@ -57,8 +60,6 @@ void TakeFileTable(const platform::ResourceBytes& file, PALETTEENTRY entries[256
     }
 }
 
-}  // namespace
-
 LPDIRECTDRAWPALETTE LoadBitmapPalette(LPDIRECTDRAW device, const char* name) {
     if (!device) return nullptr;
     PALETTEENTRY entries[256];
@@ -70,9 +71,9 @@ LPDIRECTDRAWPALETTE LoadBitmapPalette(LPDIRECTDRAW device, const char* name) {
         if (platform::FaultInjected("LockResource"))
             OutputDebugStringA("lock resource failed\n");
         else
-            TakeResourceTable(bytes, entries);
+            TakeResourceColorTable(bytes, entries);
     } else if (name && platform::FindFileResource(name, kMaxPictureFileSize, &bytes)) {
-        TakeFileTable(bytes, entries);
+        TakeFileColorTable(bytes, entries);
     }
     LPDIRECTDRAWPALETTE palette = nullptr;
     if (device->CreatePalette(DDPCAPS_8BIT, entries, &palette, nullptr) != DD_OK) return nullptr;
