@@ -66,3 +66,52 @@ def write(path, bmp3_bytes=None):
                 for dx in range(SCALE):
                     img.set(8 + x * SCALE + dx, top + y * SCALE + dy, c)
     imgio.write_file(path, imgio.png_bytes(img.w, img.h, bytes(img.px)))
+
+
+def text_preview(path, bmp1_bytes, bmp3_bytes):
+    """The title picture with the game's texts drawn from the sheet's glyphs as the game draws them
+    (colour key black, centred on x 320), enlarged 2x, for judging the font at 10 to 20 pixels spacing."""
+    tw, th, tpx, game = imgio.read_bmp8(bmp1_bytes)
+    sw, sh, spx, spal = imgio.read_bmp8(bmp3_bytes)
+    screen = bytearray(tpx)
+    black = P.nearest(game, (0, 0, 0))
+    conv = [P.nearest(game, c) for c in spal]
+
+    def sprite(x, y, n):
+        ox, oy = (n % 37) * 17, (n // 37) * 17
+        for j in range(16):
+            for i in range(16):
+                v = conv[spx[(oy + j) * sw + ox + i]]
+                if v != black and 0 <= x + i < 640 and 0 <= y + j < 480:
+                    screen[(y + j) * 640 + x + i] = v
+
+    def text(y, s, width):
+        x = 320 - (len(s) * width) // 2
+        for k, ch in enumerate(s):
+            if ch in font.FONT_CHARSET and ch != ' ':
+                sprite(x + k * width, y, font.FONT_CHARSET.index(ch))
+
+    for y in range(0, 130):
+        for x in range(640):
+            screen[y * 640 + x] = black
+    text(0, "PUNKTE:  120 GETROFFEN:  3 VON 14 SCHUSSVERBRAUCH:  7", 10)
+    text(30, "HIGHSCORE", 20)
+    text(60, "P: NAME:         ABSCHUESSE:  PUNKTE:", 12)
+    text(80, "1  ZORVA-TEAM, JA?!              42     1234", 12)
+    text(100, "WIE HEISST DU?  <ABCXYZ 0123456789>", 12)
+    for y, s in ((400, "> START <"), (415, "  HIGHSCORE  "), (430, "  HILFE-CREDITS  "), (450, "  ENDE  ")):
+        text(y, s, 11)
+    sprite(330, 402, 87)
+    sprite(624, 464, 148)
+    for k in range(5):
+        sprite(100 + 3 * k, 300, 75)
+    sprite(93, 293, 81)
+    rgb = imgio.indexed_to_rgb(screen, game)
+    big = bytearray()
+    for y in range(480):
+        row = rgb[y * 1920:(y + 1) * 1920]
+        wide = bytearray()
+        for x in range(640):
+            wide += row[x * 3:x * 3 + 3] * 2
+        big += wide + wide
+    imgio.write_file(path, imgio.png_bytes(1280, 960, bytes(big)))

@@ -2,7 +2,9 @@
 
     main.py OUTDIR                       write all assets into OUTDIR
     main.py --contact-sheet FILE.png     the sprite sheet 4x with its cell numbers
-    main.py --png OUTDIR FILE.png NAME   a picture of OUTDIR as PNG (for review)
+    main.py --png PICTURE.bmp FILE.png   a picture as PNG (for review)
+    main.py --text-preview FILE.png BMP1.bmp BMP3.bmp
+                                         the game's texts in the sprite font over the title, 2x
 """
 import os
 import sys
@@ -57,6 +59,9 @@ def main(argv):
     if len(argv) >= 2 and argv[0] == '--contact-sheet':
         data = open(argv[2], 'rb').read() if len(argv) > 2 else None
         contact.write(argv[1], data)
+        return 0
+    if len(argv) == 4 and argv[0] == '--text-preview':
+        contact.text_preview(argv[1], open(argv[2], 'rb').read(), open(argv[3], 'rb').read())
         return 0
     if len(argv) == 3 and argv[0] == '--png':
         w, h, px, pal = imgio.read_bmp8(open(argv[1], 'rb').read())

@@ -373,6 +373,17 @@ class Sheet:
         for (px, py), c in inside.items():
             self.cell_set(n, px, py, c)
 
+    SMALL_BLOBS = [
+        ["..rp..", ".rrrR.", "..RR.."],
+        [".r....", "rprR..", ".rRr.r", "..R..."],
+        ["..rrp..", ".rrrrR.", "rrprrRR", ".rrrRR.", "..RRR.."],
+        [".r.rp..", "..rrrR.", ".rprrrR", "rrrrRR.", ".RR.R..", "....R.."],
+    ]
+
+    def small_blob(self, n, k):
+        rows = self.SMALL_BLOBS[k]
+        self.cell_map(n, rows, FIG, 8 - (len(rows[0]) + 1) // 2, 16 - len(rows))
+
     def blob(self, n, radius, seed, cx=7.5, cy=None):
         rng = random.Random(seed)
         if cy is None:
@@ -429,29 +440,34 @@ class Sheet:
         self.cell_map(n, rows, FIG, 4, 6)
 
     def sound_off(self, n):
-        body, cone, dark = S('grey', 0.7), S('grey', 0.5), S('grey', 0.3)
-        spk = [
-            "......cc..",
-            ".....ccc..",
-            "bbbbcccc..",
-            "bBBbcccc..",
-            "bBBbcccc..",
-            "bbbbcccc..",
-            ".....ccc..",
-            "......cc..",
+        rows = [
+            "###.###.........",
+            "#.....#.........",
+            "##..###.........",
+            "#...#...........",
+            "#...###.........",
+            "........c.......",
+            ".......cC...w...",
+            "......cCC....w..",
+            "..bbbcCCC..w..w.",
+            "..bBBcCCC...w.w.",
+            "..bBBcCCC...w.w.",
+            "..bbbcCCC..w..w.",
+            "......cCC....w..",
+            ".......cC...w...",
+            "........c.......",
+            "................",
         ]
-        self.cell_map(n, spk, {'b': body, 'B': dark, 'c': cone}, 4, 6)
-        for k in range(3):
-            self.cell_set(n, 14, 8 + k * 2, dark)
-        green = S('green', 0.7)
-        f2 = ["### ###", "#     #", "##  ###", "#   #  ", "#   ###"]
-        self.cell_map(n, [r.replace(' ', '.') for r in f2], {'#': green}, 0, 0)
-        red, red2 = S('red', 0.95), S('red', 0.55)
-        for k in range(10):
+        legend = {'#': S('green', 0.75), 'b': S('grey', 0.72), 'B': S('grey', 0.45),
+                  'c': S('grey', 0.8), 'C': S('grey', 0.55), 'w': S('steel', 0.6)}
+        self.cell_map(n, rows, legend)
+        red, dark = S('red', 0.97), S('red', 0.3)
+        for k in range(11):
             self.cell_set(n, 3 + k, 5 + k, red)
-            self.cell_set(n, 4 + k, 5 + k, red2)
-            self.cell_set(n, 12 - k, 5 + k, red)
-            self.cell_set(n, 13 - k, 5 + k, red2)
+            self.cell_set(n, 13 - k, 5 + k, red)
+        for k in range(10):
+            self.cell_set(n, 3 + k, 6 + k, dark)
+            self.cell_set(n, 13 - k, 6 + k, dark)
 
     def drop(self, n, big):
         col = [S('orange', 0.15), S('red', 0.78), S('orange', 0.42), S('orange', 0.7)]
@@ -625,10 +641,10 @@ class Sheet:
         self.cell_map(99, HEADLESS[1])
         self.cell_map(101, HEAD_PART)
         self.cell_map(102, BLOODY_HEAD)
-        self.blob(104, 1.5, 1)
-        self.blob(105, 1.6, 2)
-        self.blob(107, 2.6, 3)
-        self.blob(108, 2.8, 4)
+        self.small_blob(104, 0)
+        self.small_blob(105, 1)
+        self.small_blob(107, 2)
+        self.small_blob(108, 3)
         self.blob(110, 4.0, 5)
         self.blob(111, 4.2, 6)
         self.blob(112, 4.6, 7)

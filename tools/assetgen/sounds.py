@@ -138,19 +138,19 @@ def to_u8(xs, count, seed=0, rate=11025):
 def shotgun(rate, n):
     x = zeros(n)
     nz = noise(n, 11)
-    crack = mul(filt(nz, 'hp', rate, 1400), env_exp(n, rate, 0.0, 0.0005, 0.006))
-    body = mul(filt(nz, 'lp', rate, 2200, passes=2), env_exp(n, rate, 0.0, 0.001, 0.055))
+    crack = mul(filt(nz, 'hp', rate, 1200), env_exp(n, rate, 0.0, 0.0005, 0.012))
+    body = mul(filt(nz, 'lp', rate, 3800), env_exp(n, rate, 0.0, 0.001, 0.07))
     boom = mul(filt(noise(n, 12), 'lp', rate, 420, passes=2), env_exp(n, rate, 0.003, 0.004, 0.16))
-    add_into(x, crack, 0.9)
-    add_into(x, body, 1.1)
-    add_into(x, boom, 2.6)
+    add_into(x, crack, 1.6)
+    add_into(x, body, 1.3)
+    add_into(x, boom, 2.2)
     # low thump: a falling sine
     ph = 0.0
     for i in range(n):
         t = i / rate
         f = 45 + 75 * math.exp(-t / 0.05)
         ph += TAU * f / rate
-        x[i] += 0.9 * math.sin(ph) * math.exp(-t / 0.09) * min(1.0, t / 0.002)
+        x[i] += 0.7 * math.sin(ph) * math.exp(-t / 0.09) * min(1.0, t / 0.002)
     # room: two early echoes and a diffuse tail
     dry = list(x)
     for delay, g in ((0.047, 0.32), (0.089, 0.22), (0.137, 0.14)):
@@ -164,13 +164,13 @@ def shotgun(rate, n):
 def pistol(rate, n):
     x = zeros(n)
     nz = noise(n, 21)
-    add_into(x, mul(filt(nz, 'hp', rate, 2000), env_exp(n, rate, 0, 0.0003, 0.004)), 1.0)
-    add_into(x, mul(filt(nz, 'bp', rate, 1500, 0.8), env_exp(n, rate, 0, 0.0005, 0.03)), 2.2)
+    add_into(x, mul(filt(nz, 'hp', rate, 1800), env_exp(n, rate, 0, 0.0003, 0.008)), 2.0)
+    add_into(x, mul(filt(nz, 'bp', rate, 1700, 0.7), env_exp(n, rate, 0, 0.0005, 0.035)), 3.0)
     ph = 0.0
     for i in range(n):
         t = i / rate
         ph += TAU * (90 + 120 * math.exp(-t / 0.02)) / rate
-        x[i] += 0.6 * math.sin(ph) * math.exp(-t / 0.03)
+        x[i] += 0.35 * math.sin(ph) * math.exp(-t / 0.03)
     dry = list(x)
     for delay, g in ((0.061, 0.3), (0.118, 0.18), (0.19, 0.1)):
         add_into(x, filt(dry, 'lp', rate, 2000), g, int(delay * rate))

@@ -11,24 +11,35 @@ LW, LH = 84.0, 130.0     # letter box
 GAP = 17.0
 
 
-def _seg(px, py, ax, ay, bx, by):
+def _bar(px, py, ax, ay, bx, by, ext):
+    """Signed distance to a straight stroke of half-width W with square ends extended by ext."""
     dx, dy = bx - ax, by - ay
-    t = ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)
-    t = 0.0 if t < 0 else (1.0 if t > 1 else t)
-    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+    ln = math.hypot(dx, dy)
+    ux, uy = dx / ln, dy / ln
+    rx, ry = px - (ax + bx) / 2, py - (ay + by) / 2
+    u = abs(rx * ux + ry * uy) - (ln / 2 + ext) + 2.0
+    v = abs(-rx * uy + ry * ux) - W + 2.0
+    return math.hypot(max(u, 0.0), max(v, 0.0)) + min(max(u, v), 0.0) - 2.0
+
+
+def _box(px, py, x0, y0, x1, y1):
+    qx = abs(px - (x0 + x1) / 2) - (x1 - x0) / 2
+    qy = abs(py - (y0 + y1) / 2) - (y1 - y0) / 2
+    return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0)
 
 
 def _ring(px, py, cx, cy, hx, hy, r):
     qx = abs(px - cx) - hx + r
     qy = abs(py - cy) - hy + r
     out = math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
-    return abs(out)
+    return abs(out) - W
 
 
 def _arc_right(px, py, cx, cy, r):
     if px >= cx:
-        return abs(math.hypot(px - cx, py - cy) - r)
-    return min(math.hypot(px - cx, py - cy + r), math.hypot(px - cx, py - cy - r))
+        return abs(math.hypot(px - cx, py - cy) - r) - W
+    return _box(px, py, cx - 1, cy - r - W, cx, cy - r + W) if py < cy else \
+        _box(px, py, cx - 1, cy + r - W, cx, cy + r + W)
 
 
 def _letter_prims(ch, x0):
@@ -36,19 +47,20 @@ def _letter_prims(ch, x0):
     l, r = x0 + W, x0 + LW - W
     c = x0 + LW / 2
     if ch == 'Z':
-        return [('s', l, t, r, t), ('s', r, t, l, b), ('s', l, b, r, b)]
+        return [('s', l, t, r, t, W), ('s', r - 4, t, l + 4, b, 30), ('s', l, b, r, b, W)]
     if ch == 'O':
-        return [('o', c, LH / 2, LW / 2 - W, LH / 2 - W, 24.0)]
+        return [('o', c, LH / 2, LW / 2 - W, LH / 2 - W, 30.0)]
     if ch == 'R':
-        br = 27.0
+        br = 26.0
         bx = r - br
         mid = t + 2 * br
-        return [('s', l, t, l, b), ('s', l, t, bx, t), ('s', l, mid, bx, mid),
-                ('a', bx, t + br, br), ('s', bx - 6, mid, r, b)]
+        return [('s', l, t, l, b, W), ('s', l, t, bx, t, W), ('s', l, mid, bx, mid, W),
+                ('a', bx, t + br, br), ('s', bx - 2, mid + 4, r + 2, b, W)]
     if ch == 'V':
-        return [('s', l, t, c, b), ('s', r, t, c, b)]
+        return [('s', l - 2, t, c, b, 30), ('s', r + 2, t, c, b, 30)]
     if ch == 'A':
-        return [('s', c, t, l, b), ('s', c, t, r, b), ('s', l + 12, LH * 0.66, r - 12, LH * 0.66)]
+        return [('s', c, t, l - 2, b, 30), ('s', c, t, r + 2, b, 30),
+                ('s', l + 10, LH * 0.66, r - 10, LH * 0.66, 0)]
     raise ValueError(ch)
 
 
@@ -72,7 +84,7 @@ def _drips(ch, x0, rng):
 def _prim_dist(p, px, py):
     k = p[0]
     if k == 's':
-        return _seg(px, py, p[1], p[2], p[3], p[4])
+        return _bar(px, py, p[1], p[2], p[3], p[4], p[5])
     if k == 'o':
         return _ring(px, py, p[1], p[2], p[3], p[4], p[5])
     return _arc_right(px, py, p[1], p[2], p[3])
@@ -121,8 +133,10 @@ def render(left, top, scale, text='ZORVA', skew=0.12, seed=7, drips=True):
         for x0, prims, dr in letters:
             if ux < x0 - 30 or ux > x0 + LW + 30:
                 continue
+            dl = 1e9
             for p in prims:
-                d = min(d, _prim_dist(p, ux, uy) - W)
+                dl = min(dl, _prim_dist(p, ux, uy))
+            d = min(d, max(dl, _box(ux, uy, x0, 0.0, x0 + LW, LH)))
             for (dx, dy, ln, wd) in dr:
                 if abs(ux - dx) > wd + 6 or uy < dy - 12 or uy > dy + ln + wd + 4:
                     continue
@@ -149,7 +163,7 @@ def render(left, top, scale, text='ZORVA', skew=0.12, seed=7, drips=True):
             field[(x, y)] = dist(ux, uy) * scale
     tones = {}
     lx, ly = -0.6, -0.8
-    bevel = 6.0 * scale + 1.0
+    bevel = 7.0 * scale + 1.0
     for (x, y), d in field.items():
         if d >= 0:
             continue
@@ -164,7 +178,9 @@ def render(left, top, scale, text='ZORVA', skew=0.12, seed=7, drips=True):
         slope = max(0.0, 1.0 - depth / bevel)
         lam = (gx * lx + gy * ly) * -1.0          # edges facing the light get brighter
         vert = 1.0 - (y - top) / (LH * scale)      # lighter towards the top
-        t = 0.30 + 0.10 * vert + 0.42 * lam * slope
+        t = 0.26 + 0.12 * vert + 0.5 * lam * slope
+        if lam * slope > 0.55:
+            t += 0.12                               # wet gloss on the lit edges
         t += 0.16 * (noise(x * inv, y * inv) - 0.5)
         t += grain.uniform(-0.04, 0.04)
         if depth < 2.5 * scale + 1 and lam < 0:

@@ -95,8 +95,8 @@ def _bright(xs, rate):
 
 
 def farewell(rate, n):
-    return fitted("Hasta la vista, baby.", 'en-us', 22, rate, n, 0.03, 0.12, 120, _tough)
+    return fitted("Hasta la vista, baby.", 'en-us', 22, rate, n, 0.03, 0.1, 95, _tough)
 
 
 def welcome(rate, n):
-    return fitted("Willkommen!", 'de', 38, rate, n, 0.02, 0.06, 130, _bright)
+    return fitted("Willkommen!", 'de', 38, rate, n, 0.02, 0.08, 90, _bright)
