@@ -46,9 +46,9 @@ def title_picture():
 
 def help_palette():
     """The help picture's own colour table."""
-    pal = [(0, 0, 0)]
-    for i in range(63):                               # 1..63 background
-        t = i / 62
+    pal = [(0, 0, 0), (1, 1, 1), (11, 15, 37), (35, 1, 1)]  # 1..3 background
+    for i in range(60):                               # 4..63 spare dark tints
+        t = i / 59
         pal.append((int(4 + 30 * t), int(5 + 1 * t), int(24 - 12 * t)))
     for i in range(64):                               # 64..127 title reds
         t = i / 63
@@ -81,6 +81,7 @@ def help_palette():
 
 
 BG0, TITLE0, CREAM0, HEAD0, KEY0, GREY0, CYAN0 = 1, 64, 128, 160, 192, 224, 240
+BG_BLACK, BG_NAVY, BG_RED = 1, 2, 3
 
 
 def text_width(s, scale):
@@ -88,34 +89,29 @@ def text_width(s, scale):
 
 
 def draw_text(c, x, y, s, scale, ramp0, ramp_len=32, shadow=0, centred=False):
-    """Bold 5 x 7 text, each pixel a scale x scale block, shaded from light (top) to darker."""
+    """5 x 7 text, each font pixel a scale x scale block, shaded light (top) to darker, with a drop shadow."""
     if centred:
         x = x - text_width(s, scale) // 2
-    for i, ch in enumerate(s):
-        bits = font.rows(ch)
-        gx = x + i * 6 * scale
-        for r, row in enumerate(bits):
-            for col in range(6):
-                on = (col < 5 and row[col] == '#') or (col > 0 and row[col - 1] == '#')
-                if not on or (scale == 1 and col == 5 and row[4] != '#'):
-                    continue
-                for sy in range(scale):
-                    for sx in range(scale):
-                        if shadow is not None:
-                            c.set(gx + col * scale + sx + 1, y + r * scale + sy + 1, shadow)
-        for r, row in enumerate(bits):
-            for col in range(6):
-                on = (col < 5 and row[col] == '#') or (scale > 1 and col > 0 and row[col - 1] == '#')
-                if scale == 1:
-                    on = col < 5 and row[col] == '#'
-                if not on:
-                    continue
-                for sy in range(scale):
-                    yy = r * scale + sy
-                    t = 1.0 - 0.55 * yy / (7 * scale)
-                    colour = ramp0 + min(ramp_len - 1, int(t * (ramp_len - 1)))
-                    for sx in range(scale if scale > 1 else 1):
-                        c.set(gx + col * scale + sx, y + yy, colour)
+    off = 1 if scale == 1 else 2
+    for layer in ('shadow', 'ink'):
+        if layer == 'shadow' and shadow is None:
+            continue
+        for i, ch in enumerate(s):
+            gx = x + i * 6 * scale
+            for r, row in enumerate(font.rows(ch)):
+                for col, bit in enumerate(row):
+                    if bit != '#':
+                        continue
+                    for sy in range(scale):
+                        yy = r * scale + sy
+                        t = 1.0 - 0.55 * yy / (7 * scale)
+                        colour = ramp0 + min(ramp_len - 1, int(t * (ramp_len - 1)))
+                        for sx in range(scale):
+                            px, py = gx + col * scale + sx, y + yy
+                            if layer == 'shadow':
+                                c.set(px + off, py + off, shadow)
+                            else:
+                                c.set(px, py, colour)
 
 
 CONTROLS = [
@@ -133,12 +129,18 @@ def help_picture():
     pal = help_palette()
     c = Canvas(640, 480, 0)
     rng = random.Random(99)
-    # background: vertical gradient with ordered dither
+    # background: navy at the top through black to a dark red at the bottom, as an ordered
+    # dither of three colours that stay three distinct colours in the game palette
     bayer = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
     for y in range(480):
+        t = y / 479
         for x in range(640):
-            v = (y / 479) * 61 + (bayer[y & 3][x & 3] / 16.0)
-            c.px[y * 640 + x] = BG0 + min(62, int(v))
+            th = (bayer[y & 3][x & 3] + 0.5) / 16.0
+            if t < 0.5:
+                col = BG_NAVY if th < 0.55 * (1 - t / 0.5) else BG_BLACK
+            else:
+                col = BG_RED if th < 0.75 * (t - 0.5) / 0.5 else BG_BLACK
+            c.px[y * 640 + x] = col
     # the title, half size
     tones = title.render(320 - 122, 14, 0.5, seed=7)
     for (x, y), t in tones.items():
@@ -157,12 +159,12 @@ def help_picture():
             c.set(dx + 1, y + 11, GREY0 + 8)
         draw_text(c, 326, y, what, 2, CREAM0)
         y += 22
-    draw_text(c, 320, 302, "KOPF 60 PUNKTE  -  K\u00d6RPER 50  -  BEINE 20", 1, CREAM0, centred=True)
+    draw_text(c, 320, 302, "TREFFER: KOPF 60, K\u00d6RPER 50, BEINE 20 PUNKTE", 1, CREAM0, centred=True)
     draw_text(c, 320, 330, "CREDITS", 2, HEAD0, centred=True)
     draw_text(c, 320, 358, "PROGRAMMIERUNG, GRAFIK UND TON", 1, CREAM0, centred=True)
     draw_text(c, 320, 372, "DAS ZORVA-TEAM", 3, TITLE0 + 8, ramp_len=56, centred=True)
     draw_text(c, 320, 406, "IDEE, LEVELS UND TESTS: AUCH DAS ZORVA-TEAM", 1, CREAM0, centred=True)
-    draw_text(c, 320, 420, "KEIN PIXEL UND KEIN TON WURDE GEKLAUT.", 1, GREY0 + 6, ramp_len=10, centred=True)
+    draw_text(c, 320, 420, "VIEL SPASS BEIM SCHIESSEN!", 1, GREY0 + 6, ramp_len=10, centred=True)
     draw_text(c, 320, 452, "MAUSKLICK: ZUR\u00dcCK ZUM MEN\u00dc", 1, CYAN0, ramp_len=15, centred=True)
     # a few blood spots in the corners
     for cx, cy in ((30, 30), (606, 40), (24, 460), (615, 455)):
