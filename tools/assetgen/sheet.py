@@ -547,52 +547,48 @@ class Sheet:
         for y in range(t, b + 1):
             for x in range(l, r + 1):
                 self.c.set(x, y, BG)
-        cx, cy = (l + r) / 2, (t + b) / 2
-        n = 48
-        inner = [9.0 + rng.uniform(-1.5, 2.5) for _ in range(n)]
-        outer = [21.0 + rng.uniform(-2.0, 5.5) for _ in range(n)]
-        for arr in (inner, outer):
-            sm = [(arr[k - 1] + 2 * arr[k] + arr[(k + 1) % n]) / 4 for k in range(n)]
-            arr[:] = sm
+        cx, cy = (l + r + 1) / 2, (t + b + 1) / 2
+        ph = [rng.uniform(0, 2 * math.pi) for _ in range(8)]
 
-        def interp(arr, ang):
-            f = (ang % (2 * math.pi)) / (2 * math.pi) * n
-            k = int(f)
-            fr = f - k
-            return arr[k % n] * (1 - fr) + arr[(k + 1) % n] * fr
+        def inner(a):
+            return 10.0 + 1.6 * math.sin(3 * a + ph[0]) + 0.9 * math.sin(7 * a + ph[1])
+
+        def outer(a):
+            return (20.5 + 2.4 * math.sin(2 * a + ph[2]) + 1.5 * math.sin(5 * a + ph[3])
+                    + 0.9 * math.sin(11 * a + ph[4]))
 
         for y in range(t, b + 1):
             for x in range(l, r + 1):
                 dx, dy = x + 0.5 - cx, y + 0.5 - cy
                 d = math.hypot(dx, dy)
                 ang = math.atan2(dy, dx)
-                ri, ro = interp(inner, ang), interp(outer, ang)
-                if ri <= d <= ro:
-                    u = (d - ri) / (ro - ri)          # 0 at the hole, 1 at the outside
-                    light = -(dx + dy) / (d * math.sqrt(2) + 1e-9)
-                    rim = 1 - abs(u - 0.25) * 2
-                    tv = 0.38 + 0.22 * light * (1 if u < 0.3 else -0.6) + 0.18 * rim
-                    tv += rng.uniform(-0.07, 0.07)
-                    if u > 0.8:
-                        tv -= 0.18 * (u - 0.8) / 0.2
-                    self.c.set(x, y, S('grey', 0.12 + max(0.0, tv) * 0.8))
-        # cracks running out of the ring
-        for _ in range(9):
+                ri = inner(ang) + rng.uniform(-0.8, 0.8)
+                ro = outer(ang) + rng.uniform(-1.6, 1.0)
+                if not (ri <= d <= ro):
+                    continue
+                u = (d - ri) / (ro - ri)              # 0 at the hole, 1 at the outside
+                light = -(dx * 0.6 + dy * 0.8) / (d + 1e-9)
+                if u < 0.22:
+                    tv = 0.62 - 0.3 * light           # the torn lip, lit from inside the hole
+                else:
+                    tv = 0.5 + 0.22 * light - 0.35 * (u - 0.22)
+                tv += 0.08 * math.sin(23 * ang + ph[5]) + 0.06 * math.sin(37 * ang + ph[6])
+                tv += rng.uniform(-0.1, 0.1)
+                self.c.set(x, y, S('grey', 0.1 + min(0.85, max(0.0, tv)) * 0.85))
+        # cracks running out of the ring and soot specks on it
+        for _ in range(10):
             ang = rng.uniform(0, 2 * math.pi)
-            d = interp(outer, ang) - 1
-            length = rng.uniform(3, 7)
-            for s in range(int(length * 2)):
-                ang += rng.uniform(-0.12, 0.12)
-                rr = d + s * 0.5
-                x = int(cx + rr * math.cos(ang))
-                y = int(cy + rr * math.sin(ang))
+            rr = outer(ang) - 2
+            for s in range(rng.randrange(6, 14)):
+                ang += rng.uniform(-0.1, 0.1)
+                rr += 0.5
+                x, y = int(cx + rr * math.cos(ang)), int(cy + rr * math.sin(ang))
                 if l <= x <= r and t <= y <= b:
-                    self.c.set(x, y, S('grey', 0.2))
-        # soot specks inside the ring
-        for _ in range(60):
+                    self.c.set(x, y, S('grey', 0.22))
+        for _ in range(70):
             ang = rng.uniform(0, 2 * math.pi)
-            d = rng.uniform(interp(inner, ang) + 1, interp(outer, ang) - 1)
-            self.c.set(int(cx + d * math.cos(ang)), int(cy + d * math.sin(ang)), S('grey', 0.08))
+            d = rng.uniform(inner(ang) + 1.5, outer(ang) - 1.5)
+            self.c.set(int(cx + d * math.cos(ang)), int(cy + d * math.sin(ang)), S('grey', 0.1))
 
     def outline_picture(self):
         l, t, r, b = OUTLINE_PICTURE

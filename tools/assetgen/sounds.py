@@ -217,12 +217,12 @@ def scream(rate, n):
     """A voice screaming 'aaah': harmonics shaped by vowel formants, with jitter and breath."""
     rng = random.Random(71)
     dur = n / rate
-    formants_a = [(880, 130, 1.0), (1350, 160, 0.75), (2650, 240, 0.4), (3500, 300, 0.2)]
-    formants_o = [(620, 110, 1.0), (1000, 150, 0.6), (2600, 240, 0.25), (3400, 300, 0.12)]
+    formants_a = [(880, 140, 1.0), (1350, 180, 0.9), (2650, 280, 0.6), (3500, 340, 0.35)]
+    formants_o = [(620, 120, 1.0), (1000, 160, 0.7), (2600, 260, 0.35), (3400, 320, 0.18)]
 
     def envelope(f, t):
         mix = min(1.0, max(0.0, (t - 0.9) / 0.6))         # 'aah' turning towards 'aoh'
-        g = 0.0
+        g = 0.04
         for (fa, ba, ga), (fo, bo, go) in zip(formants_a, formants_o):
             fc = fa + (fo - fa) * mix
             bw = ba + (bo - ba) * mix
@@ -263,7 +263,7 @@ def scream(rate, n):
             a = max(0.0, (dur - t) / 0.35) ** 1.5
         else:
             a = 1.0 - 0.15 * (t - 0.04) / dur
-        x[i] = a * (s + 0.35 * breath[i] * (1.4 if t < 0.08 else 1.0))
+        x[i] = a * (s + 0.14 * breath[i] * (2.5 if t < 0.08 else 1.0))
     x = soft_clip(normalise(x), 1.6)
     return normalise(x, 0.95)
 
