@@ -2,17 +2,11 @@
 
 #include "app/game_flow.h"
 #include "app/round_stats.h"
+#include "gfx/font.h"
 #include "sim/shot.h"
 #include "sound/sound.h"
 #include "store/highscore_table.h"
 #include "store/options.h"
-
-// FIXME(font): local copy of the font's charset table until gfx/font.h
-// lands; replace with its FONT_CHARSET and CHARSET_SCAN_LENGTH.
-namespace {
-constexpr int CHARSET_SCAN_LENGTH = 72;
-constexpr char FONT_CHARSET[CHARSET_SCAN_LENGTH] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890!:?, -><";
-}  // namespace
 
 namespace {
 
