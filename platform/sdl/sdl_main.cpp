@@ -4,9 +4,8 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include "app/win_main.h"
 #include "platform/backend.h"
-
-int WinMain();
 
 int main() {
     const int code = WinMain();

@@ -4,12 +4,14 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/backend.h"
 #include "platform/sdl/bmp_file_header.h"
 #include "platform/sdl/palette_lut.h"
+#include "platform/sdl/present_pacer.h"
 #include "platform/sdl/screen_map.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -18,11 +20,8 @@ namespace {
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
-bool g_vsync = false;
 uint32_t g_argb[256];
-// Without vsync the presenter paces itself to the display's refresh.
-uint64_t g_nextPresentNs = 0;
-long g_refreshNs = 1000000000L / 60;
+sdlhost::PresentPacer g_pacer(1000000000ull / 60, true);
 
 uint64_t MonotonicNs() {
     timespec ts{};
@@ -31,11 +30,9 @@ uint64_t MonotonicNs() {
 }
 
 void SleepUntil(uint64_t deadlineNs) {
-    const uint64_t now = MonotonicNs();
-    if (deadlineNs <= now) return;
-    const uint64_t wait = deadlineNs - now;
-    timespec ts{static_cast<time_t>(wait / 1000000000ull), static_cast<long>(wait % 1000000000ull)};
-    while (nanosleep(&ts, &ts) != 0) {
+    const timespec ts{static_cast<time_t>(deadlineNs / 1000000000ull),
+                      static_cast<long>(deadlineNs % 1000000000ull)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
 }
 
@@ -135,8 +132,9 @@ bool OpenWindow(const char* title, const uint8_t* iconBmp, size_t iconSize) {
     SDL_Rect desktop{0, 0, kScreenWidth, kScreenHeight};
     SDL_GetDisplayBounds(0, &desktop);
     SDL_DisplayMode mode;
+    int refreshHz = 60;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-        g_refreshNs = 1000000000L / mode.refresh_rate;
+        refreshHz = mode.refresh_rate;
 
     // A borderless window placed over the desktop is full screen by itself,
     // which is all a display without a window manager gives. With a window
@@ -156,8 +154,9 @@ bool OpenWindow(const char* title, const uint8_t* iconBmp, size_t iconSize) {
         return false;
     }
     SDL_RendererInfo info;
-    g_vsync = SDL_GetRendererInfo(g_renderer, &info) == 0 &&
-              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const bool vsync = SDL_GetRendererInfo(g_renderer, &info) == 0 &&
+                       (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    g_pacer = sdlhost::PresentPacer(1000000000ull / static_cast<uint64_t>(refreshHz), vsync);
     ConfigureScaling();
 
     SetIcon(iconBmp, iconSize);
@@ -199,12 +198,7 @@ void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
     SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
     SDL_RenderPresent(g_renderer);
 
-    if (!g_vsync) {
-        const uint64_t now = MonotonicNs();
-        if (g_nextPresentNs > now) SleepUntil(g_nextPresentNs);
-        const uint64_t base = g_nextPresentNs > now ? g_nextPresentNs : now;
-        g_nextPresentNs = base + static_cast<uint64_t>(g_refreshNs);
-    }
+    if (const uint64_t wakeNs = g_pacer.AfterPresent(MonotonicNs())) SleepUntil(wakeNs);
 }
 
 }  // namespace backend

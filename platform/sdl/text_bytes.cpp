@@ -38,10 +38,11 @@ size_t Utf8ToGameBytes(const char* utf8, uint8_t* out, size_t capacity) {
             ++taken;
         }
         // A cut-off sequence is one bad character; the byte that cut it off
-        // starts the next one (the terminating zero ends the loop).
-        const bool complete = taken == length;
-        out[written++] =
-            complete && code <= 0xFF ? static_cast<uint8_t>(code) : kUnmappedCharacter;
+        // starts the next one (the terminating zero ends the loop). Only
+        // two-byte sequences can hold a Latin-1 character: a longer one that
+        // decodes below 0x100 is an overlong form and stays unmapped.
+        const bool latin1 = taken == length && length == 2 && code <= 0xFF;
+        out[written++] = latin1 ? static_cast<uint8_t>(code) : kUnmappedCharacter;
         p += taken;
     }
     return written;
