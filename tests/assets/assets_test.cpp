@@ -236,6 +236,26 @@ TEST_F(AssetsTest, FiguresStandOnTheCellsBottomRow) {
   }
 }
 
+// Texts are drawn with glyphs 10 to 12 pixels apart: a glyph must stay within 10 columns.
+TEST_F(AssetsTest, GlyphsFitTenPixelSpacing) {
+  const int black = Nearest(Game(), kBlack);
+  for (int n = 0; n < 44; ++n) {
+    const int ox = (n % 37) * 17, oy = (n / 37) * 17;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 10; x < 16; ++x)
+        EXPECT_EQ(Shown(ox + x, oy + y), black) << "glyph " << n << " reaches column " << x;
+  }
+}
+
+// The crosshair is drawn 7 pixels up and left of the mouse: its centre is pixel (7, 7).
+TEST_F(AssetsTest, CrosshairsAreCentredOnPixel77) {
+  const int black = Nearest(Game(), kBlack);
+  for (int n = 78; n <= 86; ++n) {
+    const int ox = (n % 37) * 17, oy = (n / 37) * 17;
+    EXPECT_NE(Shown(ox + 7, oy + 7), black) << "crosshair " << n;
+  }
+}
+
 TEST(AppIcon, IsA32By32Bitmap) {
   const Bytes f = ReadAsset("APP.bmp");
   ASSERT_GE(f.size(), 54u);
