@@ -1,0 +1,198 @@
+#include "sound/dsound/dsound.h"
+
+#include <cstring>
+#include <new>
+
+#include "platform/backend.h"
+#include "platform/fault.h"
+
+namespace {
+
+IDirectSound* g_device = nullptr;
+
+constexpr uint32_t kSecondaryFlags = DSBCAPS_STATIC | DSBCAPS_CTRLDEFAULT;
+constexpr uint32_t kMinRate = 100;
+constexpr uint32_t kMaxRate = 200000;
+constexpr uint32_t kMaxBufferBytes = 0x0FFFFFFFu;
+
+uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Read32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+struct PcmFormat {
+    uint16_t channels;
+    uint16_t bytesPerSample;
+    uint16_t blockAlign;
+    uint32_t rate;
+};
+
+// Reads the head of a wave format (it may lie unaligned inside a resource)
+// and accepts 8- or 16-bit PCM in one or two channels at any usable rate.
+bool ReadPcmFormat(const WAVEFORMATEX* format, PcmFormat* out) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(format);
+    const uint16_t tag = Read16(p);
+    const uint16_t channels = Read16(p + 2);
+    const uint32_t rate = Read32(p + 4);
+    const uint16_t blockAlign = Read16(p + 12);
+    if (tag != WAVE_FORMAT_PCM || (channels != 1 && channels != 2)) return false;
+    if (blockAlign % channels != 0) return false;
+    const uint16_t bytesPerSample = static_cast<uint16_t>(blockAlign / channels);
+    if (bytesPerSample != 1 && bytesPerSample != 2) return false;
+    if (rate < kMinRate || rate > kMaxRate) return false;
+    *out = PcmFormat{channels, bytesPerSample, blockAlign, rate};
+    return true;
+}
+
+}  // namespace
+
+IDirectSound::IDirectSound() = default;
+
+IDirectSound::~IDirectSound() {
+    for (IDirectSoundBuffer*& buffer : buffers_) {
+        delete buffer;
+        buffer = nullptr;
+    }
+    delete primary_;
+}
+
+HRESULT DirectSoundCreate(const void* device, IDirectSound** out, void* outer) {
+    if (!out) return DSERR_INVALIDPARAM;
+    *out = nullptr;
+    if (device || outer) return DSERR_INVALIDPARAM;
+    if (platform::FaultInjected("DirectSoundCreate")) return DSERR_NODRIVER;
+    if (g_device) return DSERR_ALLOCATED;
+    IDirectSound* created = new (std::nothrow) IDirectSound();
+    if (!created) return DSERR_OUTOFMEMORY;
+    if (!backend::OpenAudio(IDirectSound::kOutputRate, IDirectSound::MixCallback, created)) {
+        delete created;
+        return DSERR_NODRIVER;
+    }
+    g_device = created;
+    *out = created;
+    return DS_OK;
+}
+
+void LoseAllSoundBuffers() {
+    if (g_device) g_device->LoseBuffers();
+}
+
+HRESULT IDirectSound::SetCooperativeLevel(HWND window, uint32_t level) {
+    if (platform::FaultInjected("SoundCooperativeLevel")) return DSERR_GENERIC;
+    if (!window || level != DSSCL_NORMAL) return DSERR_INVALIDPARAM;
+    cooperative_ = true;
+    return DS_OK;
+}
+
+HRESULT IDirectSound::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuffer** out,
+                                        void* outer) {
+    if (!out) return DSERR_INVALIDPARAM;
+    *out = nullptr;
+    if (!desc || outer || desc->dwSize != DSBUFFERDESC_SIZE) return DSERR_INVALIDPARAM;
+    if (!cooperative_) return DSERR_PRIORITYLEVELNEEDED;
+
+    if (desc->dwFlags & DSBCAPS_PRIMARYBUFFER) {
+        if (desc->dwFlags != DSBCAPS_PRIMARYBUFFER || desc->dwBufferBytes != 0 || desc->lpwfxFormat)
+            return DSERR_INVALIDPARAM;
+        if (platform::FaultInjected("CreatePrimaryBuffer")) return DSERR_GENERIC;
+        if (primary_) {
+            primary_->AddRef();
+        } else {
+            primary_ = new (std::nothrow) IDirectSoundBuffer(this, true, desc->dwFlags);
+            if (!primary_) return DSERR_OUTOFMEMORY;
+        }
+        *out = primary_;
+        return DS_OK;
+    }
+
+    if (desc->dwFlags != kSecondaryFlags || !desc->lpwfxFormat) return DSERR_INVALIDPARAM;
+    PcmFormat format;
+    if (!ReadPcmFormat(desc->lpwfxFormat, &format)) return DSERR_BADFORMAT;
+    if (desc->dwBufferBytes < format.blockAlign || desc->dwBufferBytes > kMaxBufferBytes)
+        return DSERR_INVALIDPARAM;
+    if (platform::FaultInjected("CreateSoundBuffer")) return DSERR_OUTOFMEMORY;
+
+    IDirectSoundBuffer* buffer = IDirectSoundBuffer::MakeStatic(
+        this, desc->dwFlags, format.channels, format.bytesPerSample, format.rate, desc->dwBufferBytes);
+    if (!buffer) return DSERR_OUTOFMEMORY;
+    if (!Adopt(buffer)) {
+        delete buffer;
+        return DSERR_OUTOFMEMORY;
+    }
+    *out = buffer;
+    return DS_OK;
+}
+
+HRESULT IDirectSound::DuplicateSoundBuffer(IDirectSoundBuffer* original, IDirectSoundBuffer** out) {
+    if (!out) return DSERR_INVALIDPARAM;
+    *out = nullptr;
+    if (!original || original->device_ != this) return DSERR_INVALIDPARAM;
+    if (original->primary_) return DSERR_INVALIDCALL;
+    if (platform::FaultInjected("DuplicateSoundBuffer")) return DSERR_OUTOFMEMORY;
+    // Same samples, format, pan and volume; its own position, and stopped.
+    IDirectSoundBuffer* copy = original->MakeDuplicate();
+    if (!copy) return DSERR_OUTOFMEMORY;
+    if (!Adopt(copy)) {
+        delete copy;
+        return DSERR_OUTOFMEMORY;
+    }
+    *out = copy;
+    return DS_OK;
+}
+
+uint32_t IDirectSound::AddRef() { return ++refs_; }
+
+uint32_t IDirectSound::Release() {
+    if (--refs_ != 0) return refs_;
+    // No callback runs once the output is closed.
+    backend::CloseAudio();
+    if (g_device == this) g_device = nullptr;
+    delete this;
+    return 0;
+}
+
+void IDirectSound::LoseBuffers() {
+    backend::LockAudio();
+    for (IDirectSoundBuffer* buffer : buffers_)
+        if (buffer) buffer->Lose();
+    backend::UnlockAudio();
+}
+
+bool IDirectSound::Adopt(IDirectSoundBuffer* buffer) {
+    backend::LockAudio();
+    bool adopted = false;
+    for (IDirectSoundBuffer*& slot : buffers_) {
+        if (!slot) {
+            slot = buffer;
+            adopted = true;
+            break;
+        }
+    }
+    backend::UnlockAudio();
+    return adopted;
+}
+
+void IDirectSound::Forget(IDirectSoundBuffer* buffer) {
+    backend::LockAudio();
+    if (primary_ == buffer) primary_ = nullptr;
+    for (IDirectSoundBuffer*& slot : buffers_)
+        if (slot == buffer) slot = nullptr;
+    backend::UnlockAudio();
+}
+
+void IDirectSound::MixCallback(void* user, int16_t* out, int frames) {
+    static_cast<IDirectSound*>(user)->Mix(out, frames);
+}
+
+void IDirectSound::Mix(int16_t* out, int frames) {
+    while (frames > 0) {
+        const int n = frames < kMixChunk ? frames : kMixChunk;
+        std::memset(mix_, 0, sizeof(float) * 2 * static_cast<size_t>(n));
+        for (IDirectSoundBuffer* buffer : buffers_)
+            if (buffer) buffer->MixInto(mix_, n, kOutputRate);
+        limiter_.Process(mix_, out, n);
+        out += 2 * n;
+        frames -= n;
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Our software DirectSound: one device on the host's default audio output.
+// It owns the buffers made from it and mixes every playing one into the
+// output stream on the back end's audio side. The game's calls hold the
+// back end's audio lock only for as long as they change shared state.
+
+#include <cstdint>
+
+#include "platform/win32.h"
+#include "sound/dsound/dsound_types.h"
+#include "sound/dsound/limiter.h"
+#include "sound/dsound/sound_buffer.h"
+
+class IDirectSound {
+public:
+    HRESULT SetCooperativeLevel(HWND window, uint32_t level);
+    // A primary buffer (no format, no size) or a static secondary buffer
+    // in the wave's own PCM format: 8 or 16 bits, mono or stereo, any rate.
+    HRESULT CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuffer** out, void* outer);
+    HRESULT DuplicateSoundBuffer(IDirectSoundBuffer* original, IDirectSoundBuffer** out);
+    uint32_t AddRef();
+    // Freeing the device frees every buffer it still owns and closes the
+    // audio output.
+    uint32_t Release();
+
+    // Takes the memory of every secondary buffer away, as a device taken
+    // over by another program would: they stop and report lost until
+    // restored.
+    void LoseBuffers();
+
+    // The output stream: 44100 Hz, 16-bit stereo.
+    static constexpr int kOutputRate = 44100;
+    // At most this many buffers (the game makes 14).
+    static constexpr int kMaxBuffers = 32;
+
+private:
+    friend HRESULT DirectSoundCreate(const void*, IDirectSound**, void*);
+    friend class IDirectSoundBuffer;
+    IDirectSound();
+    ~IDirectSound();
+    bool Adopt(IDirectSoundBuffer* buffer);
+    void Forget(IDirectSoundBuffer* buffer);
+    static void MixCallback(void* user, int16_t* out, int frames);
+    void Mix(int16_t* out, int frames);
+
+    static constexpr int kMixChunk = 256;
+    uint32_t refs_ = 1;
+    bool cooperative_ = false;
+    IDirectSoundBuffer* primary_ = nullptr;
+    IDirectSoundBuffer* buffers_[kMaxBuffers] = {};
+    Limiter limiter_{kOutputRate};
+    float mix_[2 * kMixChunk] = {};
+};
+
+using LPDIRECTSOUND = IDirectSound*;
+
+// Creates the device on the default output. The device must be null (the
+// default one) and so must the outer object. Fails when the host has no
+// audio output or a device is already open.
+HRESULT DirectSoundCreate(const void* device, IDirectSound** out, void* outer);
+
+// Loses the buffers of the open device, if any.
+void LoseAllSoundBuffers();

@@ -1,0 +1,85 @@
+#include "sound/dsound/resample.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr float kFractionScale = 1.0f / 4294967296.0f;
+
+float Cubic(float p0, float p1, float p2, float p3, float t) {
+    return p1 + 0.5f * t *
+                    (p2 - p0 +
+                     t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
+}
+
+float Interpolated(const PcmView& pcm, int64_t frame, float t, int channel, bool looping) {
+    return Cubic(PcmSampleAt(pcm, frame - 1, channel, looping),
+                 PcmSampleAt(pcm, frame, channel, looping),
+                 PcmSampleAt(pcm, frame + 1, channel, looping),
+                 PcmSampleAt(pcm, frame + 2, channel, looping), t);
+}
+
+}  // namespace
+
+float PcmSampleAt(const PcmView& pcm, int64_t frame, int channel, bool looping) {
+    const int64_t frames = pcm.frames;
+    if (frame < 0 || frame >= frames) {
+        if (!looping || frames == 0) return 0.0f;
+        frame %= frames;
+        if (frame < 0) frame += frames;
+    }
+    const uint8_t* p = pcm.bytes + (static_cast<size_t>(frame) * pcm.channels +
+                                    static_cast<size_t>(channel)) * pcm.bytesPerSample;
+    if (pcm.bytesPerSample == 1) return (static_cast<float>(p[0]) - 128.0f) * (1.0f / 128.0f);
+    const int16_t value = static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+    return static_cast<float>(value) * (1.0f / 32768.0f);
+}
+
+void GainGlide::Set(ChannelGains gains, bool glide) {
+    target = gains;
+    if (glide) {
+        remaining = kGainGlideFrames;
+    } else {
+        now = gains;
+        remaining = 0;
+    }
+}
+
+void GainGlide::Step() {
+    if (remaining <= 0) return;
+    const float share = 1.0f / static_cast<float>(remaining);
+    now.left += (target.left - now.left) * share;
+    now.right += (target.right - now.right) * share;
+    --remaining;
+}
+
+SourcePosition StepForRates(uint32_t sourceRate, uint32_t outputRate) {
+    return (static_cast<SourcePosition>(sourceRate) << kPositionFractionBits) / outputRate;
+}
+
+bool ResampleInto(const PcmView& pcm, bool looping, SourcePosition step,
+                  SourcePosition* position, GainGlide* gains, float* mix, int frames) {
+    const SourcePosition end = static_cast<SourcePosition>(pcm.frames) << kPositionFractionBits;
+    SourcePosition pos = *position;
+    if (pcm.frames == 0 || (!looping && pos >= end)) return false;
+    const bool stereo = pcm.channels == 2;
+    for (int i = 0; i < frames; ++i) {
+        const int64_t frame = static_cast<int64_t>(pos >> kPositionFractionBits);
+        const float t = static_cast<float>(static_cast<uint32_t>(pos)) * kFractionScale;
+        const float left = Interpolated(pcm, frame, t, 0, looping);
+        const float right = stereo ? Interpolated(pcm, frame, t, 1, looping) : left;
+        gains->Step();
+        mix[2 * i] += left * gains->now.left;
+        mix[2 * i + 1] += right * gains->now.right;
+        pos += step;
+        if (pos >= end) {
+            if (!looping) {
+                *position = pos;
+                return false;
+            }
+            pos %= end;
+        }
+    }
+    *position = pos;
+    return true;
+}
