@@ -63,23 +63,6 @@ void RunRoundSecond() {
     if (roundStats.seconds > ROUND_TICK_LIMIT) gameFlow.state = STATE_NAME_ENTRY;
 }
 
-// Each step reads the state anew, so a change made by one is seen by the next.
-void RunOncePerSecond() {
-    if (gameFlow.state != STATE_PLAYING && gameFlow.state != STATE_GET_READY) {
-        dropPool.SpawnDrop();
-        if (gameFlow.state == STATE_HELP)
-            for (int i = 0; i < 4; ++i) dropPool.SpawnDrop();
-    }
-    if (gameFlow.state == STATE_GET_READY) {
-        ++gameFlow.phaseCounter;
-        if (gameFlow.phaseCounter >= kLeadInTicks) {
-            gameFlow.state = STATE_PLAYING;
-            ResetGame();
-        }
-    }
-    if (gameFlow.state == STATE_PLAYING) RunRoundSecond();
-}
-
 void DrawCrosshairAndShells() {
     DrawSprite(mouseX - 7, mouseY - 7, SPR_CROSSHAIR_FIRST + options.crosshairStyle);
     for (int32_t i = 0; i < roundStats.shells; ++i) DrawSprite(mouseX + 3 * i, mouseY, SPR_SHELL);
@@ -104,6 +87,23 @@ void Compose() {
 }
 
 }  // namespace
+
+// Each step reads the state anew, so a change made by one is seen by the next.
+void RunOncePerSecond() {
+    if (gameFlow.state != STATE_PLAYING && gameFlow.state != STATE_GET_READY) {
+        dropPool.SpawnDrop();
+        if (gameFlow.state == STATE_HELP)
+            for (int i = 0; i < 4; ++i) dropPool.SpawnDrop();
+    }
+    if (gameFlow.state == STATE_GET_READY) {
+        ++gameFlow.phaseCounter;
+        if (gameFlow.phaseCounter >= kLeadInTicks) {
+            gameFlow.state = STATE_PLAYING;
+            ResetGame();
+        }
+    }
+    if (gameFlow.state == STATE_PLAYING) RunRoundSecond();
+}
 
 bool AdvanceClocks(FrameClock& clock, uint32_t now) {
     clock.frameTime = now;
