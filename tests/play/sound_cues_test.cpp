@@ -1,12 +1,10 @@
 // The sounds the input rules play, heard in the driver's mixed audio: two
 // runs that differ only in one input give the same audio up to that input,
 // and differ after it exactly when the input plays a sound.
-//
-// Disabled until the software sound device is built: until then InitSound
-// reports no device and every run is silent.
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,25 +64,43 @@ void ExpectHeard(const std::string& before, const std::string& input, const std:
 
 const std::string kInRound = ScriptToMenu() + "move 320 405\nclick 320 405\nframes 130\n";
 
-TEST(DISABLED_SoundCues, EmptyGunClicks) {
+TEST(SoundCues, EmptyGunClicks) {
     std::string fiveShots;
     for (int i = 0; i < 5; ++i) fiveShots += "click 20 20\n";
     ExpectHeard(kInRound + fiveShots + "frames 60\n", "click 20 20\n", "frames 30\n", true);
 }
 
-TEST(DISABLED_SoundCues, ReloadWithAFullGunIsSilent) {
+TEST(SoundCues, ReloadWithAFullGunIsSilent) {
     ExpectHeard(kInRound + "frames 60\n", "rclick 20 20\n", "frames 30\n", false);
 }
 
-TEST(DISABLED_SoundCues, TypedUmlautStillClicks) {
+TEST(SoundCues, TypedUmlautStillClicks) {
     const std::string toNameEntry = kInRound + "frames 7100\n";
     ExpectHeard(toNameEntry, "char 228\n", "frames 30\n", true);
 }
 
-TEST(DISABLED_SoundCues, MenuBandChangeClicksOnlyAcrossBands) {
+TEST(SoundCues, MenuBandChangeClicksOnlyAcrossBands) {
     const std::string inMenu = ScriptToMenu() + "move 320 405\nframes 60\n";
     ExpectHeard(inMenu, "move 320 412\n", "frames 30\n", false);
     ExpectHeard(inMenu, "move 320 420\n", "frames 30\n", true);
+}
+
+TEST(SoundCues, F2SwitchesSoundOnlyWithADevice) {
+    const struct {
+        std::vector<std::string> options;
+        int available, afterOne, afterTwo;
+    } cases[] = {{{}, 1, 0, 1}, {{"--no-sound"}, 0, 0, 0}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const DriverRun run = RunDriver("frames 5\nstate\nkey F2\nstate\nkey F2\nstate\n", c.options);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        const auto s = run.States();
+        ASSERT_EQ(s.size(), 3u);
+        EXPECT_EQ(s[0]["soundAvailable"], c.available);
+        EXPECT_EQ(s[0]["soundOn"], c.available);
+        EXPECT_EQ(s[1]["soundOn"], c.afterOne);
+        EXPECT_EQ(s[2]["soundOn"], c.afterTwo);
+    }
 }
 
 }  // namespace
