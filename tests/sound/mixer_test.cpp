@@ -1,0 +1,144 @@
+// The mixer: DirectSound's pan and volume law on the output, resampling
+// quality, the limiter on loud sums, and gain changes without clicks.
+
+#include <cmath>
+#include <vector>
+
+#include "sound/dsound/limiter.h"
+#include "tests/sound/sound_fixture.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int16_t kHalfScale = 16384;
+
+struct LawCase {
+    int32_t pan;
+    int32_t volume;
+    double leftDb;  // expected level of each channel against the source
+    double rightDb;
+};
+
+class PanVolumeLawTest : public SoundDeviceTest, public ::testing::WithParamInterface<LawCase> {};
+
+TEST_P(PanVolumeLawTest, PanAttenuatesTheOtherChannelAndVolumeBoth) {
+    const LawCase c = GetParam();
+    IDirectSoundBuffer* buffer =
+        MakeFilledBuffer(device_, 1, 16, 22050, ConstantPcm16(kHalfScale, 2205));
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->SetPan(c.pan), DS_OK);
+    ASSERT_EQ(buffer->SetVolume(c.volume), DS_OK);
+    ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    const std::vector<int16_t> mixed = MixFor(50);
+    const double source = kHalfScale / 32768.0 * 32767.0;
+    const double left = source * std::pow(10.0, c.leftDb / 20.0);
+    const double right = source * std::pow(10.0, c.rightDb / 20.0);
+    EXPECT_NEAR(ChannelRms(mixed, 0, 100, 2000), left, 0.6) << c.pan << " " << c.volume;
+    EXPECT_NEAR(ChannelRms(mixed, 1, 100, 2000), right, 0.6) << c.pan << " " << c.volume;
+    buffer->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Law, PanVolumeLawTest,
+    ::testing::Values(LawCase{0, 0, 0.0, 0.0},
+                      LawCase{-960, -480, -4.8, -14.4},  // a shot at the top left corner
+                      LawCase{957, -1, -9.58, -0.01},    // at the bottom right corner
+                      LawCase{2000, 0, -20.0, 0.0},
+                      LawCase{-2000, -2000, -20.0, -40.0},
+                      LawCase{10000, 0, -100.0, 0.0},
+                      LawCase{0, -10000, -100.0, -100.0}));
+
+// A 1 kHz tone at 11025 Hz comes out as the same tone at 44100 Hz: right
+// pitch, right level, and far less error than straight-line interpolation
+// leaves (about -28 dB at this ratio).
+TEST_F(SoundDeviceTest, ResamplesAToneCleanly) {
+    constexpr uint32_t kRate = 11025;
+    constexpr double kTone = 1000.0;
+    std::vector<uint8_t> bytes;
+    for (uint32_t i = 0; i < kRate; ++i) {
+        const int16_t v = static_cast<int16_t>(std::lrint(16000.0 * std::sin(2 * kPi * kTone * i / kRate)));
+        bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+        bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+    }
+    IDirectSoundBuffer* buffer = MakeFilledBuffer(device_, 1, 16, kRate, bytes);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    const std::vector<int16_t> mixed = MixFor(500);
+    double error = 0;
+    double signal = 0;
+    for (size_t n = 100; n < 20000; ++n) {
+        const double t = static_cast<double>(n - kLimiterDelay) / 44100.0;
+        const double ideal = 16000.0 * 32767.0 / 32768.0 * std::sin(2 * kPi * kTone * t);
+        const double e = mixed[2 * n] - ideal;
+        error += e * e;
+        signal += ideal * ideal;
+    }
+    EXPECT_LT(10 * std::log10(error / signal), -40.0);
+    buffer->Release();
+}
+
+TEST_F(SoundDeviceTest, OneShotLastsItsLengthAtTheOutputRate) {
+    // 2205 frames at 22050 Hz: 100 ms, 4410 output frames.
+    IDirectSoundBuffer* buffer = MakeFilledBuffer(device_, 1, 16, 22050, ConstantPcm16(kHalfScale, 2205));
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    const std::vector<int16_t> mixed = MixFor(150);
+    EXPECT_GT(ChannelPeak(mixed, 0, 4408 + kLimiterDelay, 4409 + kLimiterDelay), kHalfScale - 2);
+    EXPECT_EQ(ChannelPeak(mixed, 0, 4411 + kLimiterDelay, 6615), 0);
+    buffer->Release();
+}
+
+TEST_F(SoundDeviceTest, LoudSumsAreLimitedNotClipped) {
+    // Three voices at 0.9 of full scale, a 441 Hz tone, sum to 2.7.
+    std::vector<uint8_t> bytes;
+    for (uint32_t i = 0; i < 44100; ++i) {
+        const int16_t v = static_cast<int16_t>(std::lrint(29491.0 * std::sin(2 * kPi * 441.0 * i / 44100.0)));
+        bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+        bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+    }
+    IDirectSoundBuffer* voices[3];
+    for (IDirectSoundBuffer*& v : voices) {
+        v = MakeFilledBuffer(device_, 1, 16, 44100, bytes);
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->Play(0, 0, 0), DS_OK);
+    }
+    const std::vector<int16_t> mixed = MixFor(500);
+    const int ceiling = static_cast<int>(std::lrint(0.98 * 32767));
+    int atRail = 0;
+    for (int16_t s : mixed) {
+        EXPECT_LE(std::abs(static_cast<int>(s)), ceiling);
+        if (s == 32767 || s == -32768) ++atRail;
+    }
+    EXPECT_EQ(atRail, 0);
+    // The limited tone still reaches the ceiling: it is turned down, not cut.
+    EXPECT_GE(ChannelPeak(mixed, 0, 4410, 22050), ceiling - 1);
+    // Flat tops would show as runs of equal samples at the peak.
+    int longestRun = 0;
+    int run = 0;
+    for (size_t n = 4411; n < 22050; ++n) {
+        run = (mixed[2 * n] == mixed[2 * n - 2] && std::abs(mixed[2 * n]) > ceiling - 50) ? run + 1 : 0;
+        if (run > longestRun) longestRun = run;
+    }
+    EXPECT_LT(longestRun, 3);
+    for (IDirectSoundBuffer* v : voices) v->Release();
+}
+
+TEST_F(SoundDeviceTest, PanChangeWhileSoundingGlidesInsteadOfJumping) {
+    IDirectSoundBuffer* buffer =
+        MakeFilledBuffer(device_, 1, 16, 22050, ConstantPcm16(kHalfScale, 22050));
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    MixFor(10);
+    ASSERT_EQ(buffer->SetPan(10000), DS_OK);  // the left channel goes quiet
+    const std::vector<int16_t> mixed = MixFor(20);
+    int largestStep = 0;
+    for (size_t n = 1; n < 400; ++n)
+        largestStep = std::max(largestStep, std::abs(mixed[2 * n] - mixed[2 * n - 2]));
+    EXPECT_LT(largestStep, 200);  // 16384 over 256 frames is 64 a frame
+    EXPECT_GT(mixed[0], 16000);
+    EXPECT_EQ(ChannelPeak(mixed, 0, 256 + kLimiterDelay, 882), 0);
+    EXPECT_GT(ChannelPeak(mixed, 1, 256 + kLimiterDelay, 882), 16000);
+    buffer->Release();
+}
+
+}  // namespace
