@@ -1,0 +1,185 @@
+#include "tests/frames/frame_model.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+uint32_t Le32(const std::vector<uint8_t>& d, size_t at) {
+    return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<uint32_t>(d[at + 3]) << 24;
+}
+
+const char kCharset[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890!:?, -><";
+
+void Convert(Picture* p, const std::array<Rgb, 256>& into) {
+    std::array<int, 256> map;
+    map.fill(-1);
+    for (uint8_t& v : p->pixels) {
+        if (map[v] < 0) map[v] = NearestIndex(into, p->palette[v]);
+        v = static_cast<uint8_t>(map[v]);
+    }
+    p->palette = into;
+}
+
+}  // namespace
+
+bool ReadBmp8(const std::string& path, Picture* out) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+    if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') return false;
+    const uint32_t offset = Le32(d, 10);
+    const int32_t width = static_cast<int32_t>(Le32(d, 18));
+    const int32_t height = static_cast<int32_t>(Le32(d, 22));
+    const uint16_t bits = static_cast<uint16_t>(d[28] | d[29] << 8);
+    const uint32_t compression = Le32(d, 30);
+    uint32_t colours = Le32(d, 46);
+    if (colours == 0) colours = 256;
+    if (bits != 8 || compression != 0 || width <= 0 || height <= 0 || colours > 256) return false;
+    const size_t stride = (static_cast<size_t>(width) + 3) / 4 * 4;
+    if (d.size() < offset + stride * height || d.size() < 54 + 4 * colours) return false;
+    out->width = width;
+    out->height = height;
+    out->palette.fill(Rgb{0, 0, 0});
+    for (uint32_t i = 0; i < colours; ++i)
+        out->palette[i] = Rgb{d[54 + 4 * i + 2], d[54 + 4 * i + 1], d[54 + 4 * i]};
+    out->pixels.assign(static_cast<size_t>(width) * height, 0);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&out->pixels[static_cast<size_t>(y) * width],
+                    &d[offset + stride * (height - 1 - y)], width);
+    return true;
+}
+
+uint8_t NearestIndex(const std::array<Rgb, 256>& palette, Rgb c) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < 256; ++i) {
+        const long dr = palette[i].r - c.r, dg = palette[i].g - c.g, db = palette[i].b - c.b;
+        const long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return static_cast<uint8_t>(best);
+}
+
+const Art& GameArt() {
+    static const Art art = [] {
+        Art a;
+        const std::string dir = std::string(ZORVA_SOURCE_DIR) + "/assets/";
+        a.ok = ReadBmp8(dir + "BMP1.bmp", &a.title) && ReadBmp8(dir + "BMP2.bmp", &a.help) &&
+               ReadBmp8(dir + "BMP3.bmp", &a.sheet);
+        if (!a.ok) return a;
+        a.palette = a.title.palette;
+        Convert(&a.title, a.palette);
+        Convert(&a.help, a.palette);
+        Convert(&a.sheet, a.palette);
+        a.black = NearestIndex(a.palette, Rgb{0, 0, 0});
+        a.white = NearestIndex(a.palette, Rgb{255, 255, 255});
+        return a;
+    }();
+    return art;
+}
+
+int GlyphOf(char c) {
+    if (c == ' ') return -1;
+    const char* at = std::strchr(kCharset, c);
+    return c != '\0' && at ? static_cast<int>(at - kCharset) : -1;
+}
+
+bool Canvas::Blit(int x, int y, int left, int top, int right, int bottom, uint8_t key) {
+    const int w = right - left + 1, h = bottom - top + 1;
+    if (x < 0 || y < 0 || x + w > kScreenW || y + h > kScreenH) return false;
+    const Picture& sheet = GameArt().sheet;
+    for (int dy = 0; dy < h; ++dy)
+        for (int dx = 0; dx < w; ++dx) {
+            const uint8_t v = sheet.At(left + dx, top + dy);
+            if (v != key) Set(x + dx, y + dy, v);
+        }
+    return true;
+}
+
+void Canvas::Sprite(int x, int y, int sprite) {
+    const Picture& sheet = GameArt().sheet;
+    const int left = sprite % 37 * 17, top = sprite / 37 * 17;
+    for (int dy = 0; dy < 16; ++dy)
+        for (int dx = 0; dx < 16; ++dx) {
+            const int sx = x + dx, sy = y + dy;
+            if (sx < 0 || sy < 0 || sx >= kScreenW || sy >= kScreenH) continue;
+            const uint8_t v = sheet.At(left + dx, top + dy);
+            if (v != GameArt().black) Set(sx, sy, v);
+        }
+}
+
+void Canvas::CentredText(int y, const std::string& text, int charWidth) {
+    const int first = 320 - static_cast<int>(text.size()) * charWidth / 2;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int glyph = GlyphOf(text[i]);
+        if (glyph >= 0) Sprite(first + static_cast<int>(i) * charWidth, y, glyph);
+    }
+}
+
+std::string DifferencesIn(const Picture& shot, const Canvas& want, int left, int top, int right,
+                          int bottom) {
+    if (shot.width != kScreenW || shot.height != kScreenH) return "the shot is not 640 x 480";
+    long count = 0;
+    std::string first;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            if (shot.At(x, y) == want.At(x, y)) continue;
+            if (++count <= 5)
+                first += " (" + std::to_string(x) + "," + std::to_string(y) + "): shown " +
+                         std::to_string(shot.At(x, y)) + " expected " +
+                         std::to_string(want.At(x, y)) + ";";
+        }
+    return count == 0 ? std::string() : std::to_string(count) + " pixels differ, first:" + first;
+}
+
+std::string Differences(const Picture& shot, const Canvas& want) {
+    return DifferencesIn(shot, want, 0, 0, kScreenW, kScreenH);
+}
+
+void ClockModel::NextFrame(uint32_t frameMs) {
+    now += frameMs;
+    auto fire = [this](uint32_t& last, uint32_t period) {
+        if (now - last <= period) return false;
+        last = now;
+        return true;
+    };
+    tick20 = fire(last20, 20);
+    tick100 = fire(last100, 100);
+    tick1000 = fire(last1000, 1000);
+}
+
+void DropModel::Spawn(RandomModel& random) {
+    for (Drop& d : drops) {
+        if (d.active) continue;
+        d.x = random.Below(640);
+        d.y = -random.Below(300);
+        d.elapsed = 0;
+        d.active = true;
+        return;
+    }
+}
+
+void DropModel::Update() {
+    for (Drop& d : drops) {
+        if (!d.active) continue;
+        d.elapsed += 0.2;
+        d.y = (9.81 * d.elapsed) * 0.2 + d.y;
+        if (d.y > 480.0) d.active = false;
+    }
+}
+
+void DropModel::Draw(Canvas& canvas) const {
+    for (const Drop& d : drops)
+        if (d.active) canvas.Sprite(static_cast<int>(d.x) - 7, static_cast<int>(d.y), 155);
+}
+
+int DropModel::Falling() const {
+    int n = 0;
+    for (const Drop& d : drops) n += d.active ? 1 : 0;
+    return n;
+}
