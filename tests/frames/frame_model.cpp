@@ -183,3 +183,46 @@ int DropModel::Falling() const {
     for (const Drop& d : drops) n += d.active ? 1 : 0;
     return n;
 }
+
+Canvas DecoratedTitle(RandomModel* random) {
+    Canvas c(GameArt().title);
+    int offset = 470;
+    for (int step = -6; step <= 9; ++step) {
+        c.Blit(70, 200, 80 + offset, 86, 568, 106, GameArt().white);
+        offset = offset - 90 < 0 ? 0 : offset - 90;
+    }
+    for (int i = 0; i < 10; ++i) {
+        const int y = random->Below(480);
+        const int x = random->Below(640);
+        c.Blit(x, y, 571, 52, 626, 107, GameArt().black);
+    }
+    return c;
+}
+
+void DrawMenuItems(Canvas& canvas, int selection) {
+    struct Item {
+        const char* name;
+        int y;
+        const char* marks;
+    };
+    const Item items[4] = {{"START", 400, "><"},
+                           {"HIGHSCORE", 415, "><"},
+                           {"HILFE-CREDITS", 430, "><"},
+                           {"ENDE", 450, "<>"}};
+    for (int i = 0; i < 4; ++i) {
+        const bool on = i == selection;
+        const std::string line = std::string(1, on ? items[i].marks[0] : ' ') + " " +
+                                 items[i].name + " " + (on ? items[i].marks[1] : ' ');
+        canvas.CentredText(items[i].y, line, 11);
+    }
+}
+
+std::vector<int> Tick100Frames(int last) {
+    std::vector<int> frames;
+    ClockModel clock;
+    for (int frame = 1; frame <= last; ++frame) {
+        clock.NextFrame();
+        if (clock.tick100) frames.push_back(frame);
+    }
+    return frames;
+}

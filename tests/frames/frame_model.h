@@ -107,3 +107,14 @@ struct DropModel {
     void Draw(Canvas& canvas) const;
     int Falling() const;
 };
+
+// The title as the first intro run leaves it, with the stripe and the
+// craters; `random` is left where the craters' draws leave it.
+Canvas DecoratedTitle(RandomModel* random);
+
+// The four menu items with `selection` marked.
+void DrawMenuItems(Canvas& canvas, int selection);
+
+// The frame numbers (from 1) in which the 100-ms clock fires up to `last`,
+// for the default frame time.
+std::vector<int> Tick100Frames(int last);
