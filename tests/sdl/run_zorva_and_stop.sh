@@ -18,6 +18,8 @@ if [ "$mode" = inner ]; then
     cd "$work" || exit 1
     "$exe" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
+    # A failed check must not leave the game running.
+    trap 'kill -KILL "$pid" 2>/dev/null' EXIT
     sleep 3
     kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "exited early with $?"; }
 
