@@ -44,6 +44,21 @@ TEST_F(RoundFrames, HudCrosshairShellsAndHolesOnTheBlackField) {
     s.RunAndCompare();
 }
 
+TEST_F(RoundFrames, ShotBeforeTheBlackFieldLosesItsHole) {
+    // The tick that begins the round comes after that frame chose its
+    // background, so the black field is put up one frame later: a hole shot
+    // in between lands on the title and is painted over with it.
+    MenuScenario s;
+    s.Click(320, 405);
+    s.Frames(70);
+    ASSERT_EQ(0, s.state());
+    s.Click(100, 100);
+    s.Move(300, 200);
+    s.Frames(1);
+    s.Shot(kAboveFigure);  // black, no hole, one shell fewer
+    s.RunAndCompare();
+}
+
 TEST_F(RoundFrames, HudLineStartsAtX55) {
     // "PUNKTE:    0 GETROFFEN:  0 VON  1 SCHUSSVERBRAUCH:  0", 53 columns
     // of 10 centred on 320: its P covers x 55 to 70, nothing left of it.
