@@ -3,9 +3,14 @@
 // pointer's frames, the drops falling over the menu, the help picture and
 // the list, and the sound-off icon.
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "tests/frames/menu_scenario.h"
+#include "tests/support/driver_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -65,6 +70,43 @@ TEST_F(MenuFrames, DropsRainOverHelpAndListFiveASecondOnHelp) {
         s.Shot();
     }
     s.RunAndCompare();
+}
+
+TEST_F(MenuFrames, ListRowsAtTheirLinesAndEmptyRowsLeftOut) {
+    // A stored table of nine results and one row with no kills, opened from
+    // the first menu: it stands over the intro's picture, row 0 at y 150,
+    // the others 17 apart from 169; no row has markers.
+    std::string file(280, '\0');
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "SPIELER " + std::to_string(i + 1);
+        std::memcpy(&file[20 * i], name.c_str(), name.size());
+        const int32_t kills = i < 9 ? 90 - 10 * i : 0, points = 5000 - 400 * i;
+        std::memcpy(&file[200 + 4 * i], &kills, 4);
+        std::memcpy(&file[240 + 4 * i], &points, 4);
+    }
+    ASSERT_TRUE(WriteFileBytes(dir.File("ZORVA Highscore"), file));
+    const DriverRun run = RunDriver("frames 624\nclick 320 420\nframes 1\nshot list.bmp\n"
+                                    "frames 5\nshot list2.bmp\nstate\n");
+    ASSERT_EQ(0, run.exitCode) << run.errors;
+    ASSERT_EQ(1, run.States().at(0)["state"]);
+    ASSERT_EQ(0, run.States().at(0)["drops"]);
+
+    RandomModel random;
+    Canvas want = DecoratedTitle(&random);
+    want.CentredText(30, "HIGHSCORE", 20);
+    want.CentredText(110, "P: NAME:         ABSCHUESSE:  PUNKTE:", 12);
+    const int rowY[9] = {150, 169, 186, 203, 220, 237, 254, 271, 288};
+    for (int i = 0; i < 9; ++i) {
+        char row[80];
+        std::snprintf(row, sizeof(row), "%-2d %-20s %4d  %7d", i + 1,
+                      ("SPIELER " + std::to_string(i + 1)).c_str(), 90 - 10 * i, 5000 - 400 * i);
+        want.CentredText(rowY[i], row, 12);
+    }
+    for (const char* name : {"list.bmp", "list2.bmp"}) {
+        Picture shot;
+        ASSERT_TRUE(ReadBmp8(name, &shot));
+        EXPECT_EQ("", Differences(shot, want)) << name;
+    }
 }
 
 TEST_F(MenuFrames, SoundOffIconUnderEveryScreen) {
