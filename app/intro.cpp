@@ -60,5 +60,7 @@ void AdvanceIntro() {
         RestartIntro();
         gameFlow.state = STATE_MENU;
     }
-    if (sound != kNoSound) PlaySound(sound, -1, 0);
+    // Every step calls it: a step without a sound plays nothing, but still
+    // centres a shot that is ringing.
+    PlaySound(sound, -1, 0);
 }

@@ -6,21 +6,12 @@
 #include "app/frame.h"
 #include "app/game_flow.h"
 #include "app/round_stats.h"
-#include "app/win_main.h"
+#include "bench/game_once.h"
 #include "platform/headless/headless.h"
 #include "sim/object_pool.h"
 #include "sim/random.h"
 
 namespace {
-
-// The game is started once per process; each benchmark sets up its scene.
-void StartGameOnce() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    headless::SetTicks(1000000);
-    InitApplication(1);
-}
 
 // A round scene with every slot in use: figures, parts and blood spread over
 // the screen, all alive for the whole run.

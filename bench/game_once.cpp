@@ -1,0 +1,12 @@
+#include "bench/game_once.h"
+
+#include "app/win_main.h"
+#include "platform/headless/headless.h"
+
+void StartGameOnce() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    headless::SetTicks(1000000);
+    InitApplication(1);
+}
