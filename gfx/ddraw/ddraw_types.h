@@ -5,14 +5,11 @@
 
 #include <cstdint>
 
-using HRESULT = int32_t;
-
-constexpr HRESULT MakeStatus(uint32_t value) { return static_cast<HRESULT>(value); }
+#include "platform/hresult.h"
 
 constexpr HRESULT DD_OK = 0;
 constexpr HRESULT DDERR_SURFACELOST = MakeStatus(0x887601C2u);
 constexpr HRESULT DDERR_WASSTILLDRAWING = MakeStatus(0x8876021Cu);
-constexpr HRESULT E_FAIL = MakeStatus(0x80004005u);
 // This layer's own failure codes.
 constexpr HRESULT DDERR_INVALIDPARAMS = MakeStatus(0x80070057u);
 constexpr HRESULT DDERR_OUTOFMEMORY = MakeStatus(0x8007000Eu);
@@ -26,8 +23,6 @@ constexpr HRESULT DDERR_NOCOLORKEY = MakeStatus(0x887600D7u);
 constexpr HRESULT DDERR_NOTFLIPPABLE = MakeStatus(0x887601A4u);
 constexpr HRESULT DDERR_DCALREADYCREATED = MakeStatus(0x8876026Cu);
 constexpr HRESULT DDERR_NODC = MakeStatus(0x8876017Bu);
-
-constexpr bool Succeeded(HRESULT status) { return status >= 0; }
 
 // Cooperative level.
 constexpr uint32_t DDSCL_FULLSCREEN = 0x1;

@@ -5,23 +5,19 @@
 
 #include <cstdint>
 
-using HRESULT = int32_t;
-
-constexpr HRESULT MakeSoundStatus(uint32_t value) { return static_cast<HRESULT>(value); }
+#include "platform/hresult.h"
 
 constexpr HRESULT DS_OK = 0;
-constexpr HRESULT DSERR_GENERIC = MakeSoundStatus(0x80004005u);
-constexpr HRESULT DSERR_INVALIDPARAM = MakeSoundStatus(0x80070057u);
-constexpr HRESULT DSERR_OUTOFMEMORY = MakeSoundStatus(0x8007000Eu);
-constexpr HRESULT DSERR_NODRIVER = MakeSoundStatus(0x88780078u);
-constexpr HRESULT DSERR_ALLOCATED = MakeSoundStatus(0x8878000Au);
-constexpr HRESULT DSERR_BADFORMAT = MakeSoundStatus(0x88780064u);
-constexpr HRESULT DSERR_BUFFERLOST = MakeSoundStatus(0x88780096u);
-constexpr HRESULT DSERR_CONTROLUNAVAIL = MakeSoundStatus(0x8878001Eu);
-constexpr HRESULT DSERR_INVALIDCALL = MakeSoundStatus(0x88780032u);
-constexpr HRESULT DSERR_PRIORITYLEVELNEEDED = MakeSoundStatus(0x88780046u);
-
-constexpr bool SoundSucceeded(HRESULT status) { return status >= 0; }
+constexpr HRESULT DSERR_GENERIC = E_FAIL;
+constexpr HRESULT DSERR_INVALIDPARAM = MakeStatus(0x80070057u);
+constexpr HRESULT DSERR_OUTOFMEMORY = MakeStatus(0x8007000Eu);
+constexpr HRESULT DSERR_NODRIVER = MakeStatus(0x88780078u);
+constexpr HRESULT DSERR_ALLOCATED = MakeStatus(0x8878000Au);
+constexpr HRESULT DSERR_BADFORMAT = MakeStatus(0x88780064u);
+constexpr HRESULT DSERR_BUFFERLOST = MakeStatus(0x88780096u);
+constexpr HRESULT DSERR_CONTROLUNAVAIL = MakeStatus(0x8878001Eu);
+constexpr HRESULT DSERR_INVALIDCALL = MakeStatus(0x88780032u);
+constexpr HRESULT DSERR_PRIORITYLEVELNEEDED = MakeStatus(0x88780046u);
 
 // Cooperative level: the game asks for the shared one only.
 constexpr uint32_t DSSCL_NORMAL = 1;
