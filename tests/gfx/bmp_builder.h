@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct BmpSpec {
+struct BmpLayout {
     int32_t width = 1;
     int32_t height = 1;  // negative: rows stored top row first
     uint16_t bitCount = 8;
@@ -21,9 +21,9 @@ struct BmpSpec {
 using Bytes = std::vector<uint8_t>;
 
 // Info header, colour table and padded rows.
-Bytes BuildDib(const BmpSpec& spec);
+Bytes BuildDib(const BmpLayout& layout);
 // The same behind a 14-byte file header.
-Bytes BuildBmpFile(const BmpSpec& spec);
+Bytes BuildBmpFile(const BmpLayout& layout);
 
 void PutU16(Bytes& bytes, size_t at, uint16_t value);
 void PutU32(Bytes& bytes, size_t at, uint32_t value);

@@ -54,8 +54,8 @@ TEST(DefaultColorCube, Entry200IsRed6Green2Blue0) {
     EXPECT_EQ(e[255].peRed & e[255].peGreen & e[255].peBlue, 255);
 }
 
-BmpSpec SixteenColours() {
-    BmpSpec s;
+BmpLayout SixteenColours() {
+    BmpLayout s;
     s.width = 2;
     s.height = 2;
     s.bitCount = 4;
@@ -81,7 +81,7 @@ TEST(ResourceColorTable, UnusableTablesLeaveTheCube) {
         const char* what;
         Bytes bytes;
     };
-    BmpSpec truecolour;
+    BmpLayout truecolour;
     truecolour.bitCount = 24;
     truecolour.pixels = {0x123456};
     Bytes above256 = BuildDib(SixteenColours());
@@ -145,7 +145,7 @@ TEST(LoadBitmapPalette, FilePathReadsTheTableAfterTheHeaders) {
     // the file ends there and the rest keep the cube.
     ExpectCube(four->Entries(), 18, 256, "4-bit file");
 
-    BmpSpec truecolour;
+    BmpLayout truecolour;
     truecolour.bitCount = 24;
     truecolour.width = 40;
     truecolour.height = 10;
@@ -204,7 +204,7 @@ TEST_F(SurfaceLoading, ReadsEachDepthAndRowOrderIntoDisplayIndices) {
     };
     const Case cases[] = {{"IMG8UP", 8, false}, {"IMG8DOWN", 8, true}, {"IMG24", 24, false}};
     for (const Case& c : cases) {
-        BmpSpec s;
+        BmpLayout s;
         s.width = 5;
         s.height = c.topDown ? -2 : 2;
         s.bitCount = c.bits;
@@ -224,7 +224,7 @@ TEST_F(SurfaceLoading, ReadsEachDepthAndRowOrderIntoDisplayIndices) {
     }
 
     // A 4-bit picture with its own 16 colours, mapped to their nearest cube entries.
-    BmpSpec s;
+    BmpLayout s;
     s.width = 3;
     s.height = 1;
     s.bitCount = 4;
@@ -240,7 +240,7 @@ TEST_F(SurfaceLoading, ReadsEachDepthAndRowOrderIntoDisplayIndices) {
 }
 
 TEST_F(SurfaceLoading, ARequestedSizeScalesByNearestNeighbour) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2;
     s.height = 2;
     s.bitCount = 24;
@@ -255,7 +255,7 @@ TEST_F(SurfaceLoading, ARequestedSizeScalesByNearestNeighbour) {
 }
 
 TEST_F(SurfaceLoading, BrokenPicturesGiveNoSurfaceAndReloadLeavesThePixels) {
-    BmpSpec good;
+    BmpLayout good;
     good.width = 4;
     good.height = 2;
     good.bitCount = 8;
@@ -321,7 +321,7 @@ TEST_F(SurfaceLoading, BrokenPicturesGiveNoSurfaceAndReloadLeavesThePixels) {
 }
 
 TEST_F(SurfaceLoading, AMissingMemoryContextIsReportedAndCopiesNothing) {
-    BmpSpec s;
+    BmpLayout s;
     s.bitCount = 24;
     s.pixels = {Rgb24(99)};
     WriteFile("ONE", BuildBmpFile(s));
@@ -343,7 +343,7 @@ TEST_F(SurfaceLoading, AMissingMemoryContextIsReportedAndCopiesNothing) {
 }
 
 TEST_F(SurfaceLoading, AFailedCopyIsReported) {
-    BmpSpec s;
+    BmpLayout s;
     s.bitCount = 24;
     s.pixels = {Rgb24(99)};
     WriteFile("TWO", BuildBmpFile(s));
@@ -363,7 +363,7 @@ TEST_F(SurfaceLoading, AFailedCopyIsReported) {
 }
 
 TEST_F(SurfaceLoading, MatchColorFindsTheValueAndPutsPixelZeroBack) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2;
     s.bitCount = 24;
     s.pixels = {Rgb24(77), Rgb24(3)};
