@@ -22,6 +22,9 @@ void DrawSprite(int32_t x, int32_t y, int32_t sprite) {
     }
     if (y + SPRITE_SIZE > 479) source.bottom -= y - 464;
     LPDIRECTDRAWSURFACE target = sprite == SPR_BULLET_HOLE ? BackgroundSurface : BackBuffer;
+    // Without a display (before start-up or after release) there is nothing
+    // to draw on.
+    if (!target || !SpriteSheetSurface) return;
     RunDrawOperation([&] {
         return target->BltFast(x, y, SpriteSheetSurface, &source, DDBLTFAST_SRCCOLORKEY);
     });
@@ -38,6 +41,7 @@ void BlitSheetRect(int32_t destX, int32_t destY, int32_t left, int32_t top, int3
         return;
     const RECT source = {left, top, right + 1, bottom + 1};
     LPDIRECTDRAWSURFACE target = toBackground == 1 ? BackgroundSurface : BackBuffer;
+    if (!target || !SpriteSheetSurface) return;
     RunDrawOperation([&] {
         return target->BltFast(destX, destY, SpriteSheetSurface, &source, flags);
     });

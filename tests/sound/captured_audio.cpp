@@ -50,7 +50,8 @@ CapturedAudio ReadCapturedAudio(const std::string& path) {
     const uint32_t dataSize = Le32(bytes, 40);
     if (bytes.size() < kHeaderSize + dataSize) return audio;
     audio.stereo.resize(dataSize / 2);
-    std::memcpy(audio.stereo.data(), bytes.data() + kHeaderSize, audio.stereo.size() * 2);
+    if (!audio.stereo.empty())
+        std::memcpy(audio.stereo.data(), bytes.data() + kHeaderSize, audio.stereo.size() * 2);
     audio.valid = true;
     return audio;
 }
