@@ -2,6 +2,8 @@
 // the ten waves, and the colour facts the colour keys depend on.
 #include <gtest/gtest.h>
 
+#include "tests/support/picture.h"
+
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -24,11 +26,6 @@ std::uint32_t U32(const Bytes& b, std::size_t at) {
 std::uint16_t U16(const Bytes& b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
 std::int32_t I32(const Bytes& b, std::size_t at) { return std::int32_t(U32(b, at)); }
 
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-using Palette = std::array<Rgb, 256>;
 
 // An 8-bit bottom-up bitmap file, parsed; the checks record failures, Parse returns false on the first.
 struct Bitmap {
@@ -67,21 +64,6 @@ struct Bitmap {
   return ::testing::AssertionSuccess();
 }
 
-// The game's colour conversion: smallest squared RGB distance, lowest index on ties.
-int Nearest(const Palette& p, Rgb c) {
-  int best = 0;
-  long bestD = -1;
-  for (int i = 0; i < 256; ++i) {
-    const long dr = p[i].r - c.r, dg = p[i].g - c.g, db = p[i].b - c.b;
-    const long d = dr * dr + dg * dg + db * db;
-    if (bestD < 0 || d < bestD) {
-      best = i;
-      bestD = d;
-    }
-  }
-  return best;
-}
-
 const Rgb kBlack{0, 0, 0};
 const Rgb kWhite{255, 255, 255};
 
@@ -101,12 +83,12 @@ class AssetsTest : public ::testing::Test {
   }
   static const Palette& Game() { return title_.table; }
   // Index the sprite sheet's pixel turns into on the display.
-  static int Shown(int x, int y) { return Nearest(Game(), sheet_.table[sheet_.At(x, y)]); }
+  static int Shown(int x, int y) { return int(NearestIndex(Game(), sheet_.table[sheet_.At(x, y)])); }
   static bool CellEmpty(int n) {
     const int ox = (n % 37) * 17, oy = (n / 37) * 17;
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x)
-        if (Shown(ox + x, oy + y) != Nearest(Game(), kBlack)) return false;
+        if (Shown(ox + x, oy + y) != int(NearestIndex(Game(), kBlack))) return false;
     return true;
   }
 
@@ -129,7 +111,7 @@ TEST_F(AssetsTest, GamePaletteHasDistinctEntriesWithBlackWhiteAndEntry12) {
   EXPECT_EQ(p[255], kWhite);
   EXPECT_EQ(p[12], (Rgb{12, 12, 12}));
   // Every entry converts to itself, so the title picture arrives index for index.
-  for (int i = 0; i < 256; ++i) EXPECT_EQ(Nearest(p, p[i]), i) << "entry " << i;
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(int(NearestIndex(p, p[i])), i) << "entry " << i;
 }
 
 TEST_F(AssetsTest, SheetTableIsGamePaletteExceptEntry12) {
@@ -148,22 +130,22 @@ TEST_F(AssetsTest, HelpPictureHasItsOwnTable) {
   EXPECT_GE(differing, 200);
   // Not all of it collapses onto a few game colours: the picture keeps some variety when converted.
   std::array<bool, 256> used{};
-  for (std::uint8_t px : help_.pixels) used[Nearest(Game(), help_.table[px])] = true;
+  for (std::uint8_t px : help_.pixels) used[int(NearestIndex(Game(), help_.table[px]))] = true;
   int count = 0;
   for (bool u : used) count += u;
   EXPECT_GE(count, 24);
 }
 
 TEST_F(AssetsTest, BlackAndWhiteKeysAreDistinct) {
-  EXPECT_EQ(Nearest(Game(), Rgb{1, 1, 1}), Nearest(Game(), kBlack));
-  EXPECT_NE(Nearest(Game(), kWhite), Nearest(Game(), kBlack));
+  EXPECT_EQ(int(NearestIndex(Game(), Rgb{1, 1, 1})), int(NearestIndex(Game(), kBlack)));
+  EXPECT_NE(int(NearestIndex(Game(), kWhite)), int(NearestIndex(Game(), kBlack)));
 }
 
 // Background pixels become the black key, the banner's white the white key, and no other
 // pixel of the sheet becomes either key (so sprites never get holes).
 TEST_F(AssetsTest, SheetPixelsConvertToTheRightKeys) {
-  const int black = Nearest(Game(), kBlack);
-  const int white = Nearest(Game(), kWhite);
+  const int black = int(NearestIndex(Game(), kBlack));
+  const int white = int(NearestIndex(Game(), kWhite));
   int backgroundCount = 0, bannerWhite = 0, bannerDark = 0;
   for (int y = 0; y < sheet_.height; ++y) {
     for (int x = 0; x < sheet_.width; ++x) {
@@ -192,7 +174,7 @@ TEST_F(AssetsTest, SheetPixelsConvertToTheRightKeys) {
 }
 
 TEST_F(AssetsTest, BannerStripeIsPointedAtItsRightEnd) {
-  const int black = Nearest(Game(), kBlack);
+  const int black = int(NearestIndex(Game(), kBlack));
   auto darkRows = [&](int x) {
     int n = 0;
     for (int y = kBanner.top; y <= kBanner.bottom; ++y) n += Shown(x, y) == black;
@@ -204,7 +186,7 @@ TEST_F(AssetsTest, BannerStripeIsPointedAtItsRightEnd) {
 }
 
 TEST_F(AssetsTest, CraterIsARingAroundASeeThroughMiddle) {
-  const int black = Nearest(Game(), kBlack);
+  const int black = int(NearestIndex(Game(), kBlack));
   const int cx = (kCrater.left + kCrater.right) / 2, cy = (kCrater.top + kCrater.bottom) / 2;
   EXPECT_EQ(Shown(cx, cy), black);
   EXPECT_EQ(Shown(kCrater.left, kCrater.top), black);
@@ -227,7 +209,7 @@ TEST_F(AssetsTest, CatalogueCellsAreDrawnAndTheSpaceGlyphIsEmpty) {
 }
 
 TEST_F(AssetsTest, FiguresStandOnTheCellsBottomRow) {
-  const int black = Nearest(Game(), kBlack);
+  const int black = int(NearestIndex(Game(), kBlack));
   for (int n : {93, 94, 95, 96}) {
     const int ox = (n % 37) * 17, oy = (n / 37) * 17;
     int feet = 0;
@@ -238,7 +220,7 @@ TEST_F(AssetsTest, FiguresStandOnTheCellsBottomRow) {
 
 // Texts are drawn with glyphs 10 to 12 pixels apart: a glyph must stay within 10 columns.
 TEST_F(AssetsTest, GlyphsFitTenPixelSpacing) {
-  const int black = Nearest(Game(), kBlack);
+  const int black = int(NearestIndex(Game(), kBlack));
   for (int n = 0; n < 44; ++n) {
     const int ox = (n % 37) * 17, oy = (n / 37) * 17;
     for (int y = 0; y < 16; ++y)
@@ -249,7 +231,7 @@ TEST_F(AssetsTest, GlyphsFitTenPixelSpacing) {
 
 // The crosshair is drawn 7 pixels up and left of the mouse: its centre is pixel (7, 7).
 TEST_F(AssetsTest, CrosshairsAreCentredOnPixel77) {
-  const int black = Nearest(Game(), kBlack);
+  const int black = int(NearestIndex(Game(), kBlack));
   for (int n = 78; n <= 86; ++n) {
     const int ox = (n % 37) * 17, oy = (n / 37) * 17;
     EXPECT_NE(Shown(ox + 7, oy + 7), black) << "crosshair " << n;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/driver_run.h"
+#include "tests/support/picture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -12,12 +13,6 @@ std::string Asset(const std::string& file) {
     std::string bytes;
     EXPECT_TRUE(ReadFileBytes(std::string(ZORVA_SOURCE_DIR) + "/assets/" + file, &bytes)) << file;
     return bytes;
-}
-
-// Pixel (x, y) of a 640 x 480 8-bit bottom-up BMP as the driver writes it.
-uint8_t FramePixel(const std::string& bmp, int x, int y) {
-    const size_t offset = 14 + 40 + 1024;
-    return static_cast<uint8_t>(bmp.at(offset + static_cast<size_t>(479 - y) * 640 + x));
 }
 
 TEST(Resources, HiddenPictureIsReadFromItsFile) {
@@ -40,11 +35,11 @@ TEST(Resources, TheFileIsWhatTheGameShows) {
     ASSERT_TRUE(WriteFileBytes(dir.File("BMP1"), title));
     const DriverRun run = RunDriver("frames 1\nshot frame.bmp\n", {"--without", "BMP1"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    std::string frame;
-    ASSERT_TRUE(ReadFileBytes(dir.File("frame.bmp"), &frame));
-    EXPECT_EQ(FramePixel(frame, 10, 10), 200);
-    EXPECT_EQ(FramePixel(frame, 300, 230), 200);
-    EXPECT_NE(FramePixel(frame, 330, 250), 200);
+    Picture frame;
+    ASSERT_TRUE(ReadBmp8(dir.File("frame.bmp"), &frame));
+    EXPECT_EQ(frame.At(10, 10), 200);
+    EXPECT_EQ(frame.At(300, 230), 200);
+    EXPECT_NE(frame.At(330, 250), 200);
 }
 
 TEST(Resources, HiddenPictureWithoutAFileStopsTheStartUp) {

@@ -11,25 +11,7 @@
 #include <string>
 #include <vector>
 
-struct Rgb {
-    uint8_t r, g, b;
-    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-
-// An 8-bit picture: indices top row first and the colour table.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-    std::array<Rgb, 256> palette{};
-    uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-// Reads an uncompressed 8-bit BMP (bottom-up). False when it is not one.
-bool ReadBmp8(const std::string& path, Picture* out);
-
-// The lowest palette index with the smallest squared RGB distance.
-uint8_t NearestIndex(const std::array<Rgb, 256>& palette, Rgb colour);
+#include "tests/support/picture.h"
 
 // The game's pictures in the game palette (the title picture's table).
 struct Art {
