@@ -110,10 +110,10 @@ void Translate(const SDL_Event& e) {
             Post(WM_CLOSE, 0, 0);
             break;
         case SDL_RENDER_DEVICE_RESET:
+            // The renderer lost its textures: the game's surfaces are lost
+            // with them, as a display taken away. A reset of render targets
+            // alone leaves the streaming frame texture as it was.
             sdlhost::RecreateFrameTexture();
-            platform::ReportDisplayLoss();
-            break;
-        case SDL_RENDER_TARGETS_RESET:
             platform::ReportDisplayLoss();
             break;
         default:
