@@ -52,6 +52,44 @@ void SpawnPart(double x, double y, int32_t part) {
     objectPool.SpawnObject(x, y, speed, angle, KIND_BODY_PART, part, 0);
 }
 
+// What each torn-apart body sets free, in spawn order.
+constexpr int32_t kFigureParts[] = {PART_HEAD, PART_ARM, PART_ARM, PART_LEG, PART_LEG, PART_TORSO};
+constexpr int32_t kHeadlessParts[] = {PART_ARM, PART_ARM, PART_LEG, PART_LEG, PART_TORSO};
+constexpr int32_t kLeglessParts[] = {PART_HEAD, PART_ARM, PART_ARM, PART_TORSO};
+
+template <size_t N>
+void SpawnParts(double x, double y, const int32_t (&parts)[N]) {
+    for (int32_t part : parts) SpawnPart(x, y, part);
+}
+
+bool IsDebris(int32_t kind) {
+    return kind == KIND_BODY_PART || kind == KIND_HEADLESS || kind == KIND_LEGLESS;
+}
+
+// A hit on a body part or a damaged body: its points and what it sets free,
+// then the object is gone. The slot is freed only after the spawns, so no
+// debris lands in it.
+void BreakDebris(GameObject& o) {
+    const double x = o.x;
+    const double y = o.y;
+    if (o.kind == KIND_BODY_PART && o.subtype == PART_HEAD) {
+        roundStats.score += POINTS_HEAD_PART;
+        SpawnBloodSetA(x, y);
+    } else if (o.kind == KIND_BODY_PART) {
+        roundStats.score += POINTS_OTHER_PART;
+        SpawnBloodSetB(x, y);
+    } else if (o.kind == KIND_HEADLESS) {
+        roundStats.score += POINTS_DAMAGED_BODY;
+        SpawnParts(x, y, kHeadlessParts);
+        SpawnBloodSetB(x, y);
+        SpawnBloodSetC(x, y);
+    } else {  // KIND_LEGLESS: no blood of its own
+        roundStats.score += POINTS_DAMAGED_BODY;
+        SpawnParts(x, y, kLeglessParts);
+    }
+    o.active = 0;
+}
+
 // The shot must lie from 8 pixels left to 8 right of the object's position
 // and from 16 above to 2 below it, all in whole pixels.
 bool InHitWindow(const GameObject& o, int32_t shotX, int32_t shotY) {
@@ -78,12 +116,7 @@ void ShatterObject(int32_t slot, int32_t type) {
             SpawnBloodSetB(x, y);
             break;
         case SHATTER_BODY:
-            SpawnPart(x, y, PART_HEAD);
-            SpawnPart(x, y, PART_ARM);
-            SpawnPart(x, y, PART_ARM);
-            SpawnPart(x, y, PART_LEG);
-            SpawnPart(x, y, PART_LEG);
-            SpawnPart(x, y, PART_TORSO);
+            SpawnParts(x, y, kFigureParts);
             SpawnBloodSetB(x, y);
             SpawnBloodSetC(x, y);
             // Freed only now, so none of its debris lands in its own slot.
@@ -107,39 +140,10 @@ void ResolveShot(double shotX, double shotY) {
         // The zone uses the exact position, the window the whole pixels.
         const double dy = shotY - o.y;
         const bool inWindow = InHitWindow(o, sx, sy);
-        const double x = o.x;
-        const double y = o.y;
-
-        if (hitLatch == 0 && o.kind == KIND_BODY_PART && inWindow) {
-            if (o.subtype == PART_HEAD) {
-                roundStats.score += POINTS_HEAD_PART;
-                SpawnBloodSetA(x, y);
-            } else {
-                roundStats.score += POINTS_OTHER_PART;
-                SpawnBloodSetB(x, y);
-            }
-            o.active = 0;
-            hitLatch = 1;
-        }
-        if (hitLatch == 0 && o.kind == KIND_HEADLESS && inWindow) {
-            roundStats.score += POINTS_DAMAGED_BODY;
-            SpawnPart(x, y, PART_ARM);
-            SpawnPart(x, y, PART_ARM);
-            SpawnPart(x, y, PART_LEG);
-            SpawnPart(x, y, PART_LEG);
-            SpawnPart(x, y, PART_TORSO);
-            SpawnBloodSetB(x, y);
-            SpawnBloodSetC(x, y);
-            o.active = 0;
-            hitLatch = 1;
-        }
-        if (hitLatch == 0 && o.kind == KIND_LEGLESS && inWindow) {
-            roundStats.score += POINTS_DAMAGED_BODY;
-            SpawnPart(x, y, PART_HEAD);
-            SpawnPart(x, y, PART_ARM);
-            SpawnPart(x, y, PART_ARM);
-            SpawnPart(x, y, PART_TORSO);
-            o.active = 0;
+        // Of the debris in the window only the first is hit, until a figure
+        // hit clears the latch.
+        if (hitLatch == 0 && IsDebris(o.kind) && inWindow) {
+            BreakDebris(o);
             hitLatch = 1;
         }
         if (o.kind == KIND_FIGURE && inWindow) {
