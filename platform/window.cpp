@@ -68,15 +68,9 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM) {
-    switch (message) {
-        case WM_CLOSE:
-            DestroyWindow(hwnd);
-            return 0;
-        case WM_SETCURSOR:
-            return 0;
-        default:
-            return 0;
-    }
+    // Closing destroys the window; nothing else needs a default action here.
+    if (message == WM_CLOSE) DestroyWindow(hwnd);
+    return 0;
 }
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/fault.h"
+#include "sound/dsound/audio_guard.h"
 
 namespace {
 
@@ -153,32 +154,27 @@ uint32_t IDirectSound::Release() {
 }
 
 void IDirectSound::LoseBuffers() {
-    backend::LockAudio();
+    AudioGuard guard;
     for (IDirectSoundBuffer* buffer : buffers_)
         if (buffer) buffer->Lose();
-    backend::UnlockAudio();
 }
 
 bool IDirectSound::Adopt(IDirectSoundBuffer* buffer) {
-    backend::LockAudio();
-    bool adopted = false;
+    AudioGuard guard;
     for (IDirectSoundBuffer*& slot : buffers_) {
         if (!slot) {
             slot = buffer;
-            adopted = true;
-            break;
+            return true;
         }
     }
-    backend::UnlockAudio();
-    return adopted;
+    return false;
 }
 
 void IDirectSound::Forget(IDirectSoundBuffer* buffer) {
-    backend::LockAudio();
+    AudioGuard guard;
     if (primary_ == buffer) primary_ = nullptr;
     for (IDirectSoundBuffer*& slot : buffers_)
         if (slot == buffer) slot = nullptr;
-    backend::UnlockAudio();
 }
 
 void IDirectSound::MixCallback(void* user, int16_t* out, int frames) {

@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/fault.h"
+#include "sound/dsound/audio_guard.h"
 #include "sound/dsound/dsound.h"
 #include "sound/dsound/pan_volume.h"
 
@@ -16,19 +17,6 @@ struct IDirectSoundBuffer::SampleMemory {
     uint8_t silence;  // the byte value of a silent sample
     uint32_t owners;
 };
-
-namespace {
-
-// Guards state the mixer reads for the length of one scope.
-class AudioGuard {
-public:
-    AudioGuard() { backend::LockAudio(); }
-    ~AudioGuard() { backend::UnlockAudio(); }
-    AudioGuard(const AudioGuard&) = delete;
-    AudioGuard& operator=(const AudioGuard&) = delete;
-};
-
-}  // namespace
 
 IDirectSoundBuffer::IDirectSoundBuffer(IDirectSound* device, bool primary, uint32_t flags)
     : device_(device), primary_(primary), flags_(flags) {}

@@ -1,0 +1,13 @@
+#pragma once
+// Holds the back end's audio lock for one scope: state the mixer reads on the
+// audio side changes only under it.
+
+#include "platform/backend.h"
+
+class AudioGuard {
+public:
+    AudioGuard() { backend::LockAudio(); }
+    ~AudioGuard() { backend::UnlockAudio(); }
+    AudioGuard(const AudioGuard&) = delete;
+    AudioGuard& operator=(const AudioGuard&) = delete;
+};
