@@ -7,10 +7,6 @@
 
 namespace {
 
-// The 100-ms clock fires every 7th frame at 16 ms a frame (112 ms), so the
-// intro's 90 steps end in frame 1 + 89 * 7.
-constexpr int kMenuFrame = 624;
-
 TEST(FrameDriver, FirstFrameFiresTheClocksAndShowsTheTitle) {
     TempDir dir;
     const DriverRun run = RunDriver("frames 1\nstate\n");

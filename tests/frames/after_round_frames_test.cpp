@@ -33,7 +33,7 @@ TEST_F(AfterRoundFrames, HolesStayThroughNameAndListBracketsAndMarkersBlinkMenuI
     // result has a row to show. No drop is spawned before frame 7687.
     const Hole holes[] = {{100, 100}, {500, 60}, {337, 411}};
     constexpr int kNameEntryFrame = 7624;
-    std::string script = "frames 624\nclick 320 405\nframes 71\nclick 100 100\nclick 500 60\n"
+    std::string script = "frames " + std::to_string(kMenuFrame) + "\nclick 320 405\nframes 71\nclick 100 100\nclick 500 60\n"
                          "frames 29\nclick 337 411\nframes 6900\nstate\n";
     std::map<int, std::string> shots;  // frame -> what it shows
     int frame = kNameEntryFrame;

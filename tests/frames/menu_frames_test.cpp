@@ -85,7 +85,7 @@ TEST_F(MenuFrames, ListRowsAtTheirLinesAndEmptyRowsLeftOut) {
         std::memcpy(&file[240 + 4 * i], &points, 4);
     }
     ASSERT_TRUE(WriteFileBytes(dir.File("ZORVA Highscore"), file));
-    const DriverRun run = RunDriver("frames 624\nclick 320 420\nframes 1\nshot list.bmp\n"
+    const DriverRun run = RunDriver("frames " + std::to_string(kMenuFrame) + "\nclick 320 420\nframes 1\nshot list.bmp\n"
                                     "frames 5\nshot list2.bmp\nstate\n");
     ASSERT_EQ(0, run.exitCode) << run.errors;
     ASSERT_EQ(1, run.States().at(0)["state"]);

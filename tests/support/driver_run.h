@@ -20,6 +20,9 @@ struct DriverRun {
 
 DriverRun RunDriver(const std::string& script, const std::vector<std::string>& options = {});
 
-// The script that plays the intro through to the menu (its timeline is 90
-// steps of the 100-ms clock, about 6 frames of 16 ms each).
+// At the default 16 ms a frame the 100-ms clock fires every 7th frame, so the
+// intro's 90 steps end and the menu begins in frame 1 + 89 * 7.
+constexpr int kMenuFrame = 624;
+
+// The script that plays the intro through to the menu, with a margin.
 std::string ScriptToMenu();
