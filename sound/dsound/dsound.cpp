@@ -125,14 +125,14 @@ HRESULT IDirectSound::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBu
     return DS_OK;
 }
 
-HRESULT IDirectSound::DuplicateSoundBuffer(IDirectSoundBuffer* original, IDirectSoundBuffer** out) {
+HRESULT IDirectSound::DuplicateSoundBuffer(IDirectSoundBuffer* source, IDirectSoundBuffer** out) {
     if (!out) return DSERR_INVALIDPARAM;
     *out = nullptr;
-    if (!original || original->device_ != this) return DSERR_INVALIDPARAM;
-    if (original->primary_) return DSERR_INVALIDCALL;
+    if (!source || source->device_ != this) return DSERR_INVALIDPARAM;
+    if (source->primary_) return DSERR_INVALIDCALL;
     if (platform::FaultInjected(platform::Fault::DuplicateSoundBuffer)) return DSERR_OUTOFMEMORY;
     // Same samples, format, pan and volume; its own position, and stopped.
-    IDirectSoundBuffer* copy = original->MakeDuplicate();
+    IDirectSoundBuffer* copy = source->MakeDuplicate();
     if (!copy) return DSERR_OUTOFMEMORY;
     if (!Adopt(copy)) {
         delete copy;
