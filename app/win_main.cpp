@@ -4,6 +4,8 @@
 #include "app/win_main.h"
 
 #include "app/frame.h"
+#include "app/globals.h"
+#include "app/highscores.h"
 #include "app/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/display.h"
@@ -18,6 +20,8 @@ constexpr const char* kWindowTitle = "-- ZORVA --";
 }  // namespace
 
 int InitApplication(int cmdShow) {
+    OpenHighscoreTable();
+
     WNDCLASSA wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = WindowProc;
