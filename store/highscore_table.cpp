@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "store/file_image.h"
+#include "platform/file_image.h"
 #include "store/little_endian.h"
 
 namespace {
@@ -58,7 +58,7 @@ void LoadHighscores(HighscoreTable& table, const char* fileName) {
     // values. A stored table is used in the order it was stored.
     uint8_t image[HIGHSCORE_FILE_SIZE];
     EncodeImage(table, image);
-    if (ReadFileStart(fileName, image, sizeof image) == 0) return;
+    if (platform::ReadFileStart(fileName, image, sizeof image) == 0) return;
     DecodeImage(image, table);
     // A name field without a zero byte would be read on into the next field.
     // Such a name (the game never writes one) keeps its first 19
@@ -71,7 +71,7 @@ void LoadHighscores(HighscoreTable& table, const char* fileName) {
 void SaveHighscores(const HighscoreTable& table, const char* fileName) {
     uint8_t image[HIGHSCORE_FILE_SIZE];
     EncodeImage(table, image);
-    ReplaceFile(fileName, image, sizeof image);
+    platform::SaveFileImage(fileName, image, sizeof image);
 }
 
 int32_t InsertHighscore(HighscoreTable& table, const char* name, int32_t kills, int32_t points) {
