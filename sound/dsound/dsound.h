@@ -45,6 +45,7 @@ private:
     bool Adopt(IDirectSoundBuffer* buffer);
     void Forget(IDirectSoundBuffer* buffer);
     static void MixCallback(void* user, int16_t* out, int frames);
+    bool AnyVoiceSounding() const;
 
     static constexpr int kMixChunk = 256;
     uint32_t refs_ = 1;
