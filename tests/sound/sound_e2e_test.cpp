@@ -52,7 +52,7 @@ TEST(SoundE2e, ShotsArePannedAndTurnedDownByTheirScreenPosition) {
     std::vector<double> right;
     for (long long tick : r.ticks) {
         const size_t at = r.audio.FrameAt(tick);
-        // Heard from the click on, after the limiter's 63 frames.
+        // Heard from the click on, after the limiter's delay.
         const size_t onset = r.audio.FirstSound(at > 500 ? at - 500 : 0);
         EXPECT_GE(onset, at + kLimiterDelay);
         EXPECT_LE(onset, at + kLimiterDelay + 20);
