@@ -6,8 +6,8 @@
 #   record_and_verify.sh PATH_TO_ZORVA PATH_TO_ZORVA_HEADLESS
 # Exit 77 (skipped) when the virtual display's tools are not installed.
 set -u
-exe=$1
-driver=$2
+exe=$(realpath "$1")
+driver=$(realpath "$2")
 title="-- ZORVA --"
 
 fail() { echo "FAIL: $*" >&2; [ -f "$work/stderr" ] && sed 's/^/  zorva: /' "$work/stderr" >&2; exit 1; }
