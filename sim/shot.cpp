@@ -69,7 +69,8 @@ bool IsDebris(int32_t kind) {
 // A hit on a body part or a damaged body: its points and what it sets free,
 // then the object is gone. The slot is freed only after the spawns, so no
 // debris lands in it.
-void BreakDebris(GameObject& o) {
+void BreakDebris(int32_t slot) {
+    GameObject& o = objectPool.slots[slot];
     const double x = o.x;
     const double y = o.y;
     if (o.kind == KIND_BODY_PART && o.subtype == PART_HEAD) {
@@ -87,7 +88,7 @@ void BreakDebris(GameObject& o) {
         roundStats.score += POINTS_DAMAGED_BODY;
         SpawnParts(x, y, kLeglessParts);
     }
-    o.active = 0;
+    objectPool.FreeSlot(slot);
 }
 
 // The shot must lie from 8 pixels left to 8 right of the object's position
@@ -120,7 +121,7 @@ void ShatterObject(int32_t slot, int32_t type) {
             SpawnBloodSetB(x, y);
             SpawnBloodSetC(x, y);
             // Freed only now, so none of its debris lands in its own slot.
-            o.active = 0;
+            objectPool.FreeSlot(slot);
             break;
         default:
             break;
@@ -143,7 +144,7 @@ void ResolveShot(double shotX, double shotY) {
         // Of the debris in the window only the first is hit, until a figure
         // hit clears the latch.
         if (hitLatch == 0 && IsDebris(o.kind) && inWindow) {
-            BreakDebris(o);
+            BreakDebris(slot);
             hitLatch = 1;
         }
         if (o.kind == KIND_FIGURE && inWindow) {
