@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/recorder.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 
@@ -40,7 +41,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int
     if (g_class.hIcon &&
         !platform::FindEmbeddedResource(g_class.hIcon, platform::ResourceType::Bitmap, &icon))
         icon = {nullptr, 0};
-    if (!backend::OpenWindow(title ? title : "", icon.data, icon.size)) return nullptr;
+    if (!backend::OpenHostWindow(title ? title : "", icon.data, icon.size)) return nullptr;
     g_window.proc = g_class.lpfnWndProc;
     g_windowExists = true;
     return &g_window;
@@ -48,7 +49,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int
 
 BOOL ShowWindow(HWND hwnd, int) {
     if (!hwnd || hwnd != platform::MainWindow()) return 0;
-    backend::ShowWindow();
+    backend::ShowHostWindow();
     // Showing the top-level window makes the application the active one, and
     // the window hears of it before ShowWindow returns.
     SendMessageA(hwnd, WM_ACTIVATEAPP, 1, 0);
@@ -61,7 +62,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!hwnd || hwnd != platform::MainWindow() || g_destroying) return 0;
     g_destroying = true;
     SendMessageA(hwnd, WM_DESTROY, 0, 0);
-    backend::CloseWindow();
+    backend::CloseHostWindow();
     g_windowExists = false;
     g_destroying = false;
     return 1;
@@ -96,7 +97,13 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-DWORD GetTickCount() { return backend::Ticks(); }
+// The frame driver is the clock's one reader, once a frame; a recording
+// keeps every reading.
+DWORD GetTickCount() {
+    const DWORD now = backend::Ticks();
+    platform::RecordFrameTick(now);
+    return now;
+}
 
 int MessageBoxA(HWND, const char* text, const char* caption, UINT) {
     backend::ShowMessageBox(caption ? caption : "", text ? text : "");

@@ -11,26 +11,27 @@
 #include <vector>
 
 #include "app/win_main.h"
-#include "gfx/ddraw/ddraw.h"
+#include "platform/display_loss.h"
 #include "platform/fault.h"
+#include "platform/host_events.h"
 #include "platform/headless/headless.h"
 #include "platform/resources.h"
 #include "platform/window.h"
+#include "platform/recorder.h"
 #include "tools/headless/dump.h"
+#include "tools/headless/replay.h"
 #include "tools/headless/script.h"
 
 namespace {
 
 constexpr int kDefaultSampleRate = 44100;
 
-const char* const kFaultOps[] = {
-    "DirectDrawCreate",  "SetCooperativeLevel", "SetDisplayMode",
-    "CreatePrimarySurface", "GetAttachedSurface", "DirectSoundCreate",
-    "SoundCooperativeLevel", "CreatePrimaryBuffer", "acmMetrics",
-};
-
 struct Driver {
     std::vector<Command> commands;
+    bool replaying = false;
+    bool verifying = false;
+    ReplayPlan plan;
+    std::string scratch;
     size_t next = 0;
     int64_t pendingFrames = 0;
     bool ending = false;
@@ -59,24 +60,42 @@ void OnIdle(void* user) {
             return;
         }
         const Command& c = d.commands[d.next++];
-        const LPARAM at = MakeMouseLParam(static_cast<int>(c.a), static_cast<int>(c.b));
+        const int x = static_cast<int>(c.a);
+        const int y = static_cast<int>(c.b);
         switch (c.type) {
+            case CommandType::Frame:
+                // One frame with the clock at the recorded reading.
+                headless::AdvanceTicks(static_cast<uint32_t>(c.a) - backend::Ticks());
+                return;
+            case CommandType::Press:
+                Post(WM_LBUTTONDOWN, 0, MakeMouseLParam(x, y));
+                return;
+            case CommandType::RightPress:
+                Post(WM_RBUTTONDOWN, 0, MakeMouseLParam(x, y));
+                return;
+            case CommandType::Recording:
+            case CommandType::Build:
+            case CommandType::Sound:
+            case CommandType::FileRead:
+            case CommandType::FileWrote:
+            case CommandType::End:
+                break;  // read before the game started
             case CommandType::Frames:
                 d.pendingFrames = c.a;
                 break;
             case CommandType::Advance:
                 headless::AdvanceTicks(static_cast<uint32_t>(c.a));
                 break;
+            // The pointer goes through the hosts' own entry: the headless
+            // window is exactly the screen, so positions are only clamped.
             case CommandType::Move:
-                Post(WM_MOUSEMOVE, 0, at);
+                platform::PostMouseMove(x, y);
                 return;
             case CommandType::Click:
-                Post(WM_MOUSEMOVE, 0, at);
-                Post(WM_LBUTTONDOWN, 1, at);
+                platform::PostMouseButton(platform::MouseButton::Left, x, y);
                 return;
             case CommandType::RightClick:
-                Post(WM_MOUSEMOVE, 0, at);
-                Post(WM_RBUTTONDOWN, 2, at);
+                platform::PostMouseButton(platform::MouseButton::Right, x, y);
                 return;
             case CommandType::Key:
                 Post(WM_KEYDOWN, static_cast<WPARAM>(c.a), 0);
@@ -92,7 +111,9 @@ void OnIdle(void* user) {
                 Post(WM_ACTIVATEAPP, static_cast<WPARAM>(c.a), 0);
                 return;
             case CommandType::LoseSurfaces:
-                LoseAllSurfaces();
+                // The same report a host makes when its display device
+                // takes the surfaces' memory away.
+                platform::ReportDisplayLoss();
                 break;
             case CommandType::Shot:
                 if (!WriteFrameBmp(c.text.c_str()))
@@ -117,9 +138,27 @@ int Usage(const char* message) {
     std::fprintf(stderr,
                  "zorva-headless: %s\n"
                  "usage: zorva-headless [--frame-ms MS] [--start-tick TICKS] [--no-sound]\n"
-                 "       [--without NAME]... [--fail OP]... [--audio-out FILE.wav] [SCRIPT]\n",
+                 "       [--without NAME]... [--fail OP]... [--audio-out FILE.wav]\n"
+                 "       [SCRIPT | --replay RECORDING | --verify RECORDING]\n",
                  message);
     return 2;
+}
+
+// A replay ends after the game's own exit handlers ran (the highscore table
+// is saved in one): registered before the game starts, this runs last.
+Driver* g_replay = nullptr;
+int g_gameExitCode = 0;
+
+void FinishReplay() {
+    Driver& d = *g_replay;
+    PrintState(stdout);
+    PrintHighscoreFile(stdout);
+    int code = g_gameExitCode;
+    if (d.verifying) code = VerifyWrittenFiles(d.plan, stdout) ? 0 : 1;
+    RemoveScratchFolder(d.scratch);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }
 
 bool ParseUnsigned(const char* text, uint32_t* out) {
@@ -128,12 +167,6 @@ bool ParseUnsigned(const char* text, uint32_t* out) {
     if (!*text || *end || text[0] == '-' || value > 0xFFFFFFFFull) return false;
     *out = static_cast<uint32_t>(value);
     return true;
-}
-
-bool KnownFault(const char* op) {
-    for (const char* known : kFaultOps)
-        if (std::strcmp(op, known) == 0) return true;
-    return false;
 }
 
 }  // namespace
@@ -158,14 +191,23 @@ int main(int argc, char** argv) {
             if (!hasValue) return Usage("--without needs a resource name");
             platform::HideResource(argv[++i]);
         } else if (arg == "--fail") {
-            if (!hasValue || !KnownFault(argv[i + 1])) return Usage("--fail needs a known operation");
-            platform::InjectFault(argv[++i]);
+            platform::Fault fault;
+            if (!hasValue || !platform::FaultByName(argv[i + 1], &fault))
+                return Usage("--fail needs a known operation");
+            platform::InjectFault(fault);
+            ++i;
+        } else if (arg == "--replay" || arg == "--verify") {
+            if (!hasValue) return Usage((arg + " needs a recording").c_str());
+            if (driver.replaying) return Usage("only one recording");
+            driver.replaying = true;
+            driver.verifying = arg == "--verify";
+            scriptPath = argv[++i];
         } else if (arg == "--audio-out") {
             if (!hasValue) return Usage("--audio-out needs a file name");
             audioPath = argv[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Usage(("unknown option " + arg).c_str());
-        } else if (!scriptPath) {
+        } else if (!scriptPath && !driver.replaying) {
             scriptPath = argv[i];
         } else {
             return Usage("only one script");
@@ -190,6 +232,28 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (driver.replaying) {
+        if (!PlanReplay(driver.commands, &driver.plan, &errorLine, &reason)) {
+            std::fprintf(stderr, "zorva-headless: %s: line %d: %s\n", scriptPath, errorLine,
+                         reason.c_str());
+            return 2;
+        }
+        if (driver.plan.build != platform::BuildIdentity())
+            std::fprintf(stderr,
+                         "zorva-headless: warning: recorded with \"%s\", replayed with \"%s\"\n",
+                         driver.plan.build.c_str(), platform::BuildIdentity());
+        if (!driver.plan.soundDevice) headless::SetSoundDevice(false);
+        if (driver.plan.hasFrame) startTick = driver.plan.firstFrame;
+    } else {
+        for (const Command& c : driver.commands) {
+            if (c.type == CommandType::Recording) {
+                std::fprintf(stderr, "zorva-headless: line %d: a recording: play it with --replay "
+                                     "or --verify\n", c.line);
+                return 2;
+            }
+        }
+    }
+
     std::FILE* audio = nullptr;
     if (audioPath) {
         audio = OpenWav(audioPath, kDefaultSampleRate);
@@ -200,9 +264,20 @@ int main(int argc, char** argv) {
         headless::SetAudioSink(audio);
     }
 
+    if (driver.replaying) {
+        if (!EnterScratchFolder(driver.plan, &driver.scratch, &reason)) {
+            std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
+            RemoveScratchFolder(driver.scratch);
+            return 2;
+        }
+        g_replay = &driver;
+        std::atexit(FinishReplay);
+    }
+
     headless::SetTicks(startTick);
     headless::SetIdleHook(OnIdle, &driver);
     const int exitCode = WinMain();
+    g_gameExitCode = exitCode;
 
     if (audio) {
         const int rate = headless::AudioSampleRate() > 0 ? headless::AudioSampleRate()
