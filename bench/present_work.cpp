@@ -1,23 +1,27 @@
 #include "bench/present_work.h"
 
-#include "platform/sdl/palette_lut.h"
+#include "platform/sdl/frame_changes.h"
 
 namespace bench {
 
 namespace {
-uint32_t g_table[256];
-uint32_t g_texels[backend::kScreenWidth * backend::kScreenHeight];
+sdlhost::FrameChanges g_changes;
+sdlhost::CpuFrameConverter g_converter;
 }  // namespace
 
-void CpuConversion(const uint8_t* pixels, int pitch, const backend::Rgb palette[256]) {
-    sdlhost::BuildArgbTable(palette, g_table);
-    sdlhost::ConvertIndexedFrame(pixels, pitch, g_table, reinterpret_cast<uint8_t*>(g_texels),
-                                 backend::kScreenWidth * 4, backend::kScreenWidth,
-                                 backend::kScreenHeight);
+// The GPU path's CPU side: find the changed rows and the palette change; the
+// kept indices are what is uploaded.
+void PresenterWork(const uint8_t* pixels, int pitch, const backend::Rgb palette[256]) {
+    g_changes.TakePalette(palette);
+    const sdlhost::RowSpan span = g_changes.TakeFrame(pixels, pitch);
+    benchmark_sink = span.end;
 }
 
-void PresenterWork(const uint8_t* pixels, int pitch, const backend::Rgb palette[256]) {
-    CpuConversion(pixels, pitch, palette);
+void CpuConversion(const uint8_t* pixels, int pitch, const backend::Rgb palette[256]) {
+    const sdlhost::RowSpan span = g_converter.Convert(pixels, pitch, palette);
+    benchmark_sink = span.end;
 }
+
+int benchmark_sink = 0;
 
 }  // namespace bench
