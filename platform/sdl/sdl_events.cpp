@@ -6,6 +6,7 @@
 #include "platform/display_loss.h"
 #include "platform/host_events.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/text_bytes.h"
 
@@ -93,17 +94,30 @@ void TranslateWaiting() {
 
 namespace backend {
 
+// Called every turn: a game that runs frames has its sound device running.
 void PumpEvents() {
+    sdlhost::WakeAudio();
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     TranslateWaiting();
 }
 
+// Only the inactive game waits here. While its sound still plays, the wait
+// looks up now and then to rest the device once it has gone quiet; after
+// that it blocks until the next event.
 void WaitEvents() {
     SDL_Event e;
-    if (!SDL_WasInit(SDL_INIT_EVENTS) || !SDL_WaitEvent(&e)) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) {
         // Nothing to wait on: do not let a caller that loops here spin.
         SDL_Delay(10);
         return;
+    }
+    for (;;) {
+        if (sdlhost::RestAudioIfSilent()) {
+            if (SDL_WaitEvent(&e)) break;
+            SDL_Delay(10);
+            return;
+        }
+        if (SDL_WaitEventTimeout(&e, 50)) break;
     }
     Translate(e);
     TranslateWaiting();
