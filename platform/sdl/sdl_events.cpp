@@ -90,7 +90,36 @@ void TranslateWaiting() {
     while (SDL_PollEvent(&e)) Translate(e);
 }
 
+// A press is worth a frame at once; motion is not, it comes too often.
+bool IsPress(const SDL_Event& e) {
+    return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN || e.type == SDL_QUIT;
+}
+
 }  // namespace
+
+namespace sdlhost {
+
+// Takes events as they come while waiting for the next frame's time, so the
+// frame reads input as late as it can; a button or key press ends the wait
+// so that its sound and its frame come without waiting for the refresh.
+bool WaitForFrameTime(uint64_t deadlineNs, uint64_t (*nowNs)()) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+    for (;;) {
+        const uint64_t now = nowNs();
+        if (now >= deadlineNs) return false;
+        const int ms = static_cast<int>((deadlineNs - now) / 1000000u);
+        if (ms == 0) return false;  // less than a millisecond: the caller sleeps it
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, ms)) continue;
+        Translate(e);
+        if (IsPress(e)) {
+            TranslateWaiting();
+            return true;
+        }
+    }
+}
+
+}  // namespace sdlhost
 
 namespace backend {
 

@@ -239,7 +239,9 @@ void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
 // steps in where presenting does not wait.
 void PaceFrame() {
     if (!g_renderer && !sdlhost::GlPresenterOpen()) return;
-    if (const uint64_t wakeNs = g_pacer.AfterPresent(MonotonicNs())) SleepUntil(wakeNs);
+    if (const uint64_t wakeNs = g_pacer.AfterPresent(MonotonicNs())) {
+        if (!sdlhost::WaitForFrameTime(wakeNs, MonotonicNs)) SleepUntil(wakeNs);
+    }
 }
 
 }  // namespace backend
