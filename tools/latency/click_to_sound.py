@@ -9,6 +9,11 @@ non-zero sample. Also reports the process's CPU ticks over 10 s while the
 window has the focus and while it does not.
 
     tools/latency/click_to_sound.py PATH/TO/zorva [--clicks N] [--display :N]
+                                    [--peer PATH/TO/present_only]
+
+With --peer, the peer program (present_only.cpp beside this file: SDL only
+presenting a 640 x 480 frame 60 times a second) runs alone on the same
+display afterwards and its ticks over 10 s are reported beside the game's.
 
 Figures, not a test: the machine's load changes them.
 """
@@ -73,6 +78,17 @@ class X:
         self.dpy = self.x11.XOpenDisplay(display.encode())
         if not self.dpy:
             raise SystemExit("cannot open display " + display)
+        # A refused request (focus on a window not yet shown) is reported,
+        # not fatal: Xlib's default handler would end the process.
+        handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+        self.errors = 0
+
+        def on_error(_dpy, _event):
+            self.errors += 1
+            return 0
+
+        self.on_error = handler_type(on_error)
+        self.x11.XSetErrorHandler(self.on_error)
         self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
@@ -112,7 +128,7 @@ def ticks_over(pid, seconds):
 
 
 def game_window(display):
-    out = subprocess.run(["xdotool", "search", "--name", "ZORVA"], capture_output=True,
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "ZORVA"], capture_output=True,
                          text=True, env=dict(os.environ, DISPLAY=display)).stdout.split()
     return int(out[0]) if out else 0
 
@@ -122,6 +138,7 @@ def main():
     ap.add_argument("zorva")
     ap.add_argument("--clicks", type=int, default=20)
     ap.add_argument("--display", default=":71")
+    ap.add_argument("--peer")
     args = ap.parse_args()
 
     work = tempfile.mkdtemp(prefix="zorva-latency-")
@@ -146,6 +163,7 @@ def main():
             time.sleep(0.1)
         if not window:
             raise SystemExit("no game window")
+        time.sleep(2)  # shown by then
         x.focus(window)
         # The intro runs about 12 s, then the menu; START is the band below 400.
         time.sleep(16)
@@ -174,7 +192,21 @@ def main():
         time.sleep(3)
         inactive = ticks_over(game.pid, 10)
 
+        game.terminate()
+        game.wait(10)
+        game = None
+        if args.peer:
+            peer = subprocess.Popen([os.path.abspath(args.peer)], cwd=work,
+                                    env=dict(os.environ, DISPLAY=args.display),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(2)
+            peer_ticks = ticks_over(peer.pid, 10)
+            peer.terminate()
+            peer.wait(10)
+
         print(f"clock ticks per second: {os.sysconf('SC_CLK_TCK')}")
+        if args.peer:
+            print(f"peer (SDL presenting only, 60 Hz): {peer_ticks} ticks over 10 s")
         print(f"active (round, focus): {active} ticks over 10 s")
         print(f"inactive (focus taken away): {inactive} ticks over 10 s")
         if latencies:
