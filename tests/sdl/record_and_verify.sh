@@ -45,11 +45,13 @@ if [ "${3:-}" = inner ]; then
     wait_for 60 game_at_least 9800 || fail "the intro did not end"
     xdotool mousemove 320 405 click 1
     start=$(game_ms)
-    # The lead-in, then the round: shots over the launch area, each fifth
-    # followed by five reloads, until the round is over (110 s).
+    # The lead-in (two or three seconds), then the round: shots over the
+    # launch area, each fifth followed by five reloads. The round's 110
+    # seconds are counted by a clock that fires after more than a second,
+    # at the first frame after it, so they take up to 114 s.
     wait_for 30 game_at_least $((start + 2500)) || fail "no lead-in"
     n=0
-    while ! game_at_least $((start + 2000 + 112500)); do
+    while ! game_at_least $((start + 3000 + 112000)); do
         [ $n -lt 3000 ] || fail "the round did not end"
         x=$((270 + (n * 37) % 100)); y=$((200 + (n * 53) % 220))
         xdotool mousemove $x $y click 1
@@ -59,8 +61,8 @@ if [ "${3:-}" = inner ]; then
         fi
         sleep 0.15
     done
-    # The name entry.
-    wait_for 30 game_at_least $((start + 2000 + 113500)) || fail "the game stopped"
+    # The name entry, safely after the round's end.
+    wait_for 30 game_at_least $((start + 3000 + 118000)) || fail "the game stopped"
     xdotool type --delay 80 "XTESTER"
     xdotool key Return
     now=$(game_ms)
