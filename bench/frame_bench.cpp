@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/globals.h"
+#include "app/object_drawing.h"
 #include "app/game_flow.h"
 #include "app/round_stats.h"
 #include "app/screens.h"
@@ -51,7 +53,7 @@ void DisplayColours(backend::Rgb colours[256]) {
 void ComposeFrame(const ObjectPool& scene) {
     BackBuffer->BltFast(0, 0, BackgroundSurface, &kFullScreen, DDBLTFAST_NOCOLORKEY);
     DrawHud();
-    scene.DrawObjects();
+    DrawObjects(scene);
     DrawSprite(mouseX - 7, mouseY - 7, SPR_CROSSHAIR_FIRST + options.crosshairStyle);
     for (int32_t i = 0; i < roundStats.shells; ++i) DrawSprite(mouseX + 3 * i, mouseY, SPR_SHELL);
 }

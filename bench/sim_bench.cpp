@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/globals.h"
 #include "bench/game_once.h"
 #include "bench/scene.h"
 #include "sim/object_pool.h"
@@ -26,7 +27,7 @@ void BM_SimulationStep500(benchmark::State& state) {
 BENCHMARK(BM_SimulationStep500);
 
 void BM_ShotFullPoolWorst(benchmark::State& state) {
-    StartGameOnce();  // the shot draws its hole on the background
+    StartGameOnce();
     static ObjectPool scene;
     bench::FillUnderCrosshair(scene);
     for (auto _ : state) {
@@ -34,7 +35,7 @@ void BM_ShotFullPoolWorst(benchmark::State& state) {
         objectPool = scene;
         randomGenerator.seed = 1;
         state.ResumeTiming();
-        ResolveShot(bench::kShotX, bench::kShotY);
+        benchmark::DoNotOptimize(ResolveShot(objectPool, bench::kShotX, bench::kShotY));
         benchmark::DoNotOptimize(objectPool.slots[0].active);
     }
 }
