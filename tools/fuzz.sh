@@ -14,6 +14,7 @@ seconds=${1:-60}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(picture wave highscore options)
 
+"$top/tools/deps.sh"
 for tool in clang clang++; do
   command -v $tool >/dev/null || { echo "fuzz.sh: $tool is needed (tools/deps.sh installs it)" >&2; exit 1; }
 done
