@@ -40,7 +40,7 @@ allowed_for() {
 host_folder_ok() {  # file, included path
   case "$2" in
     platform/sdl/*)      case "$1" in platform/sdl/*|tests/sdl/*|bench/*) return 0 ;; esac; return 1 ;;
-    platform/headless/*) case "$1" in platform/headless/*|tests/*|tools/headless/*|bench/*) return 0 ;; esac; return 1 ;;
+    platform/headless/*) case "$1" in platform/headless/*|tests/*|tools/headless/*|bench/*|fuzz/*) return 0 ;; esac; return 1 ;;
     platform/windows/*)  case "$1" in platform/windows/*|tests/windows/*) return 0 ;; esac; return 1 ;;
     platform/web/*)      case "$1" in platform/web/*|tests/web/*) return 0 ;; esac; return 1 ;;
   esac

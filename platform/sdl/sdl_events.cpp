@@ -9,6 +9,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/text_bytes.h"
+#include "platform/sdl/window_mode.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void Translate(const SDL_Event& e) {
                 platform::PostMouseButton(platform::MouseButton::Right, e.button.x, e.button.y);
             break;
         case SDL_KEYDOWN:
+            if (sdlhost::HandleWindowModeKey(e.key)) break;
             // Repeats included.
             platform::PostKey(sdlhost::VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode));
             break;

@@ -1,6 +1,6 @@
 // The zorva executable's entry point on SDL hosts: the recording of the
-// session, the game's own WinMain, then the host torn down before the
-// process's exit handlers run.
+// session, the game's start, its turns in the blocking loop and its end,
+// then the host torn down before the process's exit handlers run.
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -8,17 +8,39 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/win_main.h"
+#include "app/game_main.h"
 #include "platform/backend.h"
 #include "platform/recorder.h"
+#include "platform/sdl/start_problem.h"
 
 namespace {
 
 constexpr const char* kRecordingsFolder = "recordings";
 
+// A start that failed ends with this code. The game itself reports 0 for
+// every end; a failed start passed on as 0 would look like success to the
+// launcher and to scripts, with nothing shown where there is no display.
+constexpr int kStartFailed = 1;
+
 int Usage() {
     std::fprintf(stderr, "usage: zorva [--no-record]\n");
     return 2;
+}
+
+int RunGame() {
+    if (!GameStart()) {
+        const int code = GameEnd();
+        const char* reason = sdlhost::StartProblem();
+        std::fprintf(stderr, "zorva: the game could not start: %s\n",
+                     reason ? reason : "the start-up steps failed");
+        return code != 0 ? code : kStartFailed;
+    }
+    for (;;) {
+        const TurnResult turn = GameTurn(true);
+        if (turn == TurnResult::Quit) break;
+        if (turn == TurnResult::Frame) backend::PaceFrame();
+    }
+    return GameEnd();
 }
 
 }  // namespace
@@ -40,7 +62,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zorva: this session is not recorded (cannot write %s/)\n",
                          kRecordingsFolder);
     }
-    const int code = WinMain();
+    const int code = RunGame();
     // The audio thread calls into the game's mixer; it must stop before the
     // mixer's statics are destroyed.
     backend::CloseAudio();

@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/start_problem.h"
 
 namespace backend {
 
@@ -22,6 +23,10 @@ uint32_t Ticks() {
 }
 
 void ShowMessageBox(const char* caption, const char* text) {
+    // Boxes come only during start-up; one that ends it is the reason.
+    char reason[256];
+    std::snprintf(reason, sizeof reason, "%s: %s", caption, text);
+    sdlhost::NoteStartProblem(reason, nullptr);
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text,
                                  sdlhost::GameWindow()) == 0)
         return;

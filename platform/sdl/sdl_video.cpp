@@ -17,6 +17,9 @@
 #include "platform/sdl/gl_presenter.h"
 #include "platform/sdl/present_pacer.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/start_problem.h"
+#include "platform/sdl/video_driver_rule.h"
+#include "platform/sdl/window_mode.h"
 
 namespace {
 
@@ -112,7 +115,23 @@ SDL_Window* GameWindow() { return g_window; }
 
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        NoteStartProblem("no usable display: SDL could not start its video", SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!VideoDriverAllowed(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+        char what[256];
+        SDL_snprintf(what, sizeof what,
+                     "no usable display: SDL found only its \"%s\" video driver, which shows "
+                     "nothing (is there an X11 or Wayland session?); SDL_VIDEODRIVER=%s runs "
+                     "the game without a picture",
+                     driver ? driver : "?", driver ? driver : "?");
+        NoteStartProblem(what, nullptr);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    return true;
 }
 
 void UpdateScaling() {
@@ -159,15 +178,18 @@ bool OpenHostWindow(const char* title, const uint8_t* iconBmp, size_t iconSize) 
     // manager, the full-screen state also puts it above panels and docks; the
     // window already has the desktop's size, so either way the picture and
     // the mouse agree with the real window.
-    const Uint32 flags =
-        SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A window instead, when the player chose one last time (Alt+Enter).
+    const Uint32 flags = SDL_WINDOW_HIDDEN | sdlhost::WindowFlagsForStart();
+    const SDL_Rect place = sdlhost::WindowRectForStart(desktop);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A display without OpenGL refuses the window that asks for it.
-    g_window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h,
+    g_window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h,
                                 flags | SDL_WINDOW_OPENGL);
-    if (!g_window)
-        g_window = SDL_CreateWindow(title, desktop.x, desktop.y, desktop.w, desktop.h, flags);
-    if (!g_window) return false;
+    if (!g_window) g_window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags);
+    if (!g_window) {
+        sdlhost::NoteStartProblem("SDL could not open the game's window", SDL_GetError());
+        return false;
+    }
 
     bool vsync = false;
     if (sdlhost::OpenGlPresenter(g_window)) {
@@ -175,6 +197,7 @@ bool OpenHostWindow(const char* title, const uint8_t* iconBmp, size_t iconSize) 
     } else {
         g_renderer = CreateRenderer(g_window);
         if (!g_renderer || !CreateFrameTexture()) {
+            sdlhost::NoteStartProblem("SDL could not draw into the game's window", SDL_GetError());
             DestroyAll();
             return false;
         }

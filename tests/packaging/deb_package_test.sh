@@ -61,8 +61,11 @@ run_launcher() {
     local end=$((SECONDS + deadline))
     # The launcher replaces itself with the game: the same process ends up
     # running the unpacked game in the data folder.
+    # Its sound thread shows that its start-up got past the window and the
+    # display, so that it is ready to take the signal.
     until [ "$(readlink /proc/$pid/exe 2>/dev/null)" = "$root/usr/libexec/zorva/zorva" ] &&
-          [ "$(readlink /proc/$pid/cwd 2>/dev/null)" = "$want" ]; do
+          [ "$(readlink /proc/$pid/cwd 2>/dev/null)" = "$want" ] &&
+          [ "$(ls /proc/$pid/task 2>/dev/null | wc -l)" -ge 2 ]; do
         kill -0 "$pid" 2>/dev/null || { cat "$work/stderr" >&2; fail "launcher ended early"; }
         [ "$SECONDS" -lt "$end" ] || fail "game not running in $want within $deadline s" \
             "(exe $(readlink /proc/$pid/exe), cwd $(readlink /proc/$pid/cwd))"

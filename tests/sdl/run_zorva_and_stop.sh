@@ -52,6 +52,21 @@ if [ "$mode" = inner ]; then
         done
         xprop -name "$title" _NET_WM_ICON | grep -q "Icon (32 x 32)" ||
             fail "no 32 x 32 window icon: $(xprop -name "$title" _NET_WM_ICON | head -c 200)"
+        if command -v xdotool >/dev/null; then
+            # Alt+Enter: a window of whole multiples of 640 x 480, remembered;
+            # again: the whole screen.
+            screen_w=$(echo "$root" | sed -n "s/^ *Width: //p")
+            width() { xwininfo -name "$title" 2>/dev/null | sed -n "s/^ *Width: //p"; }
+            settings="$XDG_DATA_HOME/zorva/settings"
+            xdotool search --name -- "$title" windowfocus --sync key alt+Return
+            wait_for "a window after Alt+Enter" '[ "$(width)" != "$screen_w" ] && [ $(( $(width) % 640 )) -eq 0 ]'
+            wait_for "the window setting saved" 'grep -q "window=windowed" "$settings" 2>/dev/null'
+            windowed_w=$(width)
+            xdotool search --name -- "$title" windowfocus --sync key alt+Return
+            wait_for "full screen after a second Alt+Enter" '[ "$(width)" = "$screen_w" ]'
+            wait_for "the full-screen setting saved" 'grep -q "window=fullscreen" "$settings" 2>/dev/null'
+            echo "Alt+Enter: a window $windowed_w wide, then the whole screen again"
+        fi
     fi
     if [ "$mode" = disk-audio ]; then
         # Half a second of 44100 Hz stereo 16-bit at least: the stream runs.
@@ -76,7 +91,31 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# A start without a usable display: the game must end by itself, at once,
+# with a failure code and its reason on standard error.
+refuses_to_start() {
+    local expect=$1
+    shift
+    (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" XDG_DATA_HOME="$work/data" \
+        timeout -k 5 "${ZORVA_TEST_DEADLINE:-60}" "$exe" >"$work/stdout" 2>"$work/stderr")
+    local code=$?
+    [ "$code" -ne 124 ] && [ "$code" -ne 137 ] || fail "still running after ${ZORVA_TEST_DEADLINE:-60} s"
+    [ "$code" -ne 0 ] || fail "exit code 0 without a display"
+    grep -q "$expect" "$work/stderr" || fail "no reason '$expect' on standard error"
+    echo "ok ($mode): exit code $code, standard error: $(cat "$work/stderr")"
+    exit 0
+}
+
 case "$mode" in
+    no-display)
+        # SDL would fall back to its offscreen driver and show nothing.
+        refuses_to_start "no usable display"
+        ;;
+    unknown-driver)
+        refuses_to_start "no usable display: SDL could not start its video (SDL: " \
+            SDL_VIDEODRIVER=no-such-driver
+        ;;
     xvfb)
         for tool in xvfb-run xauth xwininfo xprop; do
             command -v $tool >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
