@@ -65,8 +65,8 @@ void ReleaseDisplay() {
     DisplayDevice->Release();
     DisplayDevice = nullptr;
     // The back buffer went with the primary surface and the sprite sheet
-    // with the DirectDraw object. The original left both handles pointing at
-    // freed objects; clearing them keeps a late use from touching freed memory.
+    // with the DirectDraw object. Left set, both handles would point at freed
+    // objects; clearing them keeps a late use from touching freed memory.
     BackBuffer = nullptr;
     SpriteSheetSurface = nullptr;
 }

@@ -41,10 +41,10 @@ size_t ReadFileStart(const char* fileName, void* image, size_t size) {
 }
 
 bool ReplaceFile(const char* fileName, const void* image, size_t size) {
-    // The original truncated the file in place and wrote over it, so a crash
-    // or a full disk during the write lost the old contents, and a short
-    // write went unnoticed. The new bytes now replace the old file only once
-    // all of them are safely on the disk.
+    // Truncating the file and writing over it in place would lose the old
+    // contents to a crash or a full disk during the write, and a short write
+    // would go unnoticed. The new bytes go beside it and replace the old file
+    // only once all of them are safely on the disk.
     char tempName[TEMP_NAME_SIZE];
     const int length = std::snprintf(tempName, sizeof tempName, "%s%s", fileName, TEMP_SUFFIX);
     if (length < 0 || static_cast<size_t>(length) >= sizeof tempName) return false;

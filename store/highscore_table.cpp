@@ -65,8 +65,8 @@ void LoadHighscores(HighscoreTable& table, const char* fileName) {
     EncodeImage(table, image);
     if (ReadFileStart(fileName, image, sizeof image) == 0) return;
     DecodeImage(image, table);
-    // The original read a name field without a zero byte on into the next
-    // field. Such a name (the game never writes one) keeps its first 19
+    // A name field without a zero byte would be read on into the next field.
+    // Such a name (the game never writes one) keeps its first 19
     // characters, so every name in the table ends inside its own field.
     for (char* name : table.names)
         if (std::memchr(name, '\0', HIGHSCORE_NAME_SIZE) == nullptr)

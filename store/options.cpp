@@ -24,9 +24,9 @@ void LoadOptions(Options& record, const char* fileName) {
     PutInt32LE(image, record.crosshairStyle);
     if (ReadFileStart(fileName, image, sizeof image) == 0) return;
     record.crosshairStyle = GetInt32LE(image);
-    // The original used any stored value as it came and so drew a sprite
-    // beyond the crosshairs for a style outside 0..8. Such a style (the game
-    // never writes one) is read as the default.
+    // A stored style outside 0..8 would draw a sprite beyond the
+    // crosshairs. Such a style (the game never writes one) is read as the
+    // default.
     if (record.crosshairStyle < 0 || record.crosshairStyle >= CROSSHAIR_STYLES)
         record.crosshairStyle = DEFAULT_CROSSHAIR_STYLE;
 }

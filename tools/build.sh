@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds everything into build/ (or $ZORVA_BUILD_DIR). Uses
-# ccache when it is installed, so rebuilds of unchanged files are quick.
+# ccache when it is installed, so unchanged files compile only once.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZORVA_BUILD_DIR:-$top/build}
