@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/fault.h"
+#include "platform/recorder.h"
 #include "sound/dsound/audio_guard.h"
 
 namespace {
@@ -66,7 +67,12 @@ HRESULT DirectSoundCreate(const void* device, IDirectSound** out, void* outer) {
     if (g_device) return DSERR_ALLOCATED;
     IDirectSound* created = new (std::nothrow) IDirectSound();
     if (!created) return DSERR_OUTOFMEMORY;
-    if (!backend::OpenAudio(IDirectSound::kOutputRate, IDirectSound::MixCallback, created)) {
+    // Whether the machine has a sound device is read from outside: a
+    // recording keeps it.
+    const bool opened =
+        backend::OpenAudio(IDirectSound::kOutputRate, IDirectSound::MixCallback, created);
+    platform::RecordSoundDevice(opened);
+    if (!opened) {
         delete created;
         return DSERR_NODRIVER;
     }

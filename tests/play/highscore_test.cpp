@@ -2,6 +2,7 @@
 
 #if !defined(_WIN32)
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -86,7 +87,7 @@ TEST_F(HighscoreTest, FirstResultIsSavedAtExitWithNineEmptyRows) {
     ASSERT_EQ(expected.size(), 280u);
     EXPECT_EQ(expected.substr(204, 4), std::string("\x00\x83\xFF\xFF", 4));
     EXPECT_EQ(Bytes("ZORVA Highscore"), expected);
-    EXPECT_FALSE(std::filesystem::exists("ZORVA Highscore.tmp"));
+    EXPECT_FALSE(AnyFileStartingWith("ZORVA Highscore.tmp"));
 }
 
 struct RankCase {
@@ -243,7 +244,7 @@ TEST_F(HighscoreTest, ReaderOfAnUnreadableFileKeepsTheDefaults) {
     InsertHighscore(highscoreTable, "X", 1, 1);
     SaveHighscoresIfChanged();
     EXPECT_TRUE(std::filesystem::is_directory("ZORVA Highscore"));
-    EXPECT_FALSE(std::filesystem::exists("ZORVA Highscore.tmp"));
+    EXPECT_FALSE(AnyFileStartingWith("ZORVA Highscore.tmp"));
 }
 
 // A full disk and a removed current directory are made with POSIX calls
@@ -268,7 +269,7 @@ TEST_F(HighscoreTest, FailedWriteKeepsTheOldFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
     EXPECT_EQ(Bytes("ZORVA Highscore"), old);
-    EXPECT_EQ(access("ZORVA Highscore.tmp", F_OK), -1);
+    EXPECT_FALSE(AnyFileStartingWith("ZORVA Highscore.tmp"));
 
     // With room again, the same save goes through.
     SaveHighscoresIfChanged();

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kDriverDeadlineSeconds = 300;
+
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -61,7 +63,14 @@ DriverRun RunDriver(const std::string& script, const std::vector<std::string>& o
         std::ofstream out(scriptPath, std::ios::binary);
         out << script;
     }
+#if defined(_WIN32)
+    // The test program's own time limit (CTest's) covers a driver that hangs.
     std::string command = Quote(ZORVA_HEADLESS_PATH);
+#else
+    // A driver that hangs is stopped rather than holding the test run.
+    std::string command = "timeout -k 10 " + std::to_string(kDriverDeadlineSeconds) + " " +
+                          Quote(ZORVA_HEADLESS_PATH);
+#endif
     for (const std::string& o : options) command += " " + Quote(o);
     command += " " + scriptPath + " >" + outPath + " 2>" + errPath;
 #if defined(_WIN32)
