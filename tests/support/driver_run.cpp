@@ -54,15 +54,10 @@ std::vector<nlohmann::json> DriverRun::With(const std::string& key) const {
 
 std::vector<nlohmann::json> DriverRun::States() const { return With("tick"); }
 
-DriverRun RunDriver(const std::string& script, const std::vector<std::string>& options) {
+DriverRun RunDriverWith(const std::vector<std::string>& arguments) {
     DriverRun run;
-    const std::string scriptPath = ".driver-script";
     const std::string outPath = ".driver-out";
     const std::string errPath = ".driver-err";
-    {
-        std::ofstream out(scriptPath, std::ios::binary);
-        out << script;
-    }
 #if defined(_WIN32)
     // The test program's own time limit (CTest's) covers a driver that hangs.
     std::string command = Quote(ZORVA_HEADLESS_PATH);
@@ -71,8 +66,8 @@ DriverRun RunDriver(const std::string& script, const std::vector<std::string>& o
     std::string command = "timeout -k 10 " + std::to_string(kDriverDeadlineSeconds) + " " +
                           Quote(ZORVA_HEADLESS_PATH);
 #endif
-    for (const std::string& o : options) command += " " + Quote(o);
-    command += " " + scriptPath + " >" + outPath + " 2>" + errPath;
+    for (const std::string& a : arguments) command += " " + Quote(a);
+    command += " >" + outPath + " 2>" + errPath;
 #if defined(_WIN32)
     // cmd.exe /c drops the first and the last quote of a line that starts
     // with one; a pair around the whole keeps the inner quotes.
@@ -90,9 +85,21 @@ DriverRun RunDriver(const std::string& script, const std::vector<std::string>& o
         run.lines.push_back(parsed);
     }
     run.errors = Slurp(errPath);
-    std::remove(scriptPath.c_str());
     std::remove(outPath.c_str());
     std::remove(errPath.c_str());
+    return run;
+}
+
+DriverRun RunDriver(const std::string& script, const std::vector<std::string>& options) {
+    const std::string scriptPath = ".driver-script";
+    {
+        std::ofstream out(scriptPath, std::ios::binary);
+        out << script;
+    }
+    std::vector<std::string> arguments = options;
+    arguments.push_back(scriptPath);
+    DriverRun run = RunDriverWith(arguments);
+    std::remove(scriptPath.c_str());
     return run;
 }
 
