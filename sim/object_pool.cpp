@@ -1,8 +1,7 @@
 #include "sim/object_pool.h"
 
-#include <cmath>
-
 #include "sim/animation.h"
+#include "sim/trig.h"
 
 ObjectPool::ObjectPool() : slots{}, freeSlots(0), lowestFreeHint(0) { ClearPool(); }
 
@@ -19,7 +18,7 @@ void ObjectPool::ClearPool() {
     lowestFreeHint = 0;
 }
 
-int32_t ObjectPool::SpawnObject(double x, double y, double speed, double angleDegrees,
+int32_t ObjectPool::SpawnObject(double x, double y, double speed, int32_t angleDegrees,
                                 int32_t kind, int32_t subtype, int32_t lifetime) {
     // The lowest free slot, found from the hint: the same slot a search
     // from slot 0 finds, without walking the slots known to be in use.
@@ -39,8 +38,9 @@ int32_t ObjectPool::SpawnObject(double x, double y, double speed, double angleDe
     o.x = x;
     o.speed = speed;
     o.angle = angleDegrees / DEGREES_PER_RADIAN;
-    o.vx = std::cos(o.angle) * o.speed;
-    o.vy = std::sin(o.angle) * o.speed;
+    const TrigEntry& trig = TrigOfDegrees(angleDegrees);
+    o.vx = trig.cosine * o.speed;
+    o.vy = trig.sine * o.speed;
     o.elapsed = 0.0;
     // animTick is not reset: a reused slot keeps its predecessor's count.
     AssignAnimation(slot);

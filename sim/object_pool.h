@@ -27,8 +27,9 @@ struct ObjectPool {
 
     // Frees every slot and parks it; animation ticks are left as they are.
     void ClearPool();
-    // The slot used, or -1 when every slot is in use.
-    int32_t SpawnObject(double x, double y, double speed, double angleDegrees, int32_t kind,
+    // The slot used, or -1 when every slot is in use. The angle is in whole
+    // degrees (sim/trig.h).
+    int32_t SpawnObject(double x, double y, double speed, int32_t angleDegrees, int32_t kind,
                         int32_t subtype, int32_t lifetime);
     // Frees a slot in use; a slot already free stays as it is.
     void FreeSlot(int32_t slot);

@@ -3,6 +3,7 @@
 # missing. Needs root (or sudo) only when something has to be installed.
 #   tools/deps.sh          everything: the game, the tests, packaging, fuzzing
 #   tools/deps.sh game     only what building the game needs
+#   tools/deps.sh windows  the Windows cross build, its tests under Wine
 set -euo pipefail
 
 game=(build-essential cmake pkg-config libsdl2-dev)
@@ -12,11 +13,19 @@ tests=(
   desktop-file-utils appstream
   clang libclang-rt-14-dev
 )
+windows=(
+  cmake make python3 zip file
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+  binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+  wine wine64 googletest nlohmann-json3-dev
+  xvfb xauth x11-utils xdotool imagemagick
+)
 
 case "${1:-all}" in
   game) packages=("${game[@]}") ;;
+  windows) packages=("${windows[@]}") ;;
   all) packages=("${game[@]}" "${tests[@]}") ;;
-  *) echo "usage: $0 [game|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [game|windows|all]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -2,7 +2,7 @@
 // launch values of the fixed random sequence, the round's end, and the
 // full pool that lengthens the round.
 
-#include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "app/round_stats.h"
 #include "sim/object_pool.h"
 #include "sim/random.h"
+#include "sim/trig.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ TEST_F(RoundScheduleTest, LaunchesExactlyOneHundredFiguresWithTheSequencesValues
         EXPECT_EQ(o.y, 490.0);
         EXPECT_EQ(o.speed, speed);
         EXPECT_EQ(o.angle, angle);
-        EXPECT_EQ(o.vx, std::cos(angle) * speed) << "figure " << k;
-        EXPECT_EQ(o.vy, std::sin(angle) * speed) << "figure " << k;
+        EXPECT_EQ(o.vx, TRIG_TABLE[60 + expected[k].a].cosine * speed) << "figure " << k;
+        EXPECT_EQ(o.vy, TRIG_TABLE[60 + expected[k].a].sine * speed) << "figure " << k;
     }
     // The first launch from a fresh generator: 41, 18467, 6334.
     EXPECT_EQ(objectPool.slots[0].x, 370 - 34);

@@ -3,9 +3,8 @@
 // from an objects dump of the same deterministic run, the empty gun, the
 // round's end, the name entry and the list; and the files around it.
 
-#include <sys/stat.h>
-
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -188,21 +187,19 @@ TEST(FullCycle, StoredCrosshairStyleIsUsedAndWrittenBack) {
 TEST(FullCycle, FilesThatCannotBeWrittenDoNotStopTheGame) {
     TempDir dir;
     // Directories where the files belong: they can be neither read nor replaced.
-    ASSERT_EQ(mkdir(dir.File("ZORVA Highscore").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir(dir.File("ZORVA Optionen").c_str(), 0755), 0);
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(fs::create_directory(dir.File("ZORVA Highscore")));
+    ASSERT_TRUE(fs::create_directory(dir.File("ZORVA Optionen")));
     const DriverRun run =
         RunDriver(kToRound + "frames 7200\ntype ok\nkey RETURN\nstate\n", {"--no-sound"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     ASSERT_EQ(run.States().size(), 3u);
     EXPECT_EQ(run.States()[2]["state"], 1);
     EXPECT_EQ(run.States()[2]["newEntryRow"], 0);
-    struct stat st;
-    ASSERT_EQ(stat(dir.File("ZORVA Highscore").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    ASSERT_EQ(stat(dir.File("ZORVA Optionen").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_NE(stat(dir.File("ZORVA Highscore.tmp").c_str(), &st), 0);
-    EXPECT_NE(stat(dir.File("ZORVA Optionen.tmp").c_str(), &st), 0);
+    EXPECT_TRUE(fs::is_directory(dir.File("ZORVA Highscore")));
+    EXPECT_TRUE(fs::is_directory(dir.File("ZORVA Optionen")));
+    EXPECT_FALSE(fs::exists(dir.File("ZORVA Highscore.tmp")));
+    EXPECT_FALSE(fs::exists(dir.File("ZORVA Optionen.tmp")));
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ TEST_F(MotionTest, AnimationsAdvanceByTheirTicksPerFrame) {
 
 TEST_F(MotionTest, LaunchedFiguresFlyTheirArcAndLeaveBelowTheScreen) {
     struct Launch {
-        double speed, angle;
+        double speed;
+        int32_t angle;
     } launches[] = {{99, 90}, {60, 60}, {60, 119}, {80, 75}};
     for (const Launch& l : launches) {
         pool.ClearPool();

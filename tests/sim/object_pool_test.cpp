@@ -8,6 +8,7 @@
 #include "sim/animation.h"
 #include "sim/object_pool.h"
 #include "sim/random.h"
+#include "sim/trig.h"
 
 namespace {
 
@@ -104,8 +105,8 @@ TEST_F(PoolTest, LaunchAnglesUseTheShortenedDegreeFactor) {
     const int up = pool.SpawnObject(10, 20, 50, 90, KIND_FIGURE, 0, 0);
     const GameObject& o = pool.slots[up];
     EXPECT_EQ(o.angle, 90.0 / 57.29578);
-    EXPECT_EQ(o.vy, std::sin(90.0 / 57.29578) * 50.0);
-    EXPECT_EQ(o.vx, std::cos(90.0 / 57.29578) * 50.0);
+    EXPECT_EQ(o.vy, TRIG_TABLE[90].sine * 50.0);
+    EXPECT_EQ(o.vx, TRIG_TABLE[90].cosine * 50.0);
     EXPECT_GT(o.vx, 6.0e-7);  // not exactly straight up
     EXPECT_LT(o.vx, 7.0e-7);
     EXPECT_EQ(o.elapsed, 0.0);

@@ -1,8 +1,10 @@
 // Wave images: the chunk walk, its pad bytes, short formats, chunk order,
 // and sizes that claim more than the image holds.
 
+#if !defined(_WIN32)
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cctype>
 #include <cstring>
@@ -50,6 +52,19 @@ std::string Riff(const std::string& chunks, int64_t riffSize = -1) {
     return image + "WAVE" + chunks;
 }
 
+#if defined(_WIN32)
+// Without mmap the image sits in a buffer of its exact size; the POSIX build
+// catches reads past the end with its guard page.
+class GuardedImage {
+public:
+    explicit GuardedImage(const std::string& bytes) : bytes_(bytes.begin(), bytes.end()) {}
+    const uint8_t* data() const { return bytes_.data(); }
+    size_t size() const { return bytes_.size(); }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+#else
 // The image placed so that its last byte is the last readable one: a read
 // past the end stops the test program.
 class GuardedImage {
@@ -77,6 +92,7 @@ private:
     size_t pages_ = 0;
     size_t size_ = 0;
 };
+#endif
 
 struct ParseCase {
     const char* name;

@@ -1,14 +1,17 @@
 // The highscore table: its order, the inserted row, and its 280-byte file.
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <sys/stat.h>
-
 #include <csignal>
+#endif
+
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "store/highscore_table.h"
@@ -229,7 +232,7 @@ TEST_F(HighscoreTest, UnterminatedNameKeepsNineteenCharacters) {
 }
 
 TEST_F(HighscoreTest, ReaderOfAnUnreadableFileKeepsTheDefaults) {
-    ASSERT_EQ(mkdir("ZORVA Highscore", 0755), 0);  // opens, but cannot be read
+    ASSERT_TRUE(std::filesystem::create_directory("ZORVA Highscore"));  // cannot be read
     InitHighscoreTable(highscoreTable, HIGHSCORE_FILE_NAME);
     EXPECT_EQ(Row(0).kills, HIGHSCORE_EMPTY);
     EXPECT_STREQ(Row(0).name, "");
@@ -237,12 +240,13 @@ TEST_F(HighscoreTest, ReaderOfAnUnreadableFileKeepsTheDefaults) {
     // Nor can it be replaced: the save gives up and leaves everything as it was.
     InsertHighscore(highscoreTable, "X", 1, 1);
     SaveHighscoresIfChanged(highscoreTable);
-    struct stat st;
-    ASSERT_EQ(stat("ZORVA Highscore", &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_directory("ZORVA Highscore"));
     EXPECT_FALSE(AnyFileStartingWith("ZORVA Highscore.tmp"));
 }
 
+// A full disk and a removed current directory are made with POSIX calls
+// (a file size limit, rmdir of the working directory), which Windows lacks.
+#if !defined(_WIN32)
 TEST_F(HighscoreTest, FailedWriteKeepsTheOldFile) {
     std::string names[10] = {"OLD"};
     int32_t kills[10] = {3}, points[10] = {30};
@@ -279,5 +283,6 @@ TEST_F(HighscoreTest, VanishedDirectoryWritesNothingAndDoesNotCrash) {
     EXPECT_EQ(access("ZORVA Highscore", F_OK), -1);
     ASSERT_EQ(mkdir(here.c_str(), 0700), 0);  // for the fixture to clean up
 }
+#endif
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The options record and its 4-byte file.
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
+#endif
+
+#include <filesystem>
 #include <string>
 
 #include "store/options.h"
@@ -71,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredStyle{std::string("\xFF\xFF\xFF\xFF", 4), 1},  // -1
                       StoredStyle{std::string("\x03\x00\x00\x01", 4), 1}));
 
+// A full disk is made with a POSIX file size limit, which Windows lacks.
+#if !defined(_WIN32)
 TEST_F(OptionsTest, FailedWriteKeepsTheOldFile) {
     ASSERT_TRUE(WriteFileBytes(OPTIONS_FILE_NAME, std::string("\x06\x00\x00\x00", 4)));
     options.crosshairStyle = 2;
@@ -88,5 +94,6 @@ TEST_F(OptionsTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(AnyFileStartingWith("ZORVA Optionen.tmp"));
     EXPECT_EQ(options.crosshairStyle, 2);
 }
+#endif
 
 }  // namespace

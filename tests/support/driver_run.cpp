@@ -1,9 +1,11 @@
 #include "tests/support/driver_run.h"
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +22,13 @@ std::string Slurp(const std::string& path) {
     return s.str();
 }
 
+#if defined(_WIN32)
+// cmd.exe runs the command: double quotes, and the test's arguments hold
+// none of its own.
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+int ExitCode(int status) { return status; }
+#else
 std::string Quote(const std::string& s) {
     std::string q = "'";
     for (char c : s) {
@@ -30,6 +39,9 @@ std::string Quote(const std::string& s) {
     }
     return q + "'";
 }
+
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+#endif
 
 }  // namespace
 
@@ -46,13 +58,23 @@ DriverRun RunDriverWith(const std::vector<std::string>& arguments) {
     DriverRun run;
     const std::string outPath = ".driver-out";
     const std::string errPath = ".driver-err";
+#if defined(_WIN32)
+    // The test program's own time limit (CTest's) covers a driver that hangs.
+    std::string command = Quote(ZORVA_HEADLESS_PATH);
+#else
     // A driver that hangs is stopped rather than holding the test run.
     std::string command = "timeout -k 10 " + std::to_string(kDriverDeadlineSeconds) + " " +
                           Quote(ZORVA_HEADLESS_PATH);
+#endif
     for (const std::string& a : arguments) command += " " + Quote(a);
     command += " >" + outPath + " 2>" + errPath;
+#if defined(_WIN32)
+    // cmd.exe /c drops the first and the last quote of a line that starts
+    // with one; a pair around the whole keeps the inner quotes.
+    command = "\"" + command + "\"";
+#endif
     const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = ExitCode(status);
 
     std::istringstream lines(Slurp(outPath));
     std::string line;

@@ -1,23 +1,59 @@
 #include "tests/support/temp_dir.h"
 
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-TempDir::TempDir() {
-    char buffer[4096];
-    if (getcwd(buffer, sizeof(buffer))) previous_ = buffer;
+namespace {
+
+#if defined(_WIN32)
+// No mkdtemp here: a name from the process, the time and a counter, taken
+// only if the directory did not exist yet.
+std::string MakeTempDir() {
+    static unsigned counter = 0;
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        const std::string name = "zorva-test-" + std::to_string(_getpid()) + "-" +
+                                 std::to_string(now) + "-" + std::to_string(++counter);
+        std::error_code error;
+        if (std::filesystem::create_directory(base / name, error)) return (base / name).string();
+    }
+    return std::string();
+}
+#else
+std::string MakeTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zorva-test-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-    if (!path_.empty() && chdir(path_.c_str()) != 0) path_.clear();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+#endif
+
+}  // namespace
+
+TempDir::TempDir() {
+    std::error_code error;
+    previous_ = std::filesystem::current_path(error).string();
+    path_ = MakeTempDir();
+    if (!path_.empty()) {
+        std::filesystem::current_path(path_, error);
+        if (error) path_.clear();
+    }
 }
 
 TempDir::~TempDir() {
-    if (!previous_.empty() && chdir(previous_.c_str()) != 0) return;
     std::error_code ignored;
+    if (!previous_.empty()) {
+        std::filesystem::current_path(previous_, ignored);
+        if (ignored) return;
+    }
     if (!path_.empty()) {
         // A test may have made the directory read-only.
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
