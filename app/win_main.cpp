@@ -1,12 +1,14 @@
-// Program entry: the start-up steps in their order, the message loop that
-// serves messages before frames, and the lifecycle messages of the window.
+// Program entry: the start-up steps in their order, the blocking loop over
+// the game's turns, and the lifecycle messages of the window.
 
 #include "app/win_main.h"
 
 #include "app/frame.h"
+#include "app/game_main.h"
 #include "app/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/display.h"
+#include "platform/backend.h"
 #include "sound/sound.h"
 #include "store/options.h"
 
@@ -55,19 +57,13 @@ int InitApplication(int cmdShow) {
 }
 
 int WinMain() {
-    if (!InitApplication(SW_SHOWNORMAL)) return 0;
-    MSG msg;
+    if (!GameStart()) return GameEnd();
     for (;;) {
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!GetMessageA(&msg, nullptr, 0, 0)) return static_cast<int>(msg.wParam);
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        } else if (appActive) {
-            RunFrame();
-        } else {
-            WaitMessage();
-        }
+        const TurnResult turn = GameTurn(true);
+        if (turn == TurnResult::Quit) break;
+        if (turn == TurnResult::Frame) backend::PaceFrame();
     }
+    return GameEnd();
 }
 
 LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -68,7 +68,7 @@ LPDIRECTDRAWPALETTE LoadBitmapPalette(LPDIRECTDRAW device, const char* name) {
     if (name && platform::FindEmbeddedResource(name, platform::ResourceType::Bitmap, &bytes)) {
         // Compiled-in data is always there; the test runs can still make
         // the lock fail.
-        if (platform::FaultInjected("LockResource"))
+        if (platform::FaultInjected(platform::Fault::LockResource))
             OutputDebugStringA("lock resource failed\n");
         else
             TakeResourceColorTable(bytes, entries);

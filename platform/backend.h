@@ -1,7 +1,8 @@
 #pragma once
-// What a host back end provides. Two implementations exist: sdl/ for the
-// game and headless/ for tests, replays and benchmarks; the executable picks
-// one at link time. Everything else in platform/ and above is shared.
+// What a host back end provides: sdl/ for the game on Linux, headless/ for
+// tests, replays and benchmarks, and the native hosts of other systems; the
+// executable picks one at link time. Everything else in platform/ and above
+// is shared. Hosts hand their input to platform/host_events.h.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,12 +23,13 @@ uint32_t Ticks();
 int DesktopWidth();
 int DesktopHeight();
 
-// The one window. OpenWindow creates it hidden; false when the host cannot.
-// The icon is a device-independent bitmap as the resource registry hands it
-// out (info header, colour table, rows; no file header), or null for none.
-bool OpenWindow(const char* title, const uint8_t* iconBmp, size_t iconSize);
-void ShowWindow();
-void CloseWindow();
+// The one window. OpenHostWindow creates it hidden; false when the host
+// cannot. The icon is a device-independent bitmap as the resource registry
+// hands it out (info header, colour table, rows; no file header), or null.
+// The names keep clear of the host system's own window calls.
+bool OpenHostWindow(const char* title, const uint8_t* iconBmp, size_t iconSize);
+void ShowHostWindow();
+void CloseHostWindow();
 void SetCursorVisible(bool visible);
 
 // Turns waiting host events into posted messages without blocking.
@@ -37,9 +39,12 @@ void PumpEvents();
 void WaitEvents();
 
 // Shows a 640 x 480 frame of palette indices through the palette. Returns
-// after the host took it; where the display has a refresh, after the
-// refresh, so the frame loop does not spin.
+// as soon as the host took it.
 void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]);
+
+// Called by a blocking loop after each frame: waits for the display's next
+// refresh (or the time of one), so the loop does not spin.
+void PaceFrame();
 
 // Shows a message box with an OK button and waits until it is closed.
 void ShowMessageBox(const char* caption, const char* text);

@@ -75,6 +75,16 @@ BOOL WaitMessage() {
     return 1;
 }
 
+namespace platform {
+bool ReplaceLastMouseMove(LPARAM position) {
+    if (g_count == 0) return false;
+    MSG& last = g_ring[(g_head + g_count - 1) % kQueueCapacity];
+    if (last.message != WM_MOUSEMOVE) return false;
+    last.lParam = position;
+    return true;
+}
+}  // namespace platform
+
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return PushBack(MSG{hwnd, message, wParam, lParam}) ? 1 : 0;
 }

@@ -40,7 +40,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int
     if (g_class.hIcon &&
         !platform::FindEmbeddedResource(g_class.hIcon, platform::ResourceType::Bitmap, &icon))
         icon = {nullptr, 0};
-    if (!backend::OpenWindow(title ? title : "", icon.data, icon.size)) return nullptr;
+    if (!backend::OpenHostWindow(title ? title : "", icon.data, icon.size)) return nullptr;
     g_window.proc = g_class.lpfnWndProc;
     g_windowExists = true;
     return &g_window;
@@ -48,7 +48,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int
 
 BOOL ShowWindow(HWND hwnd, int) {
     if (!hwnd || hwnd != platform::MainWindow()) return 0;
-    backend::ShowWindow();
+    backend::ShowHostWindow();
     // Showing the top-level window makes the application the active one, and
     // the window hears of it before ShowWindow returns.
     SendMessageA(hwnd, WM_ACTIVATEAPP, 1, 0);
@@ -61,7 +61,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!hwnd || hwnd != platform::MainWindow() || g_destroying) return 0;
     g_destroying = true;
     SendMessageA(hwnd, WM_DESTROY, 0, 0);
-    backend::CloseWindow();
+    backend::CloseHostWindow();
     g_windowExists = false;
     g_destroying = false;
     return 1;

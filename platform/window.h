@@ -8,4 +8,9 @@ namespace platform {
 // The game's window, or null before it is created and after it is destroyed.
 HWND MainWindow();
 
+// When the newest waiting message is a mouse move, gives it this position
+// and returns true: moves with nothing between them merge, as the system's
+// queue merges them.
+bool ReplaceLastMouseMove(LPARAM position);
+
 }  // namespace platform

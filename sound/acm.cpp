@@ -5,7 +5,7 @@
 #include "platform/fault.h"
 
 MMRESULT acmMetrics(const void* acmObject, uint32_t metric, void* value) {
-    if (platform::FaultInjected("acmMetrics")) return MMSYSERR_ERROR;
+    if (platform::FaultInjected(platform::Fault::acmMetrics)) return MMSYSERR_ERROR;
     if (!value) return MMSYSERR_INVALPARAM;
     if (acmObject || metric != ACM_METRIC_MAX_SIZE_FORMAT) return MMSYSERR_NOTSUPPORTED;
     const uint32_t size = PCM_FORMAT_RECORD_SIZE;

@@ -15,7 +15,7 @@ namespace {
 
 // A zero-filled block of global memory, or null when there is none.
 void* AllocateZeroed(uint32_t size) {
-    if (platform::FaultInjected("GlobalAlloc")) return nullptr;
+    if (platform::FaultInjected(platform::Fault::GlobalAlloc)) return nullptr;
     return std::calloc(1, size);
 }
 

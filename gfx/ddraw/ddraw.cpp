@@ -31,7 +31,7 @@ HRESULT DirectDrawCreate(void* driver, IDirectDraw** out, void* outer) {
     if (!out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if (driver || outer) return DDERR_INVALIDPARAMS;
-    if (platform::FaultInjected("DirectDrawCreate")) return E_FAIL;
+    if (platform::FaultInjected(platform::Fault::DirectDrawCreate)) return E_FAIL;
     int slot = 0;
     while (slot < kMaxDevices && g_devices[slot]) ++slot;
     if (slot == kMaxDevices) return DDERR_OUTOFMEMORY;
@@ -54,14 +54,14 @@ void IDirectDraw::LoseSurfaces() {
 }
 
 HRESULT IDirectDraw::SetCooperativeLevel(HWND, uint32_t flags) {
-    if (platform::FaultInjected("SetCooperativeLevel")) return E_FAIL;
+    if (platform::FaultInjected(platform::Fault::SetCooperativeLevel)) return E_FAIL;
     if ((flags & ~(DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN)) != 0) return DDERR_INVALIDPARAMS;
     exclusive_ = (flags & DDSCL_EXCLUSIVE) != 0;
     return DD_OK;
 }
 
 HRESULT IDirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitsPerPixel) {
-    if (platform::FaultInjected("SetDisplayMode")) return E_FAIL;
+    if (platform::FaultInjected(platform::Fault::SetDisplayMode)) return E_FAIL;
     if (!exclusive_) return DDERR_NOEXCLUSIVEMODE;
     if (width != static_cast<uint32_t>(backend::kScreenWidth) ||
         height != static_cast<uint32_t>(backend::kScreenHeight) || bitsPerPixel != 8)
@@ -81,7 +81,7 @@ HRESULT IDirectDraw::CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface
     int width = 0;
     int height = 0;
     if (primary) {
-        if (platform::FaultInjected("CreatePrimarySurface")) return E_FAIL;
+        if (platform::FaultInjected(platform::Fault::CreatePrimarySurface)) return E_FAIL;
         // The one flipping chain this layer offers: one back buffer.
         const uint32_t chain = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
         if (caps != chain || !(desc->dwFlags & DDSD_BACKBUFFERCOUNT) ||

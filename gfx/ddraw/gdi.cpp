@@ -141,7 +141,7 @@ int GetObjectA(HGDIOBJ object, int size, void* out) {
 }
 
 HDC CreateCompatibleDC(HDC) {
-    if (platform::FaultInjected("CreateCompatibleDC")) return nullptr;
+    if (platform::FaultInjected(platform::Fault::CreateCompatibleDC)) return nullptr;
     return NewContext(DeviceContext::kMemory);
 }
 

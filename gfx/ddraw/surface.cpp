@@ -135,7 +135,7 @@ HRESULT IDirectDrawSurface::GetColorKey(uint32_t flags, DDCOLORKEY* key) const {
 HRESULT IDirectDrawSurface::GetAttachedSurface(const DDSCAPS* caps, IDirectDrawSurface** out) {
     if (!caps || !out) return DDERR_INVALIDPARAMS;
     *out = nullptr;
-    if (platform::FaultInjected("GetAttachedSurface")) return E_FAIL;
+    if (platform::FaultInjected(platform::Fault::GetAttachedSurface)) return E_FAIL;
     if (caps->dwCaps != DDSCAPS_BACKBUFFER || !backBuffer_) return DDERR_NOTFOUND;
     backBuffer_->AddRef();
     *out = backBuffer_;

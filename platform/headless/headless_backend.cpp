@@ -84,13 +84,13 @@ uint32_t Ticks() { return g_ticks; }
 int DesktopWidth() { return kScreenWidth; }
 int DesktopHeight() { return kScreenHeight; }
 
-bool OpenWindow(const char*, const uint8_t*, size_t) {
+bool OpenHostWindow(const char*, const uint8_t*, size_t) {
     g_windowOpen = true;
     return true;
 }
 
-void ShowWindow() {}
-void CloseWindow() { g_windowOpen = false; }
+void ShowHostWindow() {}
+void CloseHostWindow() { g_windowOpen = false; }
 void SetCursorVisible(bool visible) { g_cursorVisible = visible; }
 
 void PumpEvents() {
@@ -108,6 +108,9 @@ void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
     std::memcpy(g_framePalette, palette, sizeof(g_framePalette));
     ++g_presents;
 }
+
+// Virtual time: nothing to wait for between frames.
+void PaceFrame() {}
 
 void ShowMessageBox(const char* caption, const char* text) {
     std::fputs("{\"messagebox\":{\"caption\":", stdout);

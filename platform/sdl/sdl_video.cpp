@@ -1,6 +1,7 @@
 // The SDL window and presenter: a borderless window over the whole desktop,
 // a 640 x 480 streaming texture filled through the palette, scaled with
-// nearest-neighbour sampling and letterboxed by the renderer's logical size.
+// nearest-neighbour sampling into the frame the shared letterbox rule fits
+// to the window.
 
 #include <SDL.h>
 
@@ -9,10 +10,10 @@
 #include <ctime>
 
 #include "platform/backend.h"
+#include "platform/host_events.h"
 #include "platform/sdl/bmp_file_header.h"
 #include "platform/sdl/palette_lut.h"
 #include "platform/sdl/present_pacer.h"
-#include "platform/sdl/screen_map.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace {
@@ -54,12 +55,21 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     return nullptr;
 }
 
-// The picture's scale: whole numbers when the window holds at least twice
-// the screen, otherwise as large as the aspect ratio allows.
+// Mouse positions arrive in the window's coordinates; the shared code reads
+// them against the frame that fits the window.
 void ConfigureScaling() {
     int w = 0, h = 0;
+    SDL_GetWindowSize(g_window, &w, &h);
+    platform::SetWindowArea(w, h);
+}
+
+// Where the frame goes in the renderer's pixels, which on a high-density
+// display are more than the window's coordinates.
+SDL_Rect FrameInOutput() {
+    int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(g_renderer, &w, &h) != 0) SDL_GetWindowSize(g_window, &w, &h);
-    SDL_RenderSetIntegerScale(g_renderer, sdlhost::UseIntegerScale(w, h) ? SDL_TRUE : SDL_FALSE);
+    const platform::FrameRect f = platform::FitFrame(w, h);
+    return SDL_Rect{f.x, f.y, f.w, f.h};
 }
 
 void SetIcon(const uint8_t* dib, size_t size) {
@@ -126,7 +136,7 @@ int DesktopHeight() {
     return mode.h;
 }
 
-bool OpenWindow(const char* title, const uint8_t* iconBmp, size_t iconSize) {
+bool OpenHostWindow(const char* title, const uint8_t* iconBmp, size_t iconSize) {
     if (g_window || !sdlhost::InitVideo()) return false;
 
     SDL_Rect desktop{0, 0, kScreenWidth, kScreenHeight};
@@ -148,8 +158,7 @@ bool OpenWindow(const char* title, const uint8_t* iconBmp, size_t iconSize) {
     if (!g_window) return false;
 
     g_renderer = CreateRenderer(g_window);
-    if (!g_renderer || SDL_RenderSetLogicalSize(g_renderer, kScreenWidth, kScreenHeight) != 0 ||
-        !CreateFrameTexture()) {
+    if (!g_renderer || !CreateFrameTexture()) {
         DestroyAll();
         return false;
     }
@@ -165,13 +174,13 @@ bool OpenWindow(const char* title, const uint8_t* iconBmp, size_t iconSize) {
     return true;
 }
 
-void ShowWindow() {
+void ShowHostWindow() {
     if (!g_window) return;
     SDL_ShowWindow(g_window);
     SDL_RaiseWindow(g_window);
 }
 
-void CloseWindow() {
+void CloseHostWindow() {
     if (!g_window) return;
     SDL_StopTextInput();
     DestroyAll();
@@ -195,9 +204,15 @@ void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
     }
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
-    SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
+    const SDL_Rect frame = FrameInOutput();
+    SDL_RenderCopy(g_renderer, g_texture, nullptr, &frame);
     SDL_RenderPresent(g_renderer);
+}
 
+// A renderer with vsync already waited inside the present; the pacer only
+// steps in where presenting does not wait.
+void PaceFrame() {
+    if (!g_renderer) return;
     if (const uint64_t wakeNs = g_pacer.AfterPresent(MonotonicNs())) SleepUntil(wakeNs);
 }
 

@@ -62,7 +62,7 @@ HRESULT DirectSoundCreate(const void* device, IDirectSound** out, void* outer) {
     if (!out) return DSERR_INVALIDPARAM;
     *out = nullptr;
     if (device || outer) return DSERR_INVALIDPARAM;
-    if (platform::FaultInjected("DirectSoundCreate")) return DSERR_NODRIVER;
+    if (platform::FaultInjected(platform::Fault::DirectSoundCreate)) return DSERR_NODRIVER;
     if (g_device) return DSERR_ALLOCATED;
     IDirectSound* created = new (std::nothrow) IDirectSound();
     if (!created) return DSERR_OUTOFMEMORY;
@@ -80,7 +80,7 @@ void LoseAllSoundBuffers() {
 }
 
 HRESULT IDirectSound::SetCooperativeLevel(HWND window, uint32_t level) {
-    if (platform::FaultInjected("SoundCooperativeLevel")) return DSERR_GENERIC;
+    if (platform::FaultInjected(platform::Fault::SoundCooperativeLevel)) return DSERR_GENERIC;
     if (!window || level != DSSCL_NORMAL) return DSERR_INVALIDPARAM;
     cooperative_ = true;
     return DS_OK;
@@ -96,7 +96,7 @@ HRESULT IDirectSound::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBu
     if (desc->dwFlags & DSBCAPS_PRIMARYBUFFER) {
         if (desc->dwFlags != DSBCAPS_PRIMARYBUFFER || desc->dwBufferBytes != 0 || desc->lpwfxFormat)
             return DSERR_INVALIDPARAM;
-        if (platform::FaultInjected("CreatePrimaryBuffer")) return DSERR_GENERIC;
+        if (platform::FaultInjected(platform::Fault::CreatePrimaryBuffer)) return DSERR_GENERIC;
         if (primary_) {
             primary_->AddRef();
         } else {
@@ -112,7 +112,7 @@ HRESULT IDirectSound::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBu
     if (!ReadPcmFormat(desc->lpwfxFormat, &format)) return DSERR_BADFORMAT;
     if (desc->dwBufferBytes < format.blockAlign || desc->dwBufferBytes > kMaxBufferBytes)
         return DSERR_INVALIDPARAM;
-    if (platform::FaultInjected("CreateSoundBuffer")) return DSERR_OUTOFMEMORY;
+    if (platform::FaultInjected(platform::Fault::CreateSoundBuffer)) return DSERR_OUTOFMEMORY;
 
     IDirectSoundBuffer* buffer = IDirectSoundBuffer::MakeStatic(
         this, desc->dwFlags, format.channels, format.bytesPerSample, format.rate, desc->dwBufferBytes);
@@ -130,7 +130,7 @@ HRESULT IDirectSound::DuplicateSoundBuffer(IDirectSoundBuffer* original, IDirect
     *out = nullptr;
     if (!original || original->device_ != this) return DSERR_INVALIDPARAM;
     if (original->primary_) return DSERR_INVALIDCALL;
-    if (platform::FaultInjected("DuplicateSoundBuffer")) return DSERR_OUTOFMEMORY;
+    if (platform::FaultInjected(platform::Fault::DuplicateSoundBuffer)) return DSERR_OUTOFMEMORY;
     // Same samples, format, pan and volume; its own position, and stopped.
     IDirectSoundBuffer* copy = original->MakeDuplicate();
     if (!copy) return DSERR_OUTOFMEMORY;

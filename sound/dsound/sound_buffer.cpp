@@ -111,7 +111,7 @@ uint32_t IDirectSoundBuffer::PlayCursor() const {
 
 HRESULT IDirectSoundBuffer::Restore() {
     if (primary_ || !lost_) return DS_OK;
-    if (platform::FaultInjected("RestoreSoundBuffer")) return DSERR_BUFFERLOST;
+    if (platform::FaultInjected(platform::Fault::RestoreSoundBuffer)) return DSERR_BUFFERLOST;
     AudioGuard guard;
     lost_ = false;
     return DS_OK;
@@ -128,7 +128,7 @@ HRESULT IDirectSoundBuffer::Lock(uint32_t offset, uint32_t bytes, void** region1
     if (rest != 0 && (!region2 || !size2)) return DSERR_INVALIDPARAM;
     if (lost_) return DSERR_BUFFERLOST;
     if (locked_) return DSERR_INVALIDCALL;
-    if (platform::FaultInjected("LockSoundBuffer")) return DSERR_GENERIC;
+    if (platform::FaultInjected(platform::Fault::LockSoundBuffer)) return DSERR_GENERIC;
     *region1 = memory_->bytes + offset;
     *size1 = first;
     if (region2) *region2 = rest != 0 ? memory_->bytes : nullptr;

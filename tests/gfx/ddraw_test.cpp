@@ -191,11 +191,14 @@ TEST_F(DirectDrawTest, LockGivesThePixelsAndTheDepth) {
 }
 
 TEST(DirectDrawFaults, EachNamedOperationFailsWhenInjected) {
-    const char* operations[] = {"DirectDrawCreate", "SetCooperativeLevel", "SetDisplayMode",
-                                "CreatePrimarySurface", "GetAttachedSurface"};
-    for (const char* failing : operations) {
+    using platform::Fault;
+    const Fault operations[] = {Fault::DirectDrawCreate, Fault::SetCooperativeLevel,
+                                Fault::SetDisplayMode, Fault::CreatePrimarySurface,
+                                Fault::GetAttachedSurface};
+    for (Fault failingOp : operations) {
+        const char* failing = platform::FaultName(failingOp);
         platform::ClearFaults();
-        platform::InjectFault(failing);
+        platform::InjectFault(failingOp);
         const char* failed = nullptr;
         LPDIRECTDRAW device = nullptr;
         LPDIRECTDRAWSURFACE primary = nullptr;

@@ -26,23 +26,23 @@ void ExpectAllReleased() {
 
 TEST(DisplayCheckpoints, EachFailingStepIsReportedByItsNumberInOneMessage) {
     const struct {
-        const char* fault;
+        platform::Fault fault;
         int checkpoint;
-    } cases[] = {{"DirectDrawCreate", 1},
-                 {"SetCooperativeLevel", 2},
-                 {"SetDisplayMode", 3},
-                 {"CreatePrimarySurface", 4},
-                 {"GetAttachedSurface", 5}};
+    } cases[] = {{platform::Fault::DirectDrawCreate, 1},
+                 {platform::Fault::SetCooperativeLevel, 2},
+                 {platform::Fault::SetDisplayMode, 3},
+                 {platform::Fault::CreatePrimarySurface, 4},
+                 {platform::Fault::GetAttachedSurface, 5}};
     for (const auto& c : cases) {
         platform::ClearFaults();
         platform::InjectFault(c.fault);
         const int32_t failed = InitDisplay(nullptr);
-        EXPECT_EQ(failed, c.checkpoint) << c.fault;
+        EXPECT_EQ(failed, c.checkpoint) << platform::FaultName(c.fault);
         // Nothing after the failing step ran.
-        EXPECT_EQ(BackgroundSurface, nullptr) << c.fault;
-        EXPECT_EQ(SpriteSheetSurface, nullptr) << c.fault;
+        EXPECT_EQ(BackgroundSurface, nullptr) << platform::FaultName(c.fault);
+        EXPECT_EQ(SpriteSheetSurface, nullptr) << platform::FaultName(c.fault);
         if (c.checkpoint <= 3) {
-            EXPECT_EQ(PrimarySurface, nullptr) << c.fault;
+            EXPECT_EQ(PrimarySurface, nullptr) << platform::FaultName(c.fault);
         }
         testing::internal::CaptureStdout();
         EXPECT_EQ(ReportDisplayFailure(nullptr, failed), 0);

@@ -172,7 +172,7 @@ TEST(LoadBitmapPalette, FilePathReadsTheTableAfterTheHeaders) {
 TEST(LoadBitmapPalette, ALockFailureIsReportedAndLeavesTheCube) {
     LPDIRECTDRAW device = nullptr;
     ASSERT_EQ(DirectDrawCreate(nullptr, &device, nullptr), DD_OK);
-    platform::InjectFault("LockResource");
+    platform::InjectFault(platform::Fault::LockResource);
     testing::internal::CaptureStdout();
     LPDIRECTDRAWPALETTE palette = LoadBitmapPalette(device, "BMP1");
     const std::string out = testing::internal::GetCapturedStdout();
@@ -329,7 +329,7 @@ TEST_F(SurfaceLoading, AMissingMemoryContextIsReportedAndCopiesNothing) {
     ASSERT_NE(surface, nullptr);
     ASSERT_EQ(At(surface, 0, 0), 99);
     surface->Pixels()[0] = 5;
-    platform::InjectFault("CreateCompatibleDC");
+    platform::InjectFault(platform::Fault::CreateCompatibleDC);
     testing::internal::CaptureStdout();
     const HRESULT status = ReloadBitmap(surface, "ONE");
     const std::string out = testing::internal::GetCapturedStdout();

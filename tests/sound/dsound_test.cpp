@@ -80,15 +80,15 @@ TEST(SoundDevice, NeedsTheCooperativeLevelBeforeBuffersAndAllowsOneDeviceAtATime
 TEST(SoundDevice, InjectedFaultsFailTheirStep) {
     headless::SetSoundDevice(true);
     IDirectSound* device = nullptr;
-    platform::InjectFault("DirectSoundCreate");
+    platform::InjectFault(platform::Fault::DirectSoundCreate);
     EXPECT_LT(DirectSoundCreate(nullptr, &device, nullptr), 0);
     platform::ClearFaults();
     ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
-    platform::InjectFault("SoundCooperativeLevel");
+    platform::InjectFault(platform::Fault::SoundCooperativeLevel);
     EXPECT_LT(device->SetCooperativeLevel(SoundTestWindow(), DSSCL_NORMAL), 0);
     platform::ClearFaults();
     ASSERT_EQ(device->SetCooperativeLevel(SoundTestWindow(), DSSCL_NORMAL), DS_OK);
-    platform::InjectFault("CreatePrimaryBuffer");
+    platform::InjectFault(platform::Fault::CreatePrimaryBuffer);
     DSBUFFERDESC primaryDesc{DSBUFFERDESC_SIZE, DSBCAPS_PRIMARYBUFFER, 0, 0, nullptr};
     IDirectSoundBuffer* primary = nullptr;
     EXPECT_LT(device->CreateSoundBuffer(&primaryDesc, &primary, nullptr), 0);
@@ -228,7 +228,7 @@ TEST_F(SoundBufferTest, LostBuffersStopRefuseAndComeBackEmptyAfterRestore) {
     EXPECT_EQ(buffer->Lock(0, 4, &r1, &s1, nullptr, nullptr, 0), DSERR_BUFFERLOST);
     EXPECT_EQ(ChannelPeak(MixFor(20), 0, kLimiterDelay, 882), 0);
 
-    platform::InjectFault("RestoreSoundBuffer");
+    platform::InjectFault(platform::Fault::RestoreSoundBuffer);
     EXPECT_LT(buffer->Restore(), 0);
     platform::ClearFaults();
     ASSERT_EQ(buffer->Restore(), DS_OK);

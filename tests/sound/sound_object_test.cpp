@@ -123,7 +123,7 @@ TEST_F(SoundObjectTest, ALostBufferIsRestoredAndRefilledBeforeItPlays) {
     MixFor(300);
 
     LoseAllSoundBuffers();  // the memory comes back empty
-    platform::InjectFault("RestoreSoundBuffer");
+    platform::InjectFault(platform::Fault::RestoreSoundBuffer);
     EXPECT_EQ(PlaySoundObject(object_, 0), 0);  // dropped, still lost
     uint32_t status = 0;
     object_->buffers[0]->GetStatus(&status);
@@ -149,7 +149,7 @@ TEST_F(SoundObjectTest, RefillWaveBufferRestoresAndCopiesTheNamedWave) {
 }
 
 TEST_F(SoundObjectTest, FailedDuplicationFallsBackToAFreshBuffer) {
-    platform::InjectFault("DuplicateSoundBuffer");
+    platform::InjectFault(platform::Fault::DuplicateSoundBuffer);
     object_ = CreateSoundObject(device_, "LEER", 2);
     ASSERT_NE(object_, nullptr);
     ASSERT_NE(object_->buffers[1], nullptr);
@@ -186,7 +186,7 @@ TEST_F(SoundObjectTest, AnObjectThatCannotGetAllItsBuffersIsNotMade) {
 TEST_F(SoundObjectTest, MissingWaveOrFailedFillGivesNothing) {
     EXPECT_EQ(CreateSoundObject(device_, "NOSUCHWAVE", 2), nullptr);
     EXPECT_EQ(CreateWaveBuffer(device_, "NOSUCHWAVE"), nullptr);
-    platform::InjectFault("LockSoundBuffer");
+    platform::InjectFault(platform::Fault::LockSoundBuffer);
     EXPECT_EQ(CreateWaveBuffer(device_, "LEER"), nullptr);
     platform::ClearFaults();
     // The buffer whose fill failed was released: the device has room for

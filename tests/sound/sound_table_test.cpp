@@ -49,7 +49,8 @@ protected:
 };
 
 struct InitFailure {
-    const char* fault;  // null: no sound device at all
+    bool noDevice;  // no sound device at all instead of a failing step
+    platform::Fault fault;
     bool outOfMemory;
 };
 
@@ -58,10 +59,10 @@ class InitSoundFailureTest : public SoundSetUpTest,
 
 TEST_P(InitSoundFailureTest, GivesZeroAndOnlyOutOfMemoryShowsAMessage) {
     const InitFailure c = GetParam();
-    if (c.fault)
-        platform::InjectFault(c.fault);
-    else
+    if (c.noDevice)
         headless::SetSoundDevice(false);
+    else
+        platform::InjectFault(c.fault);
     int32_t result = -1;
     const auto boxes = MessagesDuring([&] { result = InitSound(SoundTestWindow()); });
     EXPECT_EQ(result, 0);
@@ -76,12 +77,12 @@ TEST_P(InitSoundFailureTest, GivesZeroAndOnlyOutOfMemoryShowsAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, InitSoundFailureTest,
-                         ::testing::Values(InitFailure{"acmMetrics", false},
-                                           InitFailure{"GlobalAlloc", true},
-                                           InitFailure{"DirectSoundCreate", false},
-                                           InitFailure{"SoundCooperativeLevel", false},
-                                           InitFailure{"CreatePrimaryBuffer", false},
-                                           InitFailure{nullptr, false}));
+                         ::testing::Values(InitFailure{false, platform::Fault::acmMetrics, false},
+                                           InitFailure{false, platform::Fault::GlobalAlloc, true},
+                                           InitFailure{false, platform::Fault::DirectSoundCreate, false},
+                                           InitFailure{false, platform::Fault::SoundCooperativeLevel, false},
+                                           InitFailure{false, platform::Fault::CreatePrimaryBuffer, false},
+                                           InitFailure{true, platform::Fault::Count, false}));
 
 TEST_F(SoundSetUpTest, InitSoundLeavesThePrimaryBufferLoopingAndTheTableHasItsNineRows) {
     ASSERT_EQ(InitSound(SoundTestWindow()), 1);
@@ -109,7 +110,7 @@ TEST_F(SoundSetUpTest, InitSoundLeavesThePrimaryBufferLoopingAndTheTableHasItsNi
 
 TEST_F(SoundSetUpTest, EverySoundThatCannotLoadShowsItsOwnMessageAndTheRestGoOn) {
     ASSERT_EQ(InitSound(SoundTestWindow()), 1);
-    platform::InjectFault("CreateSoundBuffer");
+    platform::InjectFault(platform::Fault::CreateSoundBuffer);
     const auto boxes = MessagesDuring([] { LoadSoundTable(SoundTestWindow()); });
     // The one-buffer rows are still made, without a buffer; the rows of
     // two and three buffers are not, and say so in the table's order.

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "app/win_main.h"
-#include "gfx/ddraw/ddraw.h"
+#include "platform/display_loss.h"
 #include "platform/fault.h"
+#include "platform/host_events.h"
 #include "platform/headless/headless.h"
 #include "platform/resources.h"
 #include "platform/window.h"
@@ -22,12 +23,6 @@
 namespace {
 
 constexpr int kDefaultSampleRate = 44100;
-
-const char* const kFaultOps[] = {
-    "DirectDrawCreate",  "SetCooperativeLevel", "SetDisplayMode",
-    "CreatePrimarySurface", "GetAttachedSurface", "DirectSoundCreate",
-    "SoundCooperativeLevel", "CreatePrimaryBuffer", "acmMetrics",
-};
 
 struct Driver {
     std::vector<Command> commands;
@@ -59,7 +54,8 @@ void OnIdle(void* user) {
             return;
         }
         const Command& c = d.commands[d.next++];
-        const LPARAM at = MakeMouseLParam(static_cast<int>(c.a), static_cast<int>(c.b));
+        const int x = static_cast<int>(c.a);
+        const int y = static_cast<int>(c.b);
         switch (c.type) {
             case CommandType::Frames:
                 d.pendingFrames = c.a;
@@ -67,16 +63,16 @@ void OnIdle(void* user) {
             case CommandType::Advance:
                 headless::AdvanceTicks(static_cast<uint32_t>(c.a));
                 break;
+            // The pointer goes through the hosts' own entry: the headless
+            // window is exactly the screen, so positions are only clamped.
             case CommandType::Move:
-                Post(WM_MOUSEMOVE, 0, at);
+                platform::PostMouseMove(x, y);
                 return;
             case CommandType::Click:
-                Post(WM_MOUSEMOVE, 0, at);
-                Post(WM_LBUTTONDOWN, 1, at);
+                platform::PostMouseButton(platform::MouseButton::Left, x, y);
                 return;
             case CommandType::RightClick:
-                Post(WM_MOUSEMOVE, 0, at);
-                Post(WM_RBUTTONDOWN, 2, at);
+                platform::PostMouseButton(platform::MouseButton::Right, x, y);
                 return;
             case CommandType::Key:
                 Post(WM_KEYDOWN, static_cast<WPARAM>(c.a), 0);
@@ -92,7 +88,9 @@ void OnIdle(void* user) {
                 Post(WM_ACTIVATEAPP, static_cast<WPARAM>(c.a), 0);
                 return;
             case CommandType::LoseSurfaces:
-                LoseAllSurfaces();
+                // The same report a host makes when its display device
+                // takes the surfaces' memory away.
+                platform::ReportDisplayLoss();
                 break;
             case CommandType::Shot:
                 if (!WriteFrameBmp(c.text.c_str()))
@@ -130,12 +128,6 @@ bool ParseUnsigned(const char* text, uint32_t* out) {
     return true;
 }
 
-bool KnownFault(const char* op) {
-    for (const char* known : kFaultOps)
-        if (std::strcmp(op, known) == 0) return true;
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,8 +150,11 @@ int main(int argc, char** argv) {
             if (!hasValue) return Usage("--without needs a resource name");
             platform::HideResource(argv[++i]);
         } else if (arg == "--fail") {
-            if (!hasValue || !KnownFault(argv[i + 1])) return Usage("--fail needs a known operation");
-            platform::InjectFault(argv[++i]);
+            platform::Fault fault;
+            if (!hasValue || !platform::FaultByName(argv[i + 1], &fault))
+                return Usage("--fail needs a known operation");
+            platform::InjectFault(fault);
+            ++i;
         } else if (arg == "--audio-out") {
             if (!hasValue) return Usage("--audio-out needs a file name");
             audioPath = argv[++i];

@@ -1,0 +1,23 @@
+#pragma once
+// The program's life in three pieces that every host can drive: start, one
+// turn, end. A blocking host (WinMain) loops over turns and paces each
+// frame; a host that is called back once per display frame (the browser)
+// calls one turn each time and never waits.
+
+enum class TurnResult {
+    Quit,   // WM_QUIT was served: call GameEnd
+    Frame,  // a frame ran and was shown
+    Idle,   // inactive: no frame ran
+};
+
+// The start-up steps in their order. False when the program is to end at
+// once; GameEnd then gives the exit code.
+bool GameStart();
+
+// Serves every waiting message, then runs one frame while the application
+// is active. While inactive it waits for the next host event when `mayWait`,
+// or returns Idle at once.
+TurnResult GameTurn(bool mayWait);
+
+// The exit code (the one WM_QUIT carried, 0 when start-up failed).
+int GameEnd();

@@ -1,0 +1,89 @@
+#include "platform/host_events.h"
+
+#include "platform/backend.h"
+#include "platform/win32.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+FrameRect g_frame{0, 0, backend::kScreenWidth, backend::kScreenHeight};
+bool g_activeToldGame = true;
+
+int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+void Post(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HWND window = MainWindow()) PostMessageA(window, message, wParam, lParam);
+}
+
+LPARAM ScreenLParam(int windowX, int windowY) {
+    const ScreenPoint p = WindowToScreen(g_frame, windowX, windowY);
+    return MakeMouseLParam(p.x, p.y);
+}
+
+}  // namespace
+
+FrameRect FitFrame(int windowWidth, int windowHeight) {
+    constexpr int W = backend::kScreenWidth;
+    constexpr int H = backend::kScreenHeight;
+    if (windowWidth <= 0 || windowHeight <= 0) return FrameRect{0, 0, W, H};
+    int w, h;
+    if (windowWidth >= 2 * W && windowHeight >= 2 * H) {
+        const int scale = windowWidth / W < windowHeight / H ? windowWidth / W : windowHeight / H;
+        w = W * scale;
+        h = H * scale;
+    } else if (static_cast<int64_t>(windowWidth) * H <= static_cast<int64_t>(windowHeight) * W) {
+        w = windowWidth;  // narrower than 4:3: bars above and below
+        h = static_cast<int>(static_cast<int64_t>(windowWidth) * H / W);
+    } else {
+        h = windowHeight;  // wider than 4:3: bars left and right
+        w = static_cast<int>(static_cast<int64_t>(windowHeight) * W / H);
+    }
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    return FrameRect{(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
+void SetWindowArea(int width, int height) { g_frame = FitFrame(width, height); }
+
+FrameRect CurrentFrameRect() { return g_frame; }
+
+ScreenPoint WindowToScreen(const FrameRect& frame, int windowX, int windowY) {
+    const int64_t x = static_cast<int64_t>(windowX - frame.x) * backend::kScreenWidth /
+                      (frame.w > 0 ? frame.w : 1);
+    const int64_t y = static_cast<int64_t>(windowY - frame.y) * backend::kScreenHeight /
+                      (frame.h > 0 ? frame.h : 1);
+    return ScreenPoint{static_cast<int>(Clamp(x, 0, backend::kScreenWidth - 1)),
+                       static_cast<int>(Clamp(y, 0, backend::kScreenHeight - 1))};
+}
+
+void PostMouseMove(int windowX, int windowY) {
+    const LPARAM at = ScreenLParam(windowX, windowY);
+    if (ReplaceLastMouseMove(at)) return;
+    Post(WM_MOUSEMOVE, 0, at);
+}
+
+void PostMouseButton(MouseButton button, int windowX, int windowY) {
+    const LPARAM at = ScreenLParam(windowX, windowY);
+    Post(WM_MOUSEMOVE, 0, at);
+    Post(button == MouseButton::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0, at);
+}
+
+void PostKey(uint32_t virtualKey) {
+    if (virtualKey != 0) Post(WM_KEYDOWN, virtualKey, 0);
+}
+
+void PostChar(uint8_t byte) {
+    if (byte == VK_BACK || byte == VK_RETURN || byte == VK_ESCAPE) return;
+    Post(WM_CHAR, byte, 0);
+}
+
+void PostActivation(bool active) {
+    if (active == g_activeToldGame) return;
+    g_activeToldGame = active;
+    Post(WM_ACTIVATEAPP, active ? 1 : 0, 0);
+}
+
+void PostClose() { Post(WM_CLOSE, 0, 0); }
+
+}  // namespace platform

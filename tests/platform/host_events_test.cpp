@@ -1,0 +1,153 @@
+// The one entry every host posts its input through: where the frame sits in
+// windows of many shapes, how window positions land on the screen, and which
+// messages the game then finds in its queue.
+
+#include "platform/host_events.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/win32.h"
+#include "platform/window.h"
+
+namespace {
+
+struct FitCase {
+    int windowW, windowH;
+    platform::FrameRect expected;
+};
+
+// Below twice the screen the frame fills one direction; from twice the
+// screen in both directions it keeps whole-number pixels.
+const FitCase kFits[] = {
+    {640, 480, {0, 0, 640, 480}},        {800, 600, {0, 0, 800, 600}},
+    {1024, 768, {0, 0, 1024, 768}},      {1920, 1080, {320, 60, 1280, 960}},
+    {1280, 960, {0, 0, 1280, 960}},      {1279, 960, {0, 0, 1279, 959}},
+    {2560, 1440, {320, 0, 1920, 1440}},  {3840, 2160, {640, 120, 2560, 1920}},
+    {1000, 480, {180, 0, 640, 480}},     {640, 1000, {0, 260, 640, 480}},
+    {320, 200, {27, 0, 266, 200}},       {0, 0, {0, 0, 640, 480}},
+};
+
+TEST(FitFrame, KeepsTheAspectAndWholePixelsFromTwiceTheScreen) {
+    for (const FitCase& c : kFits) {
+        const platform::FrameRect f = platform::FitFrame(c.windowW, c.windowH);
+        EXPECT_EQ(f.x, c.expected.x) << c.windowW << "x" << c.windowH;
+        EXPECT_EQ(f.y, c.expected.y) << c.windowW << "x" << c.windowH;
+        EXPECT_EQ(f.w, c.expected.w) << c.windowW << "x" << c.windowH;
+        EXPECT_EQ(f.h, c.expected.h) << c.windowW << "x" << c.windowH;
+    }
+}
+
+struct PointCase {
+    int wx, wy, sx, sy;
+};
+
+TEST(WindowToScreen, MapsThroughTheBarsAndClampsOntoTheScreen) {
+    const platform::FrameRect f = platform::FitFrame(1920, 1080);  // at 320,60, twice
+    const PointCase cases[] = {
+        {320, 60, 0, 0},       {321, 61, 0, 0},       {322, 62, 1, 1},
+        {1599, 1019, 639, 479}, {1600, 1020, 639, 479}, {0, 0, 0, 0},
+        {1919, 1079, 639, 479}, {960, 540, 320, 240},  {100, 540, 0, 240},
+        {-500, -500, 0, 0},    {5000, 300, 639, 120},
+    };
+    for (const PointCase& c : cases) {
+        const platform::ScreenPoint p = platform::WindowToScreen(f, c.wx, c.wy);
+        EXPECT_EQ(p.x, c.sx) << c.wx << "," << c.wy;
+        EXPECT_EQ(p.y, c.sy) << c.wx << "," << c.wy;
+    }
+}
+
+// A window whose procedure never runs here; the test reads the queue.
+LRESULT IgnoreMessages(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+class HostEventsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = IgnoreMessages;
+        wc.lpszClassName = "HostEventsTest";
+        RegisterClassA(&wc);
+        CreateWindowExA(0, "HostEventsTest", "", WS_POPUP, 0, 0, 640, 480);
+    }
+    void SetUp() override {
+        ASSERT_NE(platform::MainWindow(), nullptr);
+        Drain();
+        platform::SetWindowArea(640, 480);
+    }
+    void TearDown() override { platform::PostActivation(true), Drain(); }
+
+    static std::vector<MSG> Drain() {
+        std::vector<MSG> out;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && GetMessageA(&msg, nullptr, 0, 0))
+            out.push_back(msg);
+        return out;
+    }
+};
+
+TEST_F(HostEventsTest, MovesWithNothingBetweenMergeIntoTheLast) {
+    platform::PostMouseMove(10, 10);
+    platform::PostMouseMove(20, 30);
+    platform::PostMouseMove(700, -4);
+    platform::PostKey(VK_F1);
+    platform::PostMouseMove(5, 6);
+    const std::vector<MSG> got = Drain();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].message, WM_MOUSEMOVE);
+    EXPECT_EQ(LowWord(got[0].lParam), 639);
+    EXPECT_EQ(HighWord(got[0].lParam), 0);
+    EXPECT_EQ(got[1].message, WM_KEYDOWN);
+    EXPECT_EQ(got[1].wParam, VK_F1);
+    EXPECT_EQ(got[2].message, WM_MOUSEMOVE);
+    EXPECT_EQ(LowWord(got[2].lParam), 5);
+}
+
+TEST_F(HostEventsTest, AButtonBringsItsPositionFirstMappedThroughTheLetterbox) {
+    platform::SetWindowArea(1920, 1080);
+    platform::PostMouseButton(platform::MouseButton::Right, 960, 540);
+    platform::PostMouseButton(platform::MouseButton::Left, 10, 1070);
+    const std::vector<MSG> got = Drain();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].message, WM_MOUSEMOVE);
+    EXPECT_EQ(got[1].message, WM_RBUTTONDOWN);
+    EXPECT_EQ(LowWord(got[1].lParam), 320);
+    EXPECT_EQ(HighWord(got[1].lParam), 240);
+    EXPECT_EQ(got[2].message, WM_MOUSEMOVE);
+    EXPECT_EQ(got[3].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(LowWord(got[3].lParam), 0);
+    EXPECT_EQ(HighWord(got[3].lParam), 479);
+}
+
+TEST_F(HostEventsTest, ControlCharactersComeOnlyFromTheirKeys) {
+    for (uint8_t byte : {uint8_t{'A'}, uint8_t{8}, uint8_t{13}, uint8_t{27}, uint8_t{0xE4}})
+        platform::PostChar(byte);
+    platform::PostKey(VK_RETURN);
+    MSG msg;
+    std::vector<MSG> got;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && GetMessageA(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        got.push_back(msg);
+    }
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].message, WM_CHAR);
+    EXPECT_EQ(got[0].wParam, WPARAM{'A'});
+    EXPECT_EQ(got[1].wParam, WPARAM{0xE4});
+    EXPECT_EQ(got[2].message, WM_KEYDOWN);
+    EXPECT_EQ(got[3].message, WM_CHAR);
+    EXPECT_EQ(got[3].wParam, VK_RETURN);
+}
+
+TEST_F(HostEventsTest, OnlyChangesOfActivationReachTheGame) {
+    platform::PostActivation(true);  // shown windows are active already
+    platform::PostActivation(false);
+    platform::PostActivation(false);
+    platform::PostActivation(true);
+    const std::vector<MSG> got = Drain();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].message, WM_ACTIVATEAPP);
+    EXPECT_EQ(got[0].wParam, 0u);
+    EXPECT_EQ(got[1].wParam, 1u);
+}
+
+}  // namespace
