@@ -30,7 +30,7 @@ void TakeResourceColorTable(const platform::ResourceBytes& res, PALETTEENTRY ent
     const uint32_t headerSize = ReadU32(res.data);
     if (headerSize < kBitmapInfoHeaderSize) return;
     const uint32_t count = TableCount(ReadU16(res.data + 14), ReadU32(res.data + 32));
-    // The original copied as many entries as the header said, past the
+    // Copying as many entries as the header says would run past the
     // 256-entry palette and past the resource; such a table is not used.
     if (count > 256 || headerSize > res.size || count * 4u > res.size - headerSize) return;
     const uint8_t* quad = res.data + headerSize;

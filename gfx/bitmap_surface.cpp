@@ -13,6 +13,22 @@ HBITMAP LoadPicture(const char* name, int32_t width, int32_t height) {
     return bitmap;
 }
 
+namespace {
+
+bool SameSize(LPDIRECTDRAWSURFACE surface, HBITMAP bitmap) {
+    if (!surface) return false;
+    BITMAP bm = {};
+    GetObjectA(bitmap, sizeof(bm), &bm);
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_HEIGHT | DDSD_WIDTH;
+    if (surface->GetSurfaceDesc(&desc) != DD_OK) return false;
+    return static_cast<int64_t>(desc.dwWidth) == bm.bmWidth &&
+           static_cast<int64_t>(desc.dwHeight) == bm.bmHeight;
+}
+
+}  // namespace
+
 LPDIRECTDRAWSURFACE LoadBitmapSurface(LPDIRECTDRAW device, const char* name, int32_t width,
                                       int32_t height) {
     if (!device) return nullptr;
@@ -41,6 +57,14 @@ HRESULT ReloadBitmap(LPDIRECTDRAWSURFACE surface, const char* name) {
     HBITMAP bitmap = LoadPicture(name, 0, 0);
     if (!bitmap) {
         OutputDebugStringA("handle is null\n");
+        return E_FAIL;
+    }
+    // A picture of another size would be stretched over the surface, and a
+    // replaced help picture of the wrong size would show distorted. It is
+    // refused like an unreadable one: the surface keeps its pixels.
+    if (!SameSize(surface, bitmap)) {
+        OutputDebugStringA("picture size differs\n");
+        DeleteObject(bitmap);
         return E_FAIL;
     }
     const HRESULT status = CopyBitmapToSurface(surface, bitmap, 0, 0, 0, 0);

@@ -3,6 +3,35 @@
 #include <cstdio>
 
 #include "gfx/bitmap.h"
+#include "gfx/sprites.h"
+
+namespace {
+
+constexpr uint32_t SCREEN_WIDTH = 640;
+constexpr uint32_t SCREEN_HEIGHT = 480;
+// The sheet's last cell column ends at x = 627; the lowest pixel the game
+// copies from it is the crater's bottom row, y = 107.
+constexpr uint32_t SHEET_MIN_WIDTH = SHEET_COLUMNS * CELL_PITCH - 1;
+constexpr uint32_t SHEET_MIN_HEIGHT = 108;
+
+// True when the surface is exactly (or, unless `exact`, at least) this
+// size. A surface that is not is released and its handle cleared.
+bool HasSize(LPDIRECTDRAWSURFACE& surface, uint32_t width, uint32_t height, bool exact) {
+    if (!surface) return false;
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_HEIGHT | DDSD_WIDTH;
+    const bool fits = surface->GetSurfaceDesc(&desc) == DD_OK &&
+                      (exact ? desc.dwWidth == width && desc.dwHeight == height
+                             : desc.dwWidth >= width && desc.dwHeight >= height);
+    if (!fits) {
+        surface->Release();
+        surface = nullptr;
+    }
+    return fits;
+}
+
+}  // namespace
 
 LPDIRECTDRAW DisplayDevice = nullptr;
 LPDIRECTDRAWSURFACE PrimarySurface = nullptr;
@@ -31,10 +60,14 @@ int32_t InitDisplay(HWND window) {
     GamePalette = LoadBitmapPalette(DisplayDevice, "BMP1");
     if (GamePalette) PrimarySurface->SetPalette(GamePalette);
 
+    // Every frame copies a 640 x 480 background and sprites from cells up to
+    // the sheet's bottom row; a picture of another size would make each of
+    // those copies fail and show nothing, without a word. Such a title
+    // picture or too small a sheet is refused like an unreadable one.
     BackgroundSurface = LoadBitmapSurface(DisplayDevice, "BMP1", 0, 0);
-    if (!BackgroundSurface) return 6;
+    if (!HasSize(BackgroundSurface, SCREEN_WIDTH, SCREEN_HEIGHT, true)) return 6;
     SpriteSheetSurface = LoadBitmapSurface(DisplayDevice, "BMP3", 0, 0);
-    if (!SpriteSheetSurface) return 7;
+    if (!HasSize(SpriteSheetSurface, SHEET_MIN_WIDTH, SHEET_MIN_HEIGHT, false)) return 7;
     return 0;
 }
 
@@ -65,8 +98,8 @@ void ReleaseDisplay() {
     DisplayDevice->Release();
     DisplayDevice = nullptr;
     // The back buffer went with the primary surface and the sprite sheet
-    // with the DirectDraw object. The original left both handles pointing at
-    // freed objects; clearing them keeps a late use from touching freed memory.
+    // with the DirectDraw object. Left set, both handles would point at freed
+    // objects; clearing them keeps a late use from touching freed memory.
     BackBuffer = nullptr;
     SpriteSheetSurface = nullptr;
 }

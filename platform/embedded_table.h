@@ -17,4 +17,8 @@ struct EmbeddedResource {
 
 extern const EmbeddedResource kEmbeddedResources[];
 
+// The table FindEmbeddedResource searches: kEmbeddedResources unless a
+// fuzzing run put its own in place (null: back to kEmbeddedResources).
+void UseEmbeddedTable(const EmbeddedResource* table);
+
 }  // namespace platform

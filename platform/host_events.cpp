@@ -13,7 +13,7 @@ bool g_activeToldGame = true;
 int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 void Post(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HWND window = MainWindow()) PostMessageA(window, message, wParam, lParam);
+    if (HWND window = MainWindow()) PostHostMessage(window, message, wParam, lParam);
 }
 
 LPARAM ScreenLParam(int windowX, int windowY) {

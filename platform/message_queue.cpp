@@ -3,6 +3,7 @@
 // A fixed ring, so posting never allocates.
 
 #include "platform/backend.h"
+#include "platform/recorder.h"
 #include "platform/window.h"
 
 namespace {
@@ -10,14 +11,18 @@ namespace {
 constexpr int kQueueCapacity = 1024;
 
 MSG g_ring[kQueueCapacity];
+// Beside each message: whether a host posted it (input from outside, which a
+// recording keeps) or the game itself.
+bool g_fromHost[kQueueCapacity];
 int g_head = 0;   // index of the oldest message
 int g_count = 0;  // messages waiting
 bool g_quitPosted = false;
 int g_quitCode = 0;
 
-bool PushBack(const MSG& msg) {
+bool PushBack(const MSG& msg, bool fromHost) {
     if (g_count == kQueueCapacity) return false;
     g_ring[(g_head + g_count) % kQueueCapacity] = msg;
+    g_fromHost[(g_head + g_count) % kQueueCapacity] = fromHost;
     ++g_count;
     return true;
 }
@@ -27,12 +32,14 @@ bool PushFront(const MSG& msg) {
     if (g_count == kQueueCapacity) return false;
     g_head = (g_head + kQueueCapacity - 1) % kQueueCapacity;
     g_ring[g_head] = msg;
+    g_fromHost[g_head] = false;
     ++g_count;
     return true;
 }
 
 MSG PopFront() {
     MSG msg = g_ring[g_head];
+    if (g_fromHost[g_head]) platform::RecordHostMessage(msg.message, msg.wParam, msg.lParam);
     g_head = (g_head + 1) % kQueueCapacity;
     --g_count;
     return msg;
@@ -76,6 +83,10 @@ BOOL WaitMessage() {
 }
 
 namespace platform {
+bool PostHostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return PushBack(MSG{hwnd, message, wParam, lParam}, true);
+}
+
 bool ReplaceLastMouseMove(LPARAM position) {
     if (g_count == 0) return false;
     MSG& last = g_ring[(g_head + g_count - 1) % kQueueCapacity];
@@ -86,7 +97,7 @@ bool ReplaceLastMouseMove(LPARAM position) {
 }  // namespace platform
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return PushBack(MSG{hwnd, message, wParam, lParam}) ? 1 : 0;
+    return PushBack(MSG{hwnd, message, wParam, lParam}, false) ? 1 : 0;
 }
 
 void PostQuitMessage(int exitCode) {

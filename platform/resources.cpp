@@ -1,11 +1,11 @@
 // Finding resources by name: the compiled-in table first (less the names a
 // test run hid), then files of the current directory.
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/embedded_table.h"
+#include "platform/file_image.h"
 #include "platform/resources.h"
 
 namespace platform {
@@ -14,6 +14,7 @@ namespace {
 constexpr int kMaxNames = 32;
 constexpr int kMaxNameLength = 32;
 constexpr size_t kBitmapFileHeaderSize = 14;
+constexpr size_t kFirstReadSize = 64u << 10;
 
 struct NameList {
     char names[kMaxNames][kMaxNameLength];
@@ -32,6 +33,7 @@ struct NameList {
 };
 
 NameList g_hidden{};
+const EmbeddedResource* g_table = nullptr;
 
 struct LoadedFile {
     uint8_t* data;
@@ -40,11 +42,36 @@ struct LoadedFile {
 NameList g_fileNames{};
 LoadedFile g_files[kMaxNames];
 
+// The whole file into a new block, or null when it cannot be read, is empty,
+// is not a regular file or holds more than maxSize bytes. The file is read
+// from its start into a block that doubles until the file fits; only the
+// last, complete read counts.
+uint8_t* ReadWholeFile(const char* name, size_t maxSize, size_t* length) {
+    size_t capacity = kFirstReadSize;
+    for (;;) {
+        if (capacity > maxSize) capacity = maxSize + 1;
+        uint8_t* data = static_cast<uint8_t*>(std::malloc(capacity));
+        if (!data) return nullptr;
+        const size_t n = ReadFileStart(name, data, capacity);
+        if (n < capacity) {
+            if (n == 0) {
+                std::free(data);
+                return nullptr;
+            }
+            *length = n;
+            return data;
+        }
+        std::free(data);
+        if (capacity > maxSize) return nullptr;
+        capacity *= 2;
+    }
+}
+
 }  // namespace
 
 bool FindEmbeddedResource(const char* name, ResourceType type, ResourceBytes* out) {
     if (!name || g_hidden.Contains(name)) return false;
-    for (const EmbeddedResource* r = kEmbeddedResources; r->name; ++r) {
+    for (const EmbeddedResource* r = g_table ? g_table : kEmbeddedResources; r->name; ++r) {
         if (r->type != type || std::strcmp(r->name, name) != 0) continue;
         const uint8_t* begin = r->begin;
         size_t size = static_cast<size_t>(r->end - r->begin);
@@ -61,6 +88,13 @@ bool FindEmbeddedResource(const char* name, ResourceType type, ResourceBytes* ou
     return false;
 }
 
+void UseEmbeddedTable(const EmbeddedResource* table) { g_table = table; }
+
+void ForgetFileResources() {
+    for (int i = 0; i < g_fileNames.count; ++i) std::free(g_files[i].data);
+    g_fileNames.count = 0;
+}
+
 void HideResource(const char* name) {
     if (name && !g_hidden.Contains(name)) g_hidden.Add(name);
 }
@@ -74,30 +108,16 @@ bool FindFileResource(const char* name, size_t maxSize, ResourceBytes* out) {
             return true;
         }
     }
-    std::FILE* file = std::fopen(name, "rb");
-    if (!file) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long length = ok ? std::ftell(file) : -1;
-    ok = ok && length >= 0 && static_cast<unsigned long>(length) <= maxSize &&
-         std::fseek(file, 0, SEEK_SET) == 0;
-    uint8_t* data = nullptr;
-    if (ok) {
-        data = static_cast<uint8_t*>(std::malloc(length > 0 ? static_cast<size_t>(length) : 1));
-        ok = data && std::fread(data, 1, static_cast<size_t>(length), file) ==
-                         static_cast<size_t>(length);
-    }
-    std::fclose(file);
-    if (!ok) {
-        std::free(data);
-        return false;
-    }
+    size_t length = 0;
+    uint8_t* data = ReadWholeFile(name, maxSize, &length);
+    if (!data) return false;
     const int slot = g_fileNames.Add(name);
     if (slot < 0) {
         std::free(data);
         return false;
     }
-    g_files[slot] = LoadedFile{data, static_cast<size_t>(length)};
-    if (out) *out = ResourceBytes{data, static_cast<size_t>(length)};
+    g_files[slot] = LoadedFile{data, length};
+    if (out) *out = ResourceBytes{data, length};
     return true;
 }
 

@@ -27,7 +27,12 @@ void HideResource(const char* name);
 // The fallback when a resource is not compiled in: the whole file of that
 // name in the current directory. A file is read once; its bytes stay valid
 // for the life of the process, like a compiled-in resource. False when the
-// file cannot be opened or read, or is larger than maxSize.
+// file cannot be opened or read, is empty, is not a regular file (a pipe of
+// that name is never waited on), or is larger than maxSize.
 bool FindFileResource(const char* name, size_t maxSize, ResourceBytes* out);
+
+// Frees the files read so far, so that the next look-up reads them again.
+// For test and fuzzing runs, once nothing holds their bytes any more.
+void ForgetFileResources();
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 // The window, message and timer services the game is written against: the
-// small part of the Win32 user interface it needs, rebuilt for this port.
+// small part of the Win32 user interface it needs, as our own platform layer.
 // Message and key codes keep their Win32 values because the game logic
 // compares against them.
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/recorder.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 
@@ -96,7 +97,13 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-DWORD GetTickCount() { return backend::Ticks(); }
+// The frame driver is the clock's one reader, once a frame; a recording
+// keeps every reading.
+DWORD GetTickCount() {
+    const DWORD now = backend::Ticks();
+    platform::RecordFrameTick(now);
+    return now;
+}
 
 int MessageBoxA(HWND, const char* text, const char* caption, UINT) {
     backend::ShowMessageBox(caption ? caption : "", text ? text : "");

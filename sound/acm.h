@@ -1,7 +1,7 @@
 #pragma once
 // The one Audio Compression Manager query the sound set-up makes: the
-// largest format record any installed codec uses. This port has no codecs
-// beyond plain PCM, so the answer is the size of a WAVEFORMATEX.
+// largest format record any installed codec uses. ZORVA's sound layer has
+// no codecs beyond plain PCM, so the answer is the size of a WAVEFORMATEX.
 
 #include <cstdint>
 

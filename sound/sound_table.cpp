@@ -65,8 +65,8 @@ void PlaySound(int32_t slot, int32_t x, int32_t y) {
         }
     }
 
-    // The original indexed the table with any slot; one outside it plays
-    // nothing here instead of reading past the table.
+    // Indexing the table with any slot would read past it; a slot outside
+    // the table plays nothing.
     if (s < 0 || s >= SOUND_TABLE_SIZE) return;
     PlaySoundObject(SoundTable[s], 0);
 }

@@ -29,8 +29,8 @@ int32_t ParseWaveImage(const uint8_t* image, size_t imageSize, const WAVEFORMATE
     if (!image || imageSize < kRiffHeaderSize) return 0;
     if (Read32(image) != kRiff || Read32(image + 8) != kWave) return 0;
 
-    // The original walked to 8 + riffSize whatever the image held, so a
-    // size pointing past the resource read beyond it. The walk stops at the
+    // Walking to 8 + riffSize whatever the image holds would read beyond
+    // the resource when that size points past it. The walk stops at the
     // image's end too, and a chunk whose header or body would cross it is
     // not read.
     const uint64_t riffEnd = 8 + static_cast<uint64_t>(Read32(image + 4));

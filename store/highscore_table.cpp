@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/game_flow.h"
-#include "store/file_image.h"
+#include "platform/file_image.h"
 #include "store/little_endian.h"
 
 namespace {
@@ -63,10 +63,10 @@ void LoadHighscores(HighscoreTable& table, const char* fileName) {
     // values. A stored table is used in the order it was stored.
     uint8_t image[HIGHSCORE_FILE_SIZE];
     EncodeImage(table, image);
-    if (ReadFileStart(fileName, image, sizeof image) == 0) return;
+    if (platform::ReadFileStart(fileName, image, sizeof image) == 0) return;
     DecodeImage(image, table);
-    // The original read a name field without a zero byte on into the next
-    // field. Such a name (the game never writes one) keeps its first 19
+    // A name field without a zero byte would be read on into the next field.
+    // Such a name (the game never writes one) keeps its first 19
     // characters, so every name in the table ends inside its own field.
     for (char* name : table.names)
         if (std::memchr(name, '\0', HIGHSCORE_NAME_SIZE) == nullptr)
@@ -76,7 +76,7 @@ void LoadHighscores(HighscoreTable& table, const char* fileName) {
 void SaveHighscores(const HighscoreTable& table, const char* fileName) {
     uint8_t image[HIGHSCORE_FILE_SIZE];
     EncodeImage(table, image);
-    ReplaceFile(fileName, image, sizeof image);
+    platform::SaveFileImage(fileName, image, sizeof image);
 }
 
 void InsertHighscore(HighscoreTable& table, const char* name, int32_t kills, int32_t points) {

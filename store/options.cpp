@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "store/file_image.h"
+#include "platform/file_image.h"
 #include "store/little_endian.h"
 
 namespace {
@@ -22,11 +22,11 @@ void LoadOptions(Options& record, const char* fileName) {
     // A short file replaces only the low-order bytes it holds.
     uint8_t image[OPTIONS_FILE_SIZE];
     PutInt32LE(image, record.crosshairStyle);
-    if (ReadFileStart(fileName, image, sizeof image) == 0) return;
+    if (platform::ReadFileStart(fileName, image, sizeof image) == 0) return;
     record.crosshairStyle = GetInt32LE(image);
-    // The original used any stored value as it came and so drew a sprite
-    // beyond the crosshairs for a style outside 0..8. Such a style (the game
-    // never writes one) is read as the default.
+    // A stored style outside 0..8 would draw a sprite beyond the
+    // crosshairs. Such a style (the game never writes one) is read as the
+    // default.
     if (record.crosshairStyle < 0 || record.crosshairStyle >= CROSSHAIR_STYLES)
         record.crosshairStyle = DEFAULT_CROSSHAIR_STYLE;
 }
@@ -34,5 +34,5 @@ void LoadOptions(Options& record, const char* fileName) {
 void SaveOptions(const Options& record, const char* fileName) {
     uint8_t image[OPTIONS_FILE_SIZE];
     PutInt32LE(image, record.crosshairStyle);
-    ReplaceFile(fileName, image, sizeof image);
+    platform::SaveFileImage(fileName, image, sizeof image);
 }

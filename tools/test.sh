@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds ZORVA and runs every test.
+# Sets up a fresh Debian machine, builds ZORVA with its tests and benchmarks
+# and runs every test.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZORVA_BUILD_DIR:-$top/build}
 "$top/tools/deps.sh"
-"$top/tools/build.sh"
+"$top/tools/build.sh" -DZORVA_BUILD_TESTS=ON -DZORVA_BUILD_BENCH=ON
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/fault.h"
+#include "platform/recorder.h"
 #include "sound/dsound/audio_guard.h"
 
 namespace {
@@ -66,7 +67,12 @@ HRESULT DirectSoundCreate(const void* device, IDirectSound** out, void* outer) {
     if (g_device) return DSERR_ALLOCATED;
     IDirectSound* created = new (std::nothrow) IDirectSound();
     if (!created) return DSERR_OUTOFMEMORY;
-    if (!backend::OpenAudio(IDirectSound::kOutputRate, IDirectSound::MixCallback, created)) {
+    // Whether the machine has a sound device is read from outside: a
+    // recording keeps it.
+    const bool opened =
+        backend::OpenAudio(IDirectSound::kOutputRate, IDirectSound::MixCallback, created);
+    platform::RecordSoundDevice(opened);
+    if (!opened) {
         delete created;
         return DSERR_NODRIVER;
     }
@@ -125,14 +131,14 @@ HRESULT IDirectSound::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBu
     return DS_OK;
 }
 
-HRESULT IDirectSound::DuplicateSoundBuffer(IDirectSoundBuffer* original, IDirectSoundBuffer** out) {
+HRESULT IDirectSound::DuplicateSoundBuffer(IDirectSoundBuffer* source, IDirectSoundBuffer** out) {
     if (!out) return DSERR_INVALIDPARAM;
     *out = nullptr;
-    if (!original || original->device_ != this) return DSERR_INVALIDPARAM;
-    if (original->primary_) return DSERR_INVALIDCALL;
+    if (!source || source->device_ != this) return DSERR_INVALIDPARAM;
+    if (source->primary_) return DSERR_INVALIDCALL;
     if (platform::FaultInjected(platform::Fault::DuplicateSoundBuffer)) return DSERR_OUTOFMEMORY;
     // Same samples, format, pan and volume; its own position, and stopped.
-    IDirectSoundBuffer* copy = original->MakeDuplicate();
+    IDirectSoundBuffer* copy = source->MakeDuplicate();
     if (!copy) return DSERR_OUTOFMEMORY;
     if (!Adopt(copy)) {
         delete copy;

@@ -17,7 +17,7 @@ public:
     // A primary buffer (no format, no size) or a static secondary buffer
     // in the wave's own PCM format: 8 or 16 bits, mono or stereo, any rate.
     HRESULT CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuffer** out, void* outer);
-    HRESULT DuplicateSoundBuffer(IDirectSoundBuffer* original, IDirectSoundBuffer** out);
+    HRESULT DuplicateSoundBuffer(IDirectSoundBuffer* source, IDirectSoundBuffer** out);
     uint32_t AddRef();
     // Freeing the device frees every buffer it still owns and closes the
     // audio output.

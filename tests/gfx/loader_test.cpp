@@ -362,6 +362,36 @@ TEST_F(SurfaceLoading, AFailedCopyIsReported) {
     surface->Release();
 }
 
+TEST_F(SurfaceLoading, APictureOfAnotherSizeIsNotStretchedOverTheSurface) {
+    BmpLayout s;
+    s.bitCount = 24;
+    s.width = 2;
+    s.height = 2;
+    s.pixels = {Rgb24(99), Rgb24(99), Rgb24(99), Rgb24(99)};
+    WriteFile("TWOBYTWO", BuildBmpFile(s));
+    s.width = 1;
+    s.height = 1;
+    WriteFile("ONEBYONE", BuildBmpFile(s));
+    s.width = 2;
+    s.height = 3;
+    s.pixels.resize(6, Rgb24(99));
+    WriteFile("TWOBYTHREE", BuildBmpFile(s));
+    LPDIRECTDRAWSURFACE surface = LoadBitmapSurface(device, "TWOBYTWO", 0, 0);
+    ASSERT_NE(surface, nullptr);
+    for (const char* other : {"ONEBYONE", "TWOBYTHREE"}) {
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) surface->Pixels()[y * surface->Pitch() + x] = 5;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(ReloadBitmap(surface, other), E_FAIL) << other;
+        EXPECT_EQ(Count(testing::internal::GetCapturedStdout(), "picture size differs"), 1);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) EXPECT_EQ(At(surface, x, y), 5) << other;
+    }
+    EXPECT_EQ(ReloadBitmap(surface, "TWOBYTWO"), DD_OK);
+    EXPECT_EQ(At(surface, 1, 1), 99);
+    surface->Release();
+}
+
 TEST_F(SurfaceLoading, MatchColorFindsTheValueAndPutsPixelZeroBack) {
     BmpLayout s;
     s.width = 2;

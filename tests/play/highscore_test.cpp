@@ -84,7 +84,7 @@ TEST_F(HighscoreTest, FirstResultIsSavedAtExitWithNineEmptyRows) {
     ASSERT_EQ(expected.size(), 280u);
     EXPECT_EQ(expected.substr(204, 4), std::string("\x00\x83\xFF\xFF", 4));
     EXPECT_EQ(Bytes("ZORVA Highscore"), expected);
-    EXPECT_EQ(access("ZORVA Highscore.tmp", F_OK), -1);
+    EXPECT_FALSE(AnyFileStartingWith("ZORVA Highscore.tmp"));
 }
 
 struct RankCase {
@@ -243,7 +243,7 @@ TEST_F(HighscoreTest, ReaderOfAnUnreadableFileKeepsTheDefaults) {
     struct stat st;
     ASSERT_EQ(stat("ZORVA Highscore", &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(access("ZORVA Highscore.tmp", F_OK), -1);
+    EXPECT_FALSE(AnyFileStartingWith("ZORVA Highscore.tmp"));
 }
 
 TEST_F(HighscoreTest, FailedWriteKeepsTheOldFile) {
@@ -265,7 +265,7 @@ TEST_F(HighscoreTest, FailedWriteKeepsTheOldFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
     EXPECT_EQ(Bytes("ZORVA Highscore"), old);
-    EXPECT_EQ(access("ZORVA Highscore.tmp", F_OK), -1);
+    EXPECT_FALSE(AnyFileStartingWith("ZORVA Highscore.tmp"));
 
     // With room again, the same save goes through.
     SaveHighscoresIfChanged();

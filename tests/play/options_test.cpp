@@ -28,7 +28,7 @@ TEST_F(OptionsTest, DefaultsAndFirstSave) {
     EXPECT_EQ(options.crosshairStyle, 1);
     SaveOptions(options, OPTIONS_FILE_NAME);
     EXPECT_EQ(Bytes(), std::string("\x01\x00\x00\x00", 4));
-    EXPECT_EQ(access("ZORVA Optionen.tmp", F_OK), -1);
+    EXPECT_FALSE(AnyFileStartingWith("ZORVA Optionen.tmp"));
 }
 
 TEST_F(OptionsTest, SaveRewritesTheFileEveryTime) {
@@ -85,7 +85,7 @@ TEST_F(OptionsTest, FailedWriteKeepsTheOldFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
     EXPECT_EQ(Bytes(), std::string("\x06\x00\x00\x00", 4));
-    EXPECT_EQ(access("ZORVA Optionen.tmp", F_OK), -1);
+    EXPECT_FALSE(AnyFileStartingWith("ZORVA Optionen.tmp"));
     EXPECT_EQ(options.crosshairStyle, 2);
 }
 

@@ -65,7 +65,7 @@ TEST(BmpFileHeader, PixelOffsetAfterHeaderAndColourTable) {
 
 // The icon path end to end: a 4-bit resource bitmap, the built header in
 // front, and SDL's own loader reads the right colours from the right rows.
-TEST(BmpFileHeader, SdlLoadsTheRebuiltFile) {
+TEST(BmpFileHeader, SdlLoadsTheAssembledFile) {
     std::vector<uint8_t> dib = Dib(40, 4, 0, 0, 64 + 8);
     Put32(dib, 4, 2);  // width
     Put32(dib, 8, 2);  // height, bottom-up

@@ -180,23 +180,23 @@ TEST_F(SoundBufferTest, LoopingPlayGoesOnPastTheEnd) {
 }
 
 TEST_F(SoundBufferTest, DuplicatesShareSamplesButNotPositionPanOrVolume) {
-    IDirectSoundBuffer* original = MakeFilledBuffer(device_, 1, 16, 11025, ConstantPcm16(0, 11025));
-    ASSERT_NE(original, nullptr);
-    original->SetVolume(-600);
+    IDirectSoundBuffer* source = MakeFilledBuffer(device_, 1, 16, 11025, ConstantPcm16(0, 11025));
+    ASSERT_NE(source, nullptr);
+    source->SetVolume(-600);
     IDirectSoundBuffer* copy = nullptr;
-    ASSERT_EQ(device_->DuplicateSoundBuffer(original, &copy), DS_OK);
-    EXPECT_EQ(copy->Volume(), -600);  // made with the original's values
+    ASSERT_EQ(device_->DuplicateSoundBuffer(source, &copy), DS_OK);
+    EXPECT_EQ(copy->Volume(), -600);  // made with the source's values
     EXPECT_EQ(copy->Pan(), 0);
 
-    // Samples written through the original are heard through the copy.
+    // Samples written through the source are heard through the copy.
     void* r1 = nullptr;
     void* r2 = nullptr;
     uint32_t s1 = 0;
     uint32_t s2 = 0;
-    ASSERT_EQ(original->Lock(0, 22050, &r1, &s1, &r2, &s2, 0), DS_OK);
+    ASSERT_EQ(source->Lock(0, 22050, &r1, &s1, &r2, &s2, 0), DS_OK);
     const std::vector<uint8_t> loud = ConstantPcm16(16000, 11025);
     std::memcpy(r1, loud.data(), s1);
-    original->Unlock(r1, s1, r2, s2);
+    source->Unlock(r1, s1, r2, s2);
     copy->SetVolume(0);
     copy->SetPan(-10000);
     ASSERT_EQ(copy->Play(0, 0, 0), DS_OK);
@@ -204,13 +204,13 @@ TEST_F(SoundBufferTest, DuplicatesShareSamplesButNotPositionPanOrVolume) {
     EXPECT_NEAR(ChannelPeak(mixed, 0, 100, 4000), 16000 * 32767 / 32768, 1);
     EXPECT_LE(ChannelPeak(mixed, 1, 100, 4000), 1);
     uint32_t status = 0;
-    original->GetStatus(&status);
+    source->GetStatus(&status);
     EXPECT_EQ(status, 0u);
-    EXPECT_EQ(original->PlayCursor(), 0u);
+    EXPECT_EQ(source->PlayCursor(), 0u);
     EXPECT_GT(copy->PlayCursor(), 2000u);
-    EXPECT_EQ(original->Volume(), -600);
+    EXPECT_EQ(source->Volume(), -600);
     copy->Release();
-    original->Release();
+    source->Release();
 }
 
 TEST_F(SoundBufferTest, LostBuffersStopRefuseAndComeBackEmptyAfterRestore) {

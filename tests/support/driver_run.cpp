@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kDriverDeadlineSeconds = 300;
+
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -49,7 +51,9 @@ DriverRun RunDriver(const std::string& script, const std::vector<std::string>& o
         std::ofstream out(scriptPath, std::ios::binary);
         out << script;
     }
-    std::string command = Quote(ZORVA_HEADLESS_PATH);
+    // A driver that hangs is stopped rather than holding the test run.
+    std::string command = "timeout -k 10 " + std::to_string(kDriverDeadlineSeconds) + " " +
+                          Quote(ZORVA_HEADLESS_PATH);
     for (const std::string& o : options) command += " " + Quote(o);
     command += " " + scriptPath + " >" + outPath + " 2>" + errPath;
     const int status = std::system(command.c_str());

@@ -18,6 +18,7 @@ struct DriverRun {
     std::vector<nlohmann::json> States() const;
 };
 
+// A run that takes longer than five minutes is stopped (exit code 124).
 DriverRun RunDriver(const std::string& script, const std::vector<std::string>& options = {});
 
 // At the default 16 ms a frame the 100-ms clock fires every 7th frame, so the

@@ -38,3 +38,10 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
+
+bool AnyFileStartingWith(const std::string& prefix) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(".", ignored))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) return true;
+    return false;
+}

@@ -22,3 +22,7 @@ private:
 // Whole-file helpers for the game's small binary files.
 bool ReadFileBytes(const std::string& path, std::string* bytes);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// True when a file of the current directory has a name starting with
+// `prefix` (a save's temporary file, say).
+bool AnyFileStartingWith(const std::string& prefix);

@@ -2,7 +2,9 @@
 
     main.py OUTDIR                       write all assets into OUTDIR
     main.py --contact-sheet FILE.png     the sprite sheet 4x with its cell numbers
-    main.py --png PICTURE.bmp FILE.png   a picture as PNG (for review)
+    main.py --png PICTURE.bmp FILE.png [SCALE]
+                                         a picture as PNG, each pixel SCALE x SCALE
+                                         (for review, and the desktop icons in packaging/)
     main.py --text-preview FILE.png BMP1.bmp BMP3.bmp
                                          the game's texts in the sprite font over the title, 2x
 """
@@ -63,9 +65,11 @@ def main(argv):
     if len(argv) == 4 and argv[0] == '--text-preview':
         contact.text_preview(argv[1], open(argv[2], 'rb').read(), open(argv[3], 'rb').read())
         return 0
-    if len(argv) == 3 and argv[0] == '--png':
+    if len(argv) in (3, 4) and argv[0] == '--png':
         w, h, px, pal = imgio.read_bmp8(open(argv[1], 'rb').read())
-        imgio.write_file(argv[2], imgio.png_bytes(w, h, imgio.indexed_to_rgb(px, pal)))
+        k = int(argv[3]) if len(argv) == 4 else 1
+        big = [px[(y // k) * w + x // k] for y in range(h * k) for x in range(w * k)]
+        imgio.write_file(argv[2], imgio.png_bytes(w * k, h * k, imgio.indexed_to_rgb(big, pal)))
         return 0
     if len(argv) != 1 or argv[0].startswith('-'):
         print(__doc__, file=sys.stderr)

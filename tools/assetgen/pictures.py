@@ -120,6 +120,7 @@ CONTROLS = [
     ("F1", "FADENKREUZ WECHSELN"),
     ("F2", "TON AN / AUS"),
     ("F8", "INTRO NOCHMAL ZEIGEN"),
+    ("F11", "FLINTE DURCHLADEN"),
     ("ESC", "RUNDE VERLASSEN"),
     ("F12", "SPIEL BEENDEN"),
 ]
@@ -150,7 +151,7 @@ def help_picture():
         c.set(x, 106, GREY0 + 6)
         c.set(x, 318, GREY0 + 6)
     draw_text(c, 320, 118, "STEUERUNG", 2, HEAD0, centred=True)
-    y = 146
+    y = 144
     for key, what in CONTROLS:
         draw_text(c, 48, y, key, 2, KEY0)
         kx = 48 + text_width(key, 2) + 6
@@ -158,12 +159,12 @@ def help_picture():
             c.set(dx, y + 11, GREY0 + 8)
             c.set(dx + 1, y + 11, GREY0 + 8)
         draw_text(c, 326, y, what, 2, CREAM0)
-        y += 22
+        y += 19
     draw_text(c, 320, 302, "TREFFER: KOPF 60, K\u00d6RPER 50, BEINE 20 PUNKTE", 1, CREAM0, centred=True)
     draw_text(c, 320, 330, "CREDITS", 2, HEAD0, centred=True)
     draw_text(c, 320, 358, "PROGRAMMIERUNG, GRAFIK UND TON", 1, CREAM0, centred=True)
     draw_text(c, 320, 372, "DAS ZORVA-TEAM", 3, TITLE0 + 8, ramp_len=56, centred=True)
-    draw_text(c, 320, 406, "IDEE, LEVELS UND TESTS: AUCH DAS ZORVA-TEAM", 1, CREAM0, centred=True)
+    draw_text(c, 320, 406, "IDEE UND TESTS: AUCH DAS ZORVA-TEAM", 1, CREAM0, centred=True)
     draw_text(c, 320, 420, "VIEL SPASS BEIM SCHIESSEN!", 1, GREY0 + 6, ramp_len=10, centred=True)
     draw_text(c, 320, 452, "MAUSKLICK: ZUR\u00dcCK ZUM MEN\u00dc", 1, CYAN0, ramp_len=15, centred=True)
     # a few blood spots in the corners

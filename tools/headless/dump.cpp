@@ -5,6 +5,7 @@
 #include "app/game_flow.h"
 #include "app/intro.h"
 #include "app/round_stats.h"
+#include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/json.h"
 #include "platform/win32.h"
@@ -31,7 +32,7 @@ void Field(std::FILE* out, const char* name, long long value) {
 }  // namespace
 
 void PrintState(std::FILE* out) {
-    std::fprintf(out, "{\"tick\":%u", static_cast<unsigned>(GetTickCount()));
+    std::fprintf(out, "{\"tick\":%u", static_cast<unsigned>(backend::Ticks()));
     Field(out, "state", gameFlow.state);
     Field(out, "phaseCounter", gameFlow.phaseCounter);
     Field(out, "menuSelection", gameFlow.menuSelection);

@@ -17,7 +17,9 @@
 #include "platform/headless/headless.h"
 #include "platform/resources.h"
 #include "platform/window.h"
+#include "platform/recorder.h"
 #include "tools/headless/dump.h"
+#include "tools/headless/replay.h"
 #include "tools/headless/script.h"
 
 namespace {
@@ -26,6 +28,10 @@ constexpr int kDefaultSampleRate = 44100;
 
 struct Driver {
     std::vector<Command> commands;
+    bool replaying = false;
+    bool verifying = false;
+    ReplayPlan plan;
+    std::string scratch;
     size_t next = 0;
     int64_t pendingFrames = 0;
     bool ending = false;
@@ -57,6 +63,23 @@ void OnIdle(void* user) {
         const int x = static_cast<int>(c.a);
         const int y = static_cast<int>(c.b);
         switch (c.type) {
+            case CommandType::Frame:
+                // One frame with the clock at the recorded reading.
+                headless::AdvanceTicks(static_cast<uint32_t>(c.a) - backend::Ticks());
+                return;
+            case CommandType::Press:
+                Post(WM_LBUTTONDOWN, 0, MakeMouseLParam(x, y));
+                return;
+            case CommandType::RightPress:
+                Post(WM_RBUTTONDOWN, 0, MakeMouseLParam(x, y));
+                return;
+            case CommandType::Recording:
+            case CommandType::Build:
+            case CommandType::Sound:
+            case CommandType::FileRead:
+            case CommandType::FileWrote:
+            case CommandType::End:
+                break;  // read before the game started
             case CommandType::Frames:
                 d.pendingFrames = c.a;
                 break;
@@ -115,9 +138,27 @@ int Usage(const char* message) {
     std::fprintf(stderr,
                  "zorva-headless: %s\n"
                  "usage: zorva-headless [--frame-ms MS] [--start-tick TICKS] [--no-sound]\n"
-                 "       [--without NAME]... [--fail OP]... [--audio-out FILE.wav] [SCRIPT]\n",
+                 "       [--without NAME]... [--fail OP]... [--audio-out FILE.wav]\n"
+                 "       [SCRIPT | --replay RECORDING | --verify RECORDING]\n",
                  message);
     return 2;
+}
+
+// A replay ends after the game's own exit handlers ran (the highscore table
+// is saved in one): registered before the game starts, this runs last.
+Driver* g_replay = nullptr;
+int g_gameExitCode = 0;
+
+void FinishReplay() {
+    Driver& d = *g_replay;
+    PrintState(stdout);
+    PrintHighscoreFile(stdout);
+    int code = g_gameExitCode;
+    if (d.verifying) code = VerifyWrittenFiles(d.plan, stdout) ? 0 : 1;
+    RemoveScratchFolder(d.scratch);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }
 
 bool ParseUnsigned(const char* text, uint32_t* out) {
@@ -155,12 +196,18 @@ int main(int argc, char** argv) {
                 return Usage("--fail needs a known operation");
             platform::InjectFault(fault);
             ++i;
+        } else if (arg == "--replay" || arg == "--verify") {
+            if (!hasValue) return Usage((arg + " needs a recording").c_str());
+            if (driver.replaying) return Usage("only one recording");
+            driver.replaying = true;
+            driver.verifying = arg == "--verify";
+            scriptPath = argv[++i];
         } else if (arg == "--audio-out") {
             if (!hasValue) return Usage("--audio-out needs a file name");
             audioPath = argv[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Usage(("unknown option " + arg).c_str());
-        } else if (!scriptPath) {
+        } else if (!scriptPath && !driver.replaying) {
             scriptPath = argv[i];
         } else {
             return Usage("only one script");
@@ -185,6 +232,28 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (driver.replaying) {
+        if (!PlanReplay(driver.commands, &driver.plan, &errorLine, &reason)) {
+            std::fprintf(stderr, "zorva-headless: %s: line %d: %s\n", scriptPath, errorLine,
+                         reason.c_str());
+            return 2;
+        }
+        if (driver.plan.build != platform::BuildIdentity())
+            std::fprintf(stderr,
+                         "zorva-headless: warning: recorded with \"%s\", replayed with \"%s\"\n",
+                         driver.plan.build.c_str(), platform::BuildIdentity());
+        if (!driver.plan.soundDevice) headless::SetSoundDevice(false);
+        if (driver.plan.hasFrame) startTick = driver.plan.firstFrame;
+    } else {
+        for (const Command& c : driver.commands) {
+            if (c.type == CommandType::Recording) {
+                std::fprintf(stderr, "zorva-headless: line %d: a recording: play it with --replay "
+                                     "or --verify\n", c.line);
+                return 2;
+            }
+        }
+    }
+
     std::FILE* audio = nullptr;
     if (audioPath) {
         audio = OpenWav(audioPath, kDefaultSampleRate);
@@ -195,9 +264,20 @@ int main(int argc, char** argv) {
         headless::SetAudioSink(audio);
     }
 
+    if (driver.replaying) {
+        if (!EnterScratchFolder(driver.plan, &driver.scratch, &reason)) {
+            std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
+            RemoveScratchFolder(driver.scratch);
+            return 2;
+        }
+        g_replay = &driver;
+        std::atexit(FinishReplay);
+    }
+
     headless::SetTicks(startTick);
     headless::SetIdleHook(OnIdle, &driver);
     const int exitCode = WinMain();
+    g_gameExitCode = exitCode;
 
     if (audio) {
         const int rate = headless::AudioSampleRate() > 0 ? headless::AudioSampleRate()

@@ -47,6 +47,54 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// A recorded file is one of the game's small files; anything longer is not.
+constexpr size_t kMaxFileBytes = 4096;
+
+bool ParseHex(const std::string& hex, std::vector<uint8_t>* out, std::string* reason) {
+    if (hex.size() % 2 != 0 || hex.size() / 2 > kMaxFileBytes) {
+        *reason = "file contents must be an even number of hex digits, at most " +
+                  std::to_string(kMaxFileBytes) + " bytes";
+        return false;
+    }
+    out->clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        int value = 0;
+        for (size_t k = i; k < i + 2; ++k) {
+            const char ch = hex[k];
+            const int digit = ch >= '0' && ch <= '9'   ? ch - '0'
+                              : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                              : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                       : -1;
+            if (digit < 0) {
+                *reason = "not a hex digit in file contents";
+                return false;
+            }
+            value = value * 16 + digit;
+        }
+        out->push_back(static_cast<uint8_t>(value));
+    }
+    return true;
+}
+
+// "file HEX NAME" and "wrote HEX NAME": the name is the rest of the line,
+// spaces included; "-" in place of the contents says the file was absent.
+bool ParseFileLine(const std::string& line, size_t verbLength, Command* c,
+                   std::string* reason) {
+    const size_t hexStart = line.find_first_not_of(' ', verbLength);
+    const size_t hexEnd = hexStart == std::string::npos ? hexStart : line.find(' ', hexStart);
+    if (hexEnd == std::string::npos || hexEnd + 1 >= line.size()) {
+        *reason = "a file line needs its contents and a name";
+        return false;
+    }
+    c->text = line.substr(hexEnd + 1);
+    const std::string hex = line.substr(hexStart, hexEnd - hexStart);
+    if (hex == "-" && c->type == CommandType::FileRead) {
+        c->found = false;
+        return true;
+    }
+    return ParseHex(hex, &c->bytes, reason);
+}
+
 // Mouse positions travel as 16-bit words.
 constexpr int64_t kCoordMin = 0;
 constexpr int64_t kCoordMax = 65535;
@@ -56,6 +104,16 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
     if (line == "type" || line.compare(0, 5, "type ") == 0) {
         c->type = CommandType::Type;
         c->text = line.size() > 5 ? line.substr(5) : std::string();
+        return true;
+    }
+    if (line.compare(0, 5, "file ") == 0 || line.compare(0, 6, "wrote ") == 0) {
+        const bool read = line[0] == 'f';
+        c->type = read ? CommandType::FileRead : CommandType::FileWrote;
+        return ParseFileLine(line, read ? 5 : 6, c, reason);
+    }
+    if (line.compare(0, 6, "build ") == 0) {
+        c->type = CommandType::Build;
+        c->text = line.substr(6);
         return true;
     }
     const std::vector<std::string> w = Words(line);
@@ -79,10 +137,28 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
         c->type = CommandType::Advance;
         return need(1) && number(1, 0, 0xFFFFFFFFll, &c->a);
     }
-    if (verb == "move" || verb == "click" || verb == "rclick") {
-        c->type = verb == "move" ? CommandType::Move
+    if (verb == "frame") {
+        c->type = CommandType::Frame;
+        return need(1) && number(1, 0, 0xFFFFFFFFll, &c->a);
+    }
+    if (verb == "recording") {
+        c->type = CommandType::Recording;
+        if (!need(1) || !number(1, 0, 1000000, &c->a)) return false;
+        if (c->a == 1) return true;
+        *reason = "recording version " + w[1] + " is not known";
+        return false;
+    }
+    if (verb == "sound") {
+        c->type = CommandType::Sound;
+        return need(1) && number(1, 0, 1, &c->a);
+    }
+    if (verb == "move" || verb == "click" || verb == "rclick" || verb == "press" ||
+        verb == "rpress") {
+        c->type = verb == "move"    ? CommandType::Move
                   : verb == "click" ? CommandType::Click
-                                    : CommandType::RightClick;
+                  : verb == "rclick" ? CommandType::RightClick
+                  : verb == "press" ? CommandType::Press
+                                    : CommandType::RightPress;
         return need(2) && number(1, kCoordMin, kCoordMax, &c->a) &&
                number(2, kCoordMin, kCoordMax, &c->b);
     }
@@ -114,7 +190,8 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
     static const Bare kBare[] = {{"lose-surfaces", CommandType::LoseSurfaces},
                                  {"state", CommandType::State},
                                  {"objects", CommandType::Objects},
-                                 {"quit", CommandType::Quit}};
+                                 {"quit", CommandType::Quit},
+                                 {"end", CommandType::End}};
     for (const Bare& b : kBare) {
         if (verb == b.name) {
             c->type = b.type;
@@ -126,6 +203,28 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
 }
 
 }  // namespace
+
+bool AllowedInRecording(CommandType type) {
+    switch (type) {
+        case CommandType::Frame:
+        case CommandType::Move:
+        case CommandType::Press:
+        case CommandType::RightPress:
+        case CommandType::Key:
+        case CommandType::Char:
+        case CommandType::Activate:
+        case CommandType::Quit:
+        case CommandType::Recording:
+        case CommandType::Build:
+        case CommandType::Sound:
+        case CommandType::FileRead:
+        case CommandType::FileWrote:
+        case CommandType::End:
+            return true;
+        default:
+            return false;
+    }
+}
 
 bool ParseScript(const std::string& source, std::vector<Command>* commands, int* errorLine,
                  std::string* reason) {

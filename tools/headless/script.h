@@ -21,14 +21,31 @@ enum class CommandType {
     State,
     Objects,
     Quit,
+    // What a recorded game adds: a frame at an exact clock reading, a
+    // button press without its move, and the recording's own facts.
+    Frame,
+    Press,
+    RightPress,
+    Recording,
+    Build,
+    Sound,
+    FileRead,
+    FileWrote,
+    End,
 };
+
+// True for the commands a recording may hold; the others (frames, advance,
+// shot, ...) only ever come from hand-written scripts.
+bool AllowedInRecording(CommandType type);
 
 struct Command {
     CommandType type;
     int64_t a;         // count, milliseconds, x, key code, character or flag
     int64_t b;         // y
-    std::string text;  // typed bytes or file name
+    std::string text;  // typed bytes, file name or build identity
     int line;          // line number in the script, from 1
+    std::vector<uint8_t> bytes = {};  // a recorded file's contents
+    bool found = true;                // false: a recorded file did not exist
 };
 
 // Parses the whole script. On a line it cannot read, returns false with

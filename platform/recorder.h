@@ -1,0 +1,40 @@
+#pragma once
+// The recording of a game session: everything the game reads from outside,
+// in the order it reads it, as a text file in the headless driver's script
+// language (see README, "Recorded games"). The host starts it before the
+// game and stops it after; the shared layers feed it. Lines are formatted
+// into a fixed buffer and flushed once a frame, so a crash keeps what
+// happened and recording allocates nothing during play.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// Creates `path` (never over an existing file, never through a link) and
+// writes the header with the build's identity. False when it cannot.
+bool StartRecording(const char* path);
+// Appends "end" and closes the file.
+void StopRecording();
+bool Recording();
+
+// Makes a new file name in `folder` (created when missing) from the local
+// time and the process, and starts recording there. The name written is
+// copied to `pathOut` when it is not null.
+bool StartRecordingIn(const char* folder, char* pathOut, size_t pathSize);
+
+// What the game read and wrote.
+void RecordSoundDevice(bool present);
+// A message the host posted, as the game takes it from its queue.
+void RecordHostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// The clock as a frame reads it.
+void RecordFrameTick(uint32_t tick);
+// A file the game read at start-up (`found` false: it did not exist) and
+// each file image it saved.
+void RecordFileRead(const char* name, const void* data, size_t size, bool found);
+void RecordFileWrite(const char* name, const void* data, size_t size);
+
+// The build a recording was made with: version, system, processor.
+const char* BuildIdentity();
+
+}  // namespace platform

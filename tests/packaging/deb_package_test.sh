@@ -1,0 +1,87 @@
+#!/bin/bash
+# Makes the Debian package with CPack, unpacks it into a scratch root with
+# dpkg -x, checks its file list, runs desktop-file-validate and appstreamcli
+# validate on the desktop entry and the metainfo, and starts the unpacked
+# launcher to see the game run in the player's data folder.
+#   deb_package_test.sh BUILD_DIR
+# Exit 77 (skipped) when a tool it needs is not installed.
+set -u
+build=$1
+for tool in cpack dpkg dpkg-deb desktop-file-validate appstreamcli; do
+    command -v $tool >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
+done
+work=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+deadline=${ZORVA_TEST_DEADLINE:-60}
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack"; }
+debs=("$work"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, got: ${debs[*]}"
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+dpkg-deb --field "$deb" Package Version Architecture Section Depends
+
+root=$work/root
+dpkg -x "$deb" "$root" || fail "dpkg -x"
+list=$(cd "$root" && find . ! -type d | sort)
+echo "files:"
+echo "$list" | sed 's/^/  /'
+expected="./usr/bin/zorva
+./usr/libexec/zorva/zorva
+./usr/share/applications/org.zorva.zorva.desktop
+./usr/share/icons/hicolor/128x128/apps/org.zorva.zorva.png
+./usr/share/icons/hicolor/32x32/apps/org.zorva.zorva.png
+./usr/share/icons/hicolor/64x64/apps/org.zorva.zorva.png
+./usr/share/metainfo/org.zorva.zorva.metainfo.xml"
+[ "$list" = "$expected" ] || fail "file list differs from: $expected"
+for exe in usr/bin/zorva usr/libexec/zorva/zorva; do
+    [ -x "$root/$exe" ] || fail "$exe is not executable"
+done
+
+desktop=$root/usr/share/applications/org.zorva.zorva.desktop
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate has remarks: $out"
+echo "desktop-file-validate: no remarks"
+out=$(appstreamcli validate --no-net --explain "$root/usr/share/metainfo/org.zorva.zorva.metainfo.xml" 2>&1) ||
+    fail "appstreamcli validate: $out"
+echo "appstreamcli validate: $out"
+
+# Runs the unpacked launcher with the given environment until the game is up
+# in `want` (its working folder), then stops it and checks that its files
+# went there.
+run_launcher() {
+    local want=$1
+    shift
+    env -u XDG_DATA_HOME "$@" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        "$root/usr/bin/zorva" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    local end=$((SECONDS + deadline))
+    # The launcher replaces itself with the game: the same process ends up
+    # running the unpacked game in the data folder.
+    until [ "$(readlink /proc/$pid/exe 2>/dev/null)" = "$root/usr/libexec/zorva/zorva" ] &&
+          [ "$(readlink /proc/$pid/cwd 2>/dev/null)" = "$want" ]; do
+        kill -0 "$pid" 2>/dev/null || { cat "$work/stderr" >&2; fail "launcher ended early"; }
+        [ "$SECONDS" -lt "$end" ] || fail "game not running in $want within $deadline s" \
+            "(exe $(readlink /proc/$pid/exe), cwd $(readlink /proc/$pid/cwd))"
+        sleep 0.1
+    done
+    kill -TERM "$pid"
+    wait "$pid"
+    local code=$?
+    pid=
+    [ "$code" -eq 0 ] || { cat "$work/stderr" >&2; fail "game exit code $code"; }
+    [ -f "$want/ZORVA Optionen" ] || fail "no options file in $want"
+    echo "launcher: game ran in $want, options saved there"
+}
+mkdir -p "$work/home"
+run_launcher "$work/home/.local/share/zorva" HOME="$work/home"
+run_launcher "$work/xdg/zorva" HOME="$work/home" XDG_DATA_HOME="$work/xdg"
+# A relative XDG_DATA_HOME is no base folder: the default is used.
+run_launcher "$work/home/.local/share/zorva" HOME="$work/home" XDG_DATA_HOME=relative/dir
+# Without HOME or XDG_DATA_HOME the launcher refuses with a reason.
+out=$(env -u HOME -u XDG_DATA_HOME "$root/usr/bin/zorva" 2>&1) && fail "ran without a data folder"
+echo "$out" | grep -q "neither XDG_DATA_HOME nor HOME" || fail "no reason given: $out"
+echo "ok"

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Checks the written conventions a grep can check (see CONVENTIONS.md):
+# the words the project uses for itself, and which folder may include which.
+# Exits non-zero and names every offending line.
+set -uo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+status=0
+
+fail() {
+  echo "check-conventions: $*" >&2
+  status=1
+}
+
+# 1. ZORVA is described as itself. The patterns are split so that this
+# script does not match itself.
+words='the ori''ginal|\bpor''t(s|ed|ing)?\b|\brebuil''(t|d|ds|ding)\b|\brema''ke(s|d)?\b'
+files=$(git ls-files -- . ':!assets/*.bmp' ':!assets/*.wav' ':!*.png' ':!*.ico')
+while IFS= read -r hit; do
+  [ -n "$hit" ] && fail "wording: $hit"
+done < <(echo "$files" | tr '\n' '\0' | xargs -0 grep -n -i -E -I "$words" -- 2>/dev/null)
+
+# 2. Layers: the folders a file may include from, by the folder it is in.
+# The first matching rule holds.
+allowed_for() {
+  case "$1" in
+    sim/*)                echo "sim" ;;
+    store/*)              echo "store platform" ;;
+    gfx/*)                echo "gfx platform" ;;
+    sound/*)              echo "sound platform" ;;
+    app/*)                echo "app sim gfx sound store platform" ;;
+    platform/sdl/*|platform/headless/*|platform/windows/*|platform/web/*|platform/posix/*)
+                          echo "platform app/game_main.h app/win_main.h" ;;
+    platform/*)           echo "platform" ;;
+    *)                    echo "*" ;;
+  esac
+}
+
+# Host folders only their own host and its tests use.
+host_folder_ok() {  # file, included path
+  case "$2" in
+    platform/sdl/*)      case "$1" in platform/sdl/*|tests/sdl/*|bench/*) return 0 ;; esac; return 1 ;;
+    platform/headless/*) case "$1" in platform/headless/*|tests/*|tools/headless/*|bench/*) return 0 ;; esac; return 1 ;;
+    platform/windows/*)  case "$1" in platform/windows/*|tests/windows/*) return 0 ;; esac; return 1 ;;
+    platform/web/*)      case "$1" in platform/web/*|tests/web/*) return 0 ;; esac; return 1 ;;
+  esac
+  return 0
+}
+
+while IFS= read -r src; do
+  rules=$(allowed_for "$src")
+  while IFS=: read -r line inc; do
+    [ -z "$inc" ] && continue
+    if ! host_folder_ok "$src" "$inc"; then
+      fail "layers: $src:$line includes $inc from another host's folder"
+      continue
+    fi
+    [ "$rules" = "*" ] && continue
+    ok=0
+    for r in $rules; do
+      case "$inc" in "$r"|"$r"/*) ok=1; break ;; esac
+    done
+    [ $ok -eq 1 ] || fail "layers: $src:$line includes $inc (allowed: $rules)"
+  done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+"' "$src" |
+           sed -E 's/^([0-9]+):.*"([^"]+)"/\1:\2/')
+  # System headers of a host belong to that host's folder.
+  while IFS=: read -r line inc; do
+    [ -z "$inc" ] && continue
+    case "$inc" in
+      SDL*|SDL2/*) case "$src" in platform/sdl/*|tests/sdl/*|bench/*) ;; *) fail "layers: $src:$line includes <$inc> outside platform/sdl" ;; esac ;;
+      windows.h|mmsystem.h|dwmapi.h|shellscalingapi.h)
+                   case "$src" in platform/windows/*|tests/windows/*) ;; *) fail "layers: $src:$line includes <$inc> outside platform/windows" ;; esac ;;
+      emscripten*) case "$src" in platform/web/*|tests/web/*) ;; *) fail "layers: $src:$line includes <$inc> outside platform/web" ;; esac ;;
+    esac
+  done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+<[^>]+>' "$src" |
+           sed -E 's/^([0-9]+):.*<([^>]+)>/\1:\2/')
+done < <(git ls-files -- '*.cpp' '*.h' '*.c' '*.cc')
+
+if [ $status -eq 0 ]; then
+  echo "check-conventions: words and layers are clean"
+fi
+exit $status

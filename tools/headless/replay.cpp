@@ -1,0 +1,233 @@
+#include "tools/headless/replay.h"
+
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/headless/json.h"
+#include "platform/recorder.h"
+#include "store/highscore_table.h"
+#include "store/options.h"
+
+namespace {
+
+// A recording names files; only the game's own two may be laid out or
+// compared, so a hostile recording cannot reach any other path.
+bool IsGameFile(const std::string& name) {
+    return name == HIGHSCORE_FILE_NAME || name == OPTIONS_FILE_NAME;
+}
+
+RecordedFile* FindFile(std::vector<RecordedFile>& files, const std::string& name) {
+    for (RecordedFile& f : files)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+bool ReadWholeFile(const char* name, std::vector<uint8_t>* out) {
+    std::FILE* f = std::fopen(name, "rb");
+    if (!f) return false;
+    out->clear();
+    uint8_t chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        out->insert(out->end(), chunk, chunk + n);
+        if (out->size() > (1u << 20)) break;
+    }
+    std::fclose(f);
+    return true;
+}
+
+bool WriteWholeFile(const char* name, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(name, "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+int32_t Int32At(const std::vector<uint8_t>& b, size_t offset) {
+    if (offset + 4 > b.size()) return HIGHSCORE_EMPTY;
+    return static_cast<int32_t>(static_cast<uint32_t>(b[offset]) |
+                                static_cast<uint32_t>(b[offset + 1]) << 8 |
+                                static_cast<uint32_t>(b[offset + 2]) << 16 |
+                                static_cast<uint32_t>(b[offset + 3]) << 24);
+}
+
+constexpr size_t kKillsOffset = HIGHSCORE_ROWS * HIGHSCORE_NAME_SIZE;
+constexpr size_t kPointsOffset = kKillsOffset + HIGHSCORE_ROWS * 4;
+
+std::string RowName(const std::vector<uint8_t>& b, int row) {
+    std::string name;
+    for (int i = 0; i < HIGHSCORE_NAME_SIZE; ++i) {
+        const size_t at = static_cast<size_t>(row * HIGHSCORE_NAME_SIZE + i);
+        if (at >= b.size() || b[at] == 0) break;
+        name.push_back(static_cast<char>(b[at]));
+    }
+    return name;
+}
+
+void PrintRow(std::FILE* out, const std::vector<uint8_t>& b, int row) {
+    std::fputs("{\"name\":", out);
+    headless::WriteJsonString(out, RowName(b, row).c_str());
+    std::fprintf(out, ",\"kills\":%d,\"points\":%d}", Int32At(b, kKillsOffset + 4 * row),
+                 Int32At(b, kPointsOffset + 4 * row));
+}
+
+}  // namespace
+
+bool PlanReplay(const std::vector<Command>& commands, ReplayPlan* plan, int* errorLine,
+                std::string* reason) {
+    if (commands.empty() || commands[0].type != CommandType::Recording) {
+        *errorLine = commands.empty() ? 1 : commands[0].line;
+        *reason = "not a recording: it must begin with \"recording 1\"";
+        return false;
+    }
+    for (const Command& c : commands) {
+        *errorLine = c.line;
+        if (!AllowedInRecording(c.type)) {
+            *reason = "this command is not part of a recording";
+            return false;
+        }
+        if ((c.type == CommandType::FileRead || c.type == CommandType::FileWrote) &&
+            !IsGameFile(c.text)) {
+            *reason = "\"" + c.text + "\" is not one of the game's files";
+            return false;
+        }
+        switch (c.type) {
+            case CommandType::Build:
+                plan->build = c.text;
+                break;
+            case CommandType::Sound:
+                plan->soundDevice = c.a != 0;
+                break;
+            case CommandType::Frame:
+                if (!plan->hasFrame) plan->firstFrame = static_cast<uint32_t>(c.a);
+                plan->hasFrame = true;
+                break;
+            case CommandType::FileRead:
+                if (!FindFile(plan->startFiles, c.text))
+                    plan->startFiles.push_back(RecordedFile{c.text, c.found, c.bytes});
+                break;
+            case CommandType::FileWrote:
+                if (RecordedFile* f = FindFile(plan->written, c.text))
+                    f->bytes = c.bytes;
+                else
+                    plan->written.push_back(RecordedFile{c.text, true, c.bytes});
+                break;
+            default:
+                break;
+        }
+    }
+    *errorLine = 0;
+    return true;
+}
+
+bool EnterScratchFolder(const ReplayPlan& plan, std::string* folder, std::string* reason) {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zorva-replay-XXXXXX";
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+#ifdef _WIN32
+    // The name is unique to this process and the folder is made afresh: a
+    // folder that already exists is never used.
+    const bool made = _mktemp_s(path.data(), path.size()) == 0 && _mkdir(path.data()) == 0;
+#else
+    const bool made = mkdtemp(path.data()) != nullptr;
+#endif
+    if (!made) {
+        *reason = "cannot make a scratch folder: " + std::string(std::strerror(errno));
+        return false;
+    }
+    *folder = path.data();
+#ifdef _WIN32
+    if (_chdir(path.data()) != 0) {
+#else
+    if (chdir(path.data()) != 0) {
+#endif
+        *reason = "cannot enter " + *folder;
+        return false;
+    }
+    for (const RecordedFile& f : plan.startFiles) {
+        if (f.found && !WriteWholeFile(f.name.c_str(), f.bytes)) {
+            *reason = "cannot lay out " + f.name;
+            return false;
+        }
+    }
+    return true;
+}
+
+void RemoveScratchFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    const std::string names[] = {HIGHSCORE_FILE_NAME, OPTIONS_FILE_NAME};
+    for (const std::string& name : names) {
+        std::remove((folder + "/" + name).c_str());
+        std::remove((folder + "/" + name + ".tmp").c_str());
+    }
+#ifdef _WIN32
+    _rmdir(folder.c_str());
+#else
+    rmdir(folder.c_str());
+#endif
+}
+
+bool VerifyWrittenFiles(const ReplayPlan& plan, std::FILE* out) {
+    auto report = [&](bool same, const std::string& what) {
+        std::fprintf(out, "{\"verify\":%s,\"detail\":", same ? "true" : "false");
+        headless::WriteJsonString(out, what.c_str());
+        std::fputs("}\n", out);
+        return same;
+    };
+    if (plan.written.empty()) return report(false, "the recording holds no files the game wrote");
+    for (const RecordedFile& want : plan.written) {
+        std::vector<uint8_t> got;
+        if (!ReadWholeFile(want.name.c_str(), &got))
+            return report(false, want.name + ": the replay did not write it");
+        if (got == want.bytes) continue;
+        if (want.name == HIGHSCORE_FILE_NAME && got.size() == want.bytes.size()) {
+            for (int row = 0; row < HIGHSCORE_ROWS; ++row) {
+                const bool same =
+                    RowName(got, row) == RowName(want.bytes, row) &&
+                    Int32At(got, kKillsOffset + 4 * row) ==
+                        Int32At(want.bytes, kKillsOffset + 4 * row) &&
+                    Int32At(got, kPointsOffset + 4 * row) ==
+                        Int32At(want.bytes, kPointsOffset + 4 * row);
+                if (same) continue;
+                char text[256];
+                std::snprintf(text, sizeof text,
+                              "%s row %d: recorded %s %d kills %d points, replayed %s %d kills %d "
+                              "points",
+                              want.name.c_str(), row + 1, RowName(want.bytes, row).c_str(),
+                              Int32At(want.bytes, kKillsOffset + 4 * row),
+                              Int32At(want.bytes, kPointsOffset + 4 * row),
+                              RowName(got, row).c_str(), Int32At(got, kKillsOffset + 4 * row),
+                              Int32At(got, kPointsOffset + 4 * row));
+                return report(false, text);
+            }
+        }
+        size_t at = 0;
+        while (at < got.size() && at < want.bytes.size() && got[at] == want.bytes[at]) ++at;
+        return report(false, want.name + ": first difference at byte " + std::to_string(at) +
+                                 " (recorded " + std::to_string(want.bytes.size()) +
+                                 " bytes, replayed " + std::to_string(got.size()) + ")");
+    }
+    return report(true, "the replay wrote the same files");
+}
+
+void PrintHighscoreFile(std::FILE* out) {
+    std::vector<uint8_t> image;
+    std::fputs("{\"highscore\":[", out);
+    if (ReadWholeFile(HIGHSCORE_FILE_NAME, &image)) {
+        for (int row = 0; row < HIGHSCORE_ROWS; ++row) {
+            if (row > 0) std::fputc(',', out);
+            PrintRow(out, image, row);
+        }
+    }
+    std::fputs("]}\n", out);
+}

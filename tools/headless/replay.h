@@ -1,0 +1,50 @@
+#pragma once
+// Replaying a recorded game: what the recording says about the machine it
+// was made on (its build, the sound device, the files at start-up), a
+// scratch folder to play it in so that a replay never writes over the
+// player's own files, and the check of the files the replay wrote against
+// the ones the recording says the game wrote.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/headless/script.h"
+
+struct RecordedFile {
+    std::string name;
+    bool found = true;
+    std::vector<uint8_t> bytes;
+};
+
+struct ReplayPlan {
+    std::string build;
+    bool soundDevice = true;
+    bool hasFrame = false;
+    uint32_t firstFrame = 0;
+    std::vector<RecordedFile> startFiles;  // the first reading of each file
+    std::vector<RecordedFile> written;     // the last saving of each file
+};
+
+// Checks that the commands are a recording (its first command says so, it
+// holds only what a recording may, its files are the game's own) and
+// gathers its facts. On failure: the line and a reason.
+bool PlanReplay(const std::vector<Command>& commands, ReplayPlan* plan, int* errorLine,
+                std::string* reason);
+
+// Makes a fresh private folder under the system's temporary folder, enters
+// it and lays out the recorded start-up files there.
+bool EnterScratchFolder(const ReplayPlan& plan, std::string* folder, std::string* reason);
+// Removes the game's files and the folder itself.
+void RemoveScratchFolder(const std::string& folder);
+
+// Compares the files in the current folder with the ones the recording says
+// the game wrote. Prints one JSON line with the outcome; on a difference it
+// names the first one (file, and row of the highscore table). True when all
+// agree.
+bool VerifyWrittenFiles(const ReplayPlan& plan, std::FILE* out);
+
+// The highscore table as the game left it in the current folder, as one
+// JSON line.
+void PrintHighscoreFile(std::FILE* out);
