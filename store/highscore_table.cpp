@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/game_flow.h"
-#include "platform/file_image.h"
+#include "store/game_file.h"
 #include "store/little_endian.h"
 
 namespace {
@@ -63,7 +63,7 @@ void LoadHighscores(HighscoreTable& table, const char* fileName) {
     // values. A stored table is used in the order it was stored.
     uint8_t image[HIGHSCORE_FILE_SIZE];
     EncodeImage(table, image);
-    if (platform::ReadFileStart(fileName, image, sizeof image) == 0) return;
+    if (ReadGameFile(fileName, image, sizeof image) == 0) return;
     DecodeImage(image, table);
     // A name field without a zero byte would be read on into the next field.
     // Such a name (the game never writes one) keeps its first 19
@@ -76,7 +76,7 @@ void LoadHighscores(HighscoreTable& table, const char* fileName) {
 void SaveHighscores(const HighscoreTable& table, const char* fileName) {
     uint8_t image[HIGHSCORE_FILE_SIZE];
     EncodeImage(table, image);
-    platform::SaveFileImage(fileName, image, sizeof image);
+    SaveGameFile(fileName, image, sizeof image);
 }
 
 void InsertHighscore(HighscoreTable& table, const char* name, int32_t kills, int32_t points) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/file_image.h"
+#include "store/game_file.h"
 #include "store/little_endian.h"
 
 namespace {
@@ -22,7 +22,7 @@ void LoadOptions(Options& record, const char* fileName) {
     // A short file replaces only the low-order bytes it holds.
     uint8_t image[OPTIONS_FILE_SIZE];
     PutInt32LE(image, record.crosshairStyle);
-    if (platform::ReadFileStart(fileName, image, sizeof image) == 0) return;
+    if (ReadGameFile(fileName, image, sizeof image) == 0) return;
     record.crosshairStyle = GetInt32LE(image);
     // A stored style outside 0..8 would draw a sprite beyond the
     // crosshairs. Such a style (the game never writes one) is read as the
@@ -34,5 +34,5 @@ void LoadOptions(Options& record, const char* fileName) {
 void SaveOptions(const Options& record, const char* fileName) {
     uint8_t image[OPTIONS_FILE_SIZE];
     PutInt32LE(image, record.crosshairStyle);
-    platform::SaveFileImage(fileName, image, sizeof image);
+    SaveGameFile(fileName, image, sizeof image);
 }
