@@ -210,6 +210,6 @@ try {
 } finally {
   await browser.close();
   server.close();
-  if (!failed && !shotsArg) fs.rmSync(work, { recursive: true, force: true });
+  if (!failed) fs.rmSync(work, { recursive: true, force: true });
 }
 process.exit(failed ? 1 : 0);
