@@ -6,20 +6,22 @@
 
 #include "app/frame_clock.h"
 #include "app/game_flow.h"
+#include "app/globals.h"
 #include "app/intro.h"
+#include "app/object_drawing.h"
 #include "app/round_stats.h"
 #include "app/screens.h"
+#include "app/state_background.h"
 #include "gfx/display.h"
 #include "gfx/draw_retry.h"
 #include "gfx/sprites.h"
+#include "platform/backend.h"
 #include "platform/win32.h"
 #include "sim/drops.h"
 #include "sim/game_object.h"
 #include "sim/object_pool.h"
 #include "sim/random.h"
 #include "store/options.h"
-
-FrameClock frameClock = {0, 0, 0, 0, 0, 0};
 
 namespace {
 
@@ -31,7 +33,7 @@ constexpr double kLaunchY = 490.0;  // ten pixels below the bottom edge
 
 // A clock fires when more than its period has passed; its reference then
 // jumps to now, so there is no catching up after a slow frame or a pause.
-bool Fire(uint32_t now, uint32_t& last, uint32_t period) {
+bool ClockFires(uint32_t now, uint32_t& last, uint32_t period) {
     if (now - last > period) {
         last = now;
         return true;
@@ -68,21 +70,27 @@ void DrawCrosshairAndShells() {
     for (int32_t i = 0; i < roundStats.shells; ++i) DrawSprite(mouseX + 3 * i, mouseY, SPR_SHELL);
 }
 
-void Compose() {
+// The frame's work after the background copy, in a fixed order: the clocked
+// steps (the intro, the pool's and the drops' motion, the menu pointer) each
+// run just before what they change is drawn.
+void AdvanceAndCompose() {
     if (gameFlow.state == STATE_INTRO && frameClock.tick100 == 1) AdvanceIntro();
     if (options.soundAvailable == 0 || options.soundOn == 0) DrawSoundOffIcon();
     if (gameFlow.state == STATE_PLAYING) {
         DrawHud();
         if (frameClock.tick20 == 1) objectPool.UpdateObjects();
-        objectPool.DrawObjects();
+        DrawObjects(objectPool);
         DrawCrosshairAndShells();
     }
     if (gameFlow.state == STATE_HIGHSCORE) DrawHighscoreScreen();
     if (gameFlow.state == STATE_NAME_ENTRY) DrawNameEntryScreen();
-    if (gameFlow.state == STATE_MENU) DrawMenuScreen();
+    if (gameFlow.state == STATE_MENU) {
+        if (frameClock.tick100 == 1) AdvanceMenuPointer();
+        DrawMenuScreen();
+    }
     if (gameFlow.state != STATE_PLAYING) {
         if (frameClock.tick20 == 1) dropPool.UpdateDrops();
-        dropPool.DrawDrops();
+        DrawDrops(dropPool);
     }
 }
 
@@ -90,7 +98,10 @@ void Compose() {
 
 // Each step reads the state anew, so a change made by one is seen by the next.
 void RunOncePerSecond() {
-    if (gameFlow.state != STATE_PLAYING && gameFlow.state != STATE_GET_READY) {
+    // Drops rain outside a round, five times as thick over the help page;
+    // none start during the intro.
+    if (gameFlow.state != STATE_PLAYING && gameFlow.state != STATE_GET_READY &&
+        gameFlow.state != STATE_INTRO) {
         dropPool.SpawnDrop();
         if (gameFlow.state == STATE_HELP)
             for (int i = 0; i < 4; ++i) dropPool.SpawnDrop();
@@ -107,9 +118,9 @@ void RunOncePerSecond() {
 
 bool AdvanceClocks(FrameClock& clock, uint32_t now) {
     clock.frameTime = now;
-    clock.tick20 = Fire(now, clock.lastTick20, kPeriod20) ? 1 : 0;
-    clock.tick100 = Fire(now, clock.lastTick100, kPeriod100) ? 1 : 0;
-    return Fire(now, clock.lastTick1000, kPeriod1000);
+    clock.tick20 = ClockFires(now, clock.lastTick20, kPeriod20) ? 1 : 0;
+    clock.tick100 = ClockFires(now, clock.lastTick100, kPeriod100) ? 1 : 0;
+    return ClockFires(now, clock.lastTick1000, kPeriod1000);
 }
 
 void ResetGame() {
@@ -123,14 +134,14 @@ void RunFrame() {
     if (AdvanceClocks(frameClock, now)) RunOncePerSecond();
 
     // A lost surface is restored and the frame dropped; the next one draws.
-    static const RECT kFullScreen = {0, 0, 640, 480};
+    static const RECT kFullScreen = {0, 0, backend::kScreenWidth, backend::kScreenHeight};
     if (!DrawWithRetry([] {
             return BackBuffer->BltFast(0, 0, BackgroundSurface, &kFullScreen,
                                        DDBLTFAST_NOCOLORKEY);
         }))
         return;
 
-    Compose();
+    AdvanceAndCompose();
 
     DrawWithRetry([] { return PrimarySurface->Flip(nullptr, 0); });
 }

@@ -14,7 +14,5 @@ struct FrameClock {
     int32_t tick100;  // 1 in a frame in which the 100-ms clock fired
 };
 
-extern FrameClock frameClock;
-
 // Advances the three clocks to `now`; true when the one-second clock fired.
 bool AdvanceClocks(FrameClock& clock, uint32_t now);

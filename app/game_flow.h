@@ -1,6 +1,6 @@
 #pragma once
 // The game's state machine record: where the game is and what the player
-// chose or typed. The mouse position lives beside it.
+// chose or typed.
 
 #include <cstdint>
 
@@ -31,9 +31,3 @@ struct GameFlow {
 
     GameFlow();
 };
-
-extern GameFlow gameFlow;
-
-// The last mouse position, from every WM_MOUSEMOVE.
-extern int32_t mouseX;
-extern int32_t mouseY;

@@ -1,8 +1,12 @@
 #include "app/input.h"
 
 #include "app/game_flow.h"
+#include "app/globals.h"
+#include "app/menu_layout.h"
 #include "app/round_stats.h"
+#include "app/sound_cue.h"
 #include "gfx/font.h"
+#include "gfx/sprites.h"
 #include "sim/shot.h"
 #include "sound/sound.h"
 #include "store/highscore_table.h"
@@ -10,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t MENU_TOP = 400;        // the menu bands start below this line
-constexpr int32_t MENU_BAND_HEIGHT = 15;
 constexpr WPARAM CHAR_ENTER = 13;
 constexpr signed char CHAR_BACKSPACE = 8;
 
@@ -23,15 +25,26 @@ bool InFontCharset(signed char c) {
     return false;
 }
 
-void Fire(LPARAM position) {
+// A bullet hole in the background where the shot went, the shot's hits
+// counted into the round, and a cry for each figure that lost its legs.
+void ShowShotOutcome(const ShotOutcome& outcome) {
+    DrawSprite(outcome.holeX - 7, outcome.holeY - 7, SPR_BULLET_HOLE);
+    for (int32_t i = 0; i < outcome.legHits; ++i) PlayCue(SND_CRY, -1, -1);
+    roundStats.score += outcome.points;
+    roundStats.hits += outcome.hits;
+    roundStats.headHits += outcome.headHits;
+    roundStats.bodyHits += outcome.bodyHits;
+}
+
+void FireShotgun(LPARAM position) {
     if (roundStats.shells > 0) {
         roundStats.shells -= 1;
         roundStats.shotsFired += 1;
-        PlaySound(SND_SHOT, mouseX, mouseY);
-        ResolveShot(static_cast<double>(LowWord(position)),
-                    static_cast<double>(HighWord(position)));
+        PlayCue(SND_SHOT, mouseX, mouseY);
+        ShowShotOutcome(ResolveShot(objectPool, static_cast<double>(LowWord(position)),
+                                    static_cast<double>(HighWord(position))));
     } else {
-        PlaySound(SND_EMPTY, -1, -1);
+        PlayCue(SND_EMPTY, -1, -1);
     }
 }
 
@@ -76,7 +89,7 @@ void OnKeyDown(HWND hwnd, WPARAM key) {
             gameFlow.state = STATE_INTRO;
             break;
         case VK_F11:
-            PlaySound(SND_RATCHET, -1, -1);
+            PlayCue(SND_RATCHET, -1, -1);
             break;
         case VK_F12:
             PostMessageA(hwnd, WM_CLOSE, 0, 0);
@@ -91,7 +104,9 @@ void OnChar(WPARAM code) {
         gameFlow.state = STATE_MENU;
     } else if (code == CHAR_ENTER && gameFlow.state == STATE_NAME_ENTRY) {
         gameFlow.state = STATE_HIGHSCORE;
-        InsertHighscore(highscoreTable, gameFlow.playerName, roundStats.hits, roundStats.score);
+        const int32_t row =
+            InsertHighscore(highscoreTable, gameFlow.playerName, roundStats.hits, roundStats.score);
+        gameFlow.newEntryRow = row == HIGHSCORE_NOT_ENTERED ? NO_NEW_ROW : row;
     } else if (gameFlow.state == STATE_NAME_ENTRY) {
         EditPlayerName(gameFlow.playerName, static_cast<signed char>(code),
                        PLAYER_NAME_MAX_LENGTH);
@@ -106,7 +121,7 @@ void OnMouseMove(LPARAM position) {
         int32_t item = (mouseY - MENU_TOP) / MENU_BAND_HEIGHT;
         if (item > MENU_END) item = MENU_END;
         if (item != gameFlow.menuSelection) {
-            PlaySound(SND_SELECT, -1, -1);
+            PlayCue(SND_SELECT, -1, -1);
             gameFlow.menuSelection = item;
         }
     }
@@ -118,14 +133,14 @@ void OnLeftButtonDown(HWND hwnd, LPARAM position) {
     } else if (gameFlow.state == STATE_MENU) {
         if (mouseY > MENU_TOP) ChooseMenuItem(hwnd);
     } else if (gameFlow.state == STATE_PLAYING) {
-        Fire(position);  // no rate limit: every press with a shell is a shot
+        FireShotgun(position);  // no rate limit: every press with a shell is a shot
     }
 }
 
 void OnRightButtonDown() {
     if (gameFlow.state == STATE_PLAYING && roundStats.shells < MAX_SHELLS) {
         roundStats.shells += 1;
-        PlaySound(SND_RELOAD, -1, -1);
+        PlayCue(SND_RELOAD, -1, -1);
     }
 }
 
@@ -133,7 +148,7 @@ void EditPlayerName(char* name, signed char character, int maxLength) {
     int length = 0;
     while (name[length] != '\0') ++length;
     // Every character clicks, whether it is kept or not.
-    PlaySound(SND_SELECT, 0, 0);
+    PlayCue(SND_SELECT, 0, 0);
     if (character == CHAR_BACKSPACE) {
         if (length > 0) name[length - 1] = '\0';
         return;

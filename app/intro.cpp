@@ -5,18 +5,43 @@
 #include "app/intro.h"
 
 #include "app/game_flow.h"
+#include "app/globals.h"
+#include "app/sound_cue.h"
 #include "gfx/bitmap.h"
 #include "gfx/display.h"
 #include "gfx/sprites.h"
+#include "platform/backend.h"
 #include "sim/random.h"
 #include "sound/sound.h"
 
-int32_t bannerOffset = 470;
-
 namespace {
+
+// How much of the banner's left part is still hidden; only the first run
+// after program start wipes it in.
+int32_t bannerOffset = 470;
 
 constexpr int32_t kNoSound = 0;
 constexpr int32_t kBannerStep = 90;
+
+// The timeline, in steps of the 100-ms clock from INTRO_START_STEP.
+struct StepRange {
+    int32_t first;
+    int32_t last;
+    bool Holds(int32_t step) const { return step >= first && step <= last; }
+};
+struct IntroSound {
+    int32_t step;
+    int32_t slot;
+};
+constexpr IntroSound kIntroSounds[] = {
+    {-6, SND_RATCHET},   // the gun is cocked as the stripe starts
+    {4, SND_WELCOME},
+    {18, SND_FAREWELL},
+    {53, SND_RELOAD},    // after the last crater
+};
+constexpr StepRange kBannerSteps = {-6, 9};   // the stripe wipes in
+constexpr StepRange kCraterSteps = {40, 49};  // one shot and crater a step
+constexpr int32_t kMenuStep = 60;             // the intro ends in the menu
 
 // Sheet rectangles, corners inclusive.
 constexpr int32_t kBannerLeft = 80, kBannerTop = 86, kBannerRight = 568, kBannerBottom = 106;
@@ -33,8 +58,8 @@ void DrawBanner() {
 }
 
 void DrawCrater() {
-    const int32_t y = RandomBelow(480);
-    const int32_t x = RandomBelow(640);
+    const int32_t y = RandomBelow(backend::kScreenHeight);
+    const int32_t x = RandomBelow(backend::kScreenWidth);
     BlitSheetRect(x, y, kCraterLeft, kCraterTop, kCraterRight, kCraterBottom, 1, 1);
 }
 
@@ -47,20 +72,18 @@ void RestartIntro() { introSequence.step = INTRO_START_STEP; }
 void AdvanceIntro() {
     const int32_t step = ++introSequence.step;
     int32_t sound = kNoSound;
-    if (step == -6) sound = SND_RATCHET;
-    if (step >= -6 && step <= 9) DrawBanner();
-    if (step == 4) sound = SND_WELCOME;
-    if (step == 18) sound = SND_FAREWELL;
-    if (step >= 40 && step <= 49) {
+    for (const IntroSound& cue : kIntroSounds)
+        if (cue.step == step) sound = cue.slot;
+    if (kBannerSteps.Holds(step)) DrawBanner();
+    if (kCraterSteps.Holds(step)) {
         DrawCrater();
         sound = SND_SHOT;
     }
-    if (step == 53) sound = SND_RELOAD;
-    if (step == 60) {
+    if (step == kMenuStep) {
         RestartIntro();
         gameFlow.state = STATE_MENU;
     }
     // Every step calls it: a step without a sound plays nothing, but still
     // centres a shot that is ringing.
-    PlaySound(sound, -1, 0);
+    PlayCue(sound, -1, 0);
 }

@@ -12,11 +12,5 @@ struct IntroSequence {
     IntroSequence();
 };
 
-extern IntroSequence introSequence;
-
-// How much of the banner's left part is still hidden; only the first run
-// after program start wipes it in.
-extern int32_t bannerOffset;
-
 void RestartIntro();
 void AdvanceIntro();

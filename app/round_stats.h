@@ -22,5 +22,3 @@ struct RoundStats {
     // Back to the values of a new round: five shells, every counter 0.
     void Reset();
 };
-
-extern RoundStats roundStats;

@@ -7,14 +7,17 @@
 
 #include "app/frame_clock.h"
 #include "app/game_flow.h"
+#include "app/globals.h"
+#include "app/menu_layout.h"
 #include "app/round_stats.h"
 #include "gfx/font.h"
 #include "gfx/sprites.h"
+#include "platform/backend.h"
 #include "store/highscore_table.h"
 
 namespace {
 
-constexpr int32_t kCentre = 320;
+constexpr int32_t kCentre = backend::kScreenWidth / 2;
 char g_line[128];
 
 void DrawLine(int32_t y, int32_t charWidth, int32_t lineHeight) {
@@ -22,24 +25,6 @@ void DrawLine(int32_t y, int32_t charWidth, int32_t lineHeight) {
 }
 
 int32_t HighscoreRowY(int32_t row) { return row == 0 ? 150 : 152 + 17 * row; }
-
-struct MenuLine {
-    const char* pattern;
-    int32_t y;
-    char selectedFirst;
-    char selectedSecond;
-};
-
-// ENDE stands at 450, below the start of its band at 445, and its markers
-// point outwards.
-constexpr MenuLine kMenu[4] = {
-    {"%c START %c", 400, '>', '<'},
-    {"%c HIGHSCORE %c", 415, '>', '<'},
-    {"%c HILFE-CREDITS %c", 430, '>', '<'},
-    {"%c ENDE %c", 450, '<', '>'},
-};
-
-constexpr int32_t kPointerFrames = 6;
 
 }  // namespace
 
@@ -80,16 +65,23 @@ void DrawNameEntryScreen() {
     DrawLine(150, 12, 10);
 }
 
+void AdvanceMenuPointer() {
+    gameFlow.phaseCounter = (gameFlow.phaseCounter + 1) % MENU_POINTER_FRAMES;
+}
+
 void DrawMenuScreen() {
-    for (int32_t i = 0; i < 4; ++i) {
-        const MenuLine& item = kMenu[i];
-        const bool selected = gameFlow.menuSelection == i;
+    int32_t i = 0;
+    for (const MenuLine& item : MENU_LINES) {
+        const bool selected = gameFlow.menuSelection == i++;
         std::snprintf(g_line, sizeof(g_line), item.pattern, selected ? item.selectedFirst : ' ',
                       selected ? item.selectedSecond : ' ');
-        DrawLine(item.y, 11, 10);
+        DrawLine(item.y, MENU_CHAR_WIDTH, MENU_LINE_HEIGHT);
     }
-    if (frameClock.tick100 == 1) gameFlow.phaseCounter = (gameFlow.phaseCounter + 1) % kPointerFrames;
     DrawSprite(mouseX, mouseY, SPR_MENU_CURSOR_FIRST + gameFlow.phaseCounter);
 }
 
-void DrawSoundOffIcon() { DrawSprite(624, 464, SPR_SOUND_OFF); }
+// In the bottom-right corner.
+void DrawSoundOffIcon() {
+    DrawSprite(backend::kScreenWidth - SPRITE_SIZE, backend::kScreenHeight - SPRITE_SIZE,
+               SPR_SOUND_OFF);
+}

@@ -5,6 +5,8 @@
 
 #include "app/frame.h"
 #include "app/game_main.h"
+#include "app/globals.h"
+#include "app/highscores.h"
 #include "app/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/display.h"
@@ -20,6 +22,8 @@ constexpr const char* kWindowTitle = "-- ZORVA --";
 }  // namespace
 
 int InitApplication(int cmdShow) {
+    OpenHighscoreTable();
+
     WNDCLASSA wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = WindowProc;

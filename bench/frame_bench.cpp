@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/globals.h"
 #include "app/frame.h"
 #include "app/game_flow.h"
 #include "app/round_stats.h"

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/globals.h"
 #include "bench/game_once.h"
 #include "platform/headless/headless.h"
 #include "sound/sound.h"

@@ -11,5 +11,3 @@ struct BlackPenBrush {
 
     BlackPenBrush();
 };
-
-extern BlackPenBrush blackPenBrush;

@@ -1,6 +1,6 @@
 #pragma once
-// The sprite sheet (the picture "BMP3" in the SpriteSheetSurface), sprite
-// drawing and the background picture of each game state.
+// The sprite sheet (the picture "BMP3" in the SpriteSheetSurface) and
+// sprite drawing.
 
 #include <cstdint>
 
@@ -30,12 +30,3 @@ void DrawSprite(int32_t x, int32_t y, int32_t sprite);
 // not drawn.
 void BlitSheetRect(int32_t destX, int32_t destY, int32_t left, int32_t top, int32_t right,
                    int32_t bottom, int32_t toBackground, int32_t useColorKey);
-
-// The state whose background was put up last; NO_BACKGROUND_STATE at start.
-constexpr int32_t NO_BACKGROUND_STATE = 999;
-extern int32_t lastBackgroundState;
-
-// Puts the background of `state` into the BackgroundSurface when the state
-// differs from the last one. The first change after the intro keeps the
-// picture the intro composed.
-void SetBackgroundForState(int32_t state);

@@ -1,5 +1,7 @@
 #include "platform/display_loss.h"
 
+#include "platform/recorder.h"
+
 namespace platform {
 namespace {
 void (*g_handler)() = nullptr;
@@ -8,6 +10,8 @@ void (*g_handler)() = nullptr;
 void SetDisplayLossHandler(void (*handler)()) { g_handler = handler; }
 
 void ReportDisplayLoss() {
+    // The game's next frames depend on it: a recording keeps it.
+    RecordDisplayLoss();
     if (g_handler) g_handler();
 }
 

@@ -167,6 +167,11 @@ void RecordHostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     }
 }
 
+void RecordDisplayLoss() {
+    if (!g_file) return;
+    std::fputs("lose-surfaces\n", g_file);
+}
+
 void RecordFrameTick(uint32_t tick) {
     if (!g_file) return;
     std::fprintf(g_file, "frame %u\n", tick);

@@ -27,6 +27,8 @@ bool StartRecordingIn(const char* folder, char* pathOut, size_t pathSize);
 void RecordSoundDevice(bool present);
 // A message the host posted, as the game takes it from its queue.
 void RecordHostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// The display took the surfaces away (a device reset).
+void RecordDisplayLoss();
 // The clock as a frame reads it.
 void RecordFrameTick(uint32_t tick);
 // A file the game read at start-up (`found` false: it did not exist) and

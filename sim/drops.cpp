@@ -1,7 +1,5 @@
 #include "sim/drops.h"
 
-#include "app/game_flow.h"
-#include "gfx/sprites.h"
 #include "sim/object_pool.h"
 #include "sim/random.h"
 
@@ -12,7 +10,6 @@ constexpr double kFloorLine = 480.0;
 DropPool::DropPool() : drops{} {}
 
 void DropPool::SpawnDrop() {
-    if (gameFlow.state == STATE_INTRO) return;
     for (FallingDrop& d : drops) {
         if (d.active != 0) continue;
         d.x = RandomBelow(640);
@@ -29,13 +26,6 @@ void DropPool::UpdateDrops() {
         d.elapsed = d.elapsed + DROP_TIME_STEP;
         d.y = (GRAVITY * d.elapsed) * DROP_TIME_STEP + d.y;
         if (d.y > kFloorLine) d.active = 0;
-    }
-}
-
-void DropPool::DrawDrops() const {
-    for (const FallingDrop& d : drops) {
-        if (d.active != 1) continue;
-        DrawSprite(static_cast<int32_t>(d.x) - 7, static_cast<int32_t>(d.y), SPR_DROP);
     }
 }
 

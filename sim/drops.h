@@ -19,14 +19,10 @@ struct DropPool {
 
     DropPool();
 
-    // Starts at most one drop, at a random place at or above the top edge;
-    // none during the intro.
+    // Starts at most one drop, at a random place at or above the top edge.
     void SpawnDrop();
     // One fall step for every falling drop.
     void UpdateDrops();
-    void DrawDrops() const;
 
     int32_t FallingCount() const;
 };
-
-extern DropPool dropPool;

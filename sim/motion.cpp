@@ -1,22 +1,9 @@
-// One simulation step for the pool, and drawing it.
+// One simulation step for the pool.
 
-#include "gfx/sprites.h"
 #include "sim/animation.h"
 #include "sim/emitters.h"
 #include "sim/object_pool.h"
 #include "sim/random.h"
-
-const EmitterRule EmitterTable[EMITTER_ROWS] = {
-    {2, EMIT_FOUNTAIN},  // ANIM_HEADLESS
-    {3, EMIT_TRAIL},     // ANIM_HEAD
-    {4, EMIT_TRAIL},     // ANIM_BLOOD_SMALL
-    {5, EMIT_TRAIL},     // ANIM_BLOOD_MEDIUM
-    {6, EMIT_DRIBBLE},   // ANIM_BLOOD_LARGE
-    {7, EMIT_JET},       // ANIM_LEGLESS
-    {8, EMIT_TRAIL},     // ANIM_ARM
-    {9, EMIT_TRAIL},     // ANIM_LEG
-    {10, EMIT_TRAIL},    // ANIM_TORSO
-};
 
 namespace {
 
@@ -26,31 +13,15 @@ constexpr double kRightWall = 635.0;
 constexpr double kBounceFactor = -0.5;
 
 // One blood dot at the emitter's position. The random numbers are drawn in
-// the order lifetime, angle, speed.
+// the order lifetime, angle, speed; an unknown type emits as a trail.
 void Emit(ObjectPool& pool, const GameObject& from, int32_t emitterType) {
-    int32_t lifetime = 0;
-    int32_t angle = 0;
-    int32_t speed = 0;
-    switch (emitterType) {
-        case EMIT_FOUNTAIN:
-            lifetime = RandomBelow(20);
-            angle = 45 + RandomBelow(90);
-            speed = RandomBelow(50);
-            break;
-        case EMIT_DRIBBLE:
-            lifetime = RandomBelow(20);
-            angle = 250 + RandomBelow(40);
-            speed = RandomBelow(10);
-            break;
-        case EMIT_JET:
-            lifetime = RandomBelow(20);
-            angle = 250 + RandomBelow(40);
-            speed = 40 + RandomBelow(30);
-            break;
-        default:  // EMIT_TRAIL and anything unknown
-            lifetime = RandomBelow(30);
-            break;
-    }
+    const bool known = emitterType >= 0 && emitterType < EMITTER_TYPES;
+    const EmitterRange& range = EmitterRanges[known ? emitterType : EMIT_TRAIL];
+    const int32_t lifetime = RandomBelow(range.lifetimeRange);
+    int32_t angle = range.angleBase;
+    if (range.angleRange != 0) angle += RandomBelow(range.angleRange);
+    int32_t speed = range.speedBase;
+    if (range.speedRange != 0) speed += RandomBelow(range.speedRange);
     pool.SpawnObject(from.x, from.y, speed, angle, KIND_BLOOD, BLOOD_DOT, lifetime);
 }
 
@@ -91,14 +62,5 @@ void ObjectPool::UpdateObjects() {
         for (const EmitterRule& rule : EmitterTable) {
             if (rule.animKey - 1 == o.anim) Emit(*this, o, rule.emitterType);
         }
-    }
-}
-
-void ObjectPool::DrawObjects() const {
-    for (const GameObject& o : slots) {
-        if (o.active != 1) continue;
-        int32_t sprite = SPR_BLOOD_DOT;
-        if (o.anim != ANIM_NONE) sprite = FrameList[AnimationTable[o.anim].firstFrame + o.frame];
-        DrawSprite(static_cast<int32_t>(o.x) - 7, static_cast<int32_t>(o.y) - 15, sprite);
     }
 }

@@ -31,10 +31,5 @@ struct ObjectPool {
     // One simulation step over all slots: animation, lifetime, motion,
     // removal, wall bounce and blood emission.
     void UpdateObjects();
-    // Draws every object in use with its current frame.
-    void DrawObjects() const;
-
     int32_t ActiveCount() const;
 };
-
-extern ObjectPool objectPool;

@@ -2,44 +2,51 @@
 
 #include <cstdlib>
 
-#include "app/round_stats.h"
-#include "gfx/sprites.h"
 #include "sim/game_object.h"
 #include "sim/object_pool.h"
 #include "sim/random.h"
-#include "sound/sound.h"
 
 namespace {
 
 // Every helper draws its random numbers into locals first, so the order of
 // the draws is the order written, not an order of argument evaluation.
 
-void SpawnBlood(double x, double y, int32_t lifetimeRange, int32_t subtypeBase,
-                int32_t subtypeRange, int32_t speedBase, int32_t speedRange) {
-    const int32_t lifetime = RandomBelow(lifetimeRange);
-    const int32_t subtype = subtypeBase + RandomBelow(subtypeRange);
-    const int32_t angle = RandomBelow(360);
-    const int32_t speed = speedBase + RandomBelow(speedRange);
-    objectPool.SpawnObject(x, y, speed, angle, KIND_BLOOD, subtype, lifetime);
-}
+// One kind of blood a hit sprays: `count` particles, each with a lifetime
+// below lifetimeRange, a subtype from subtypeBase on, a random direction and
+// a speed from speedBase on.
+struct BloodSpray {
+    int32_t count;
+    int32_t lifetimeRange;
+    int32_t subtypeBase;
+    int32_t subtypeRange;
+    int32_t speedBase;
+    int32_t speedRange;
+};
 
-// A head bursting: fast plain dots, then a few slow drops.
-void SpawnBloodSetA(double x, double y) {
-    for (int i = 0; i < BURST_SIZE; ++i) SpawnBlood(x, y, 80, 8, 3, 0, 50);
-    for (int i = 0; i < BURST_SIZE / 3; ++i) SpawnBlood(x, y, 80, 0, 3, 3, 10);
-}
-
+// A head bursting: fast plain dots (subtypes 8 to 10), then a few slow drops.
+constexpr BloodSpray kHeadBurst[] = {
+    {BURST_SIZE, 80, 8, 3, 0, 50},
+    {BURST_SIZE / 3, 80, BLOOD_DOT, 3, 3, 10},
+};
 // A slow spray of all four blood sizes.
-void SpawnBloodSetB(double x, double y) {
-    for (int i = 0; i < BURST_SIZE / 2; ++i) SpawnBlood(x, y, 80, 0, 4, 3, 10);
-}
-
+constexpr BloodSpray kSlowSpray[] = {{BURST_SIZE / 2, 80, BLOOD_DOT, 4, 3, 10}};
 // A fast spray of all four blood sizes.
-void SpawnBloodSetC(double x, double y) {
-    for (int i = 0; i < BURST_SIZE / 2; ++i) SpawnBlood(x, y, 80, 0, 4, 3, 100);
+constexpr BloodSpray kFastSpray[] = {{BURST_SIZE / 2, 80, BLOOD_DOT, 4, 3, 100}};
+
+template <size_t N>
+void Spray(ObjectPool& pool, double x, double y, const BloodSpray (&sprays)[N]) {
+    for (const BloodSpray& spray : sprays) {
+        for (int32_t i = 0; i < spray.count; ++i) {
+            const int32_t lifetime = RandomBelow(spray.lifetimeRange);
+            const int32_t subtype = spray.subtypeBase + RandomBelow(spray.subtypeRange);
+            const int32_t angle = RandomBelow(360);
+            const int32_t speed = spray.speedBase + RandomBelow(spray.speedRange);
+            pool.SpawnObject(x, y, speed, angle, KIND_BLOOD, subtype, lifetime);
+        }
+    }
 }
 
-void SpawnPart(double x, double y, int32_t part) {
+void SpawnPart(ObjectPool& pool, double x, double y, int32_t part) {
     int32_t angle;
     int32_t speed;
     if (part == PART_HEAD) {
@@ -49,7 +56,7 @@ void SpawnPart(double x, double y, int32_t part) {
         angle = RandomBelow(360);
         speed = RandomBelow(60);
     }
-    objectPool.SpawnObject(x, y, speed, angle, KIND_BODY_PART, part, 0);
+    pool.SpawnObject(x, y, speed, angle, KIND_BODY_PART, part, 0);
 }
 
 // What each torn-apart body sets free, in spawn order.
@@ -58,36 +65,38 @@ constexpr int32_t kHeadlessParts[] = {PART_ARM, PART_ARM, PART_LEG, PART_LEG, PA
 constexpr int32_t kLeglessParts[] = {PART_HEAD, PART_ARM, PART_ARM, PART_TORSO};
 
 template <size_t N>
-void SpawnParts(double x, double y, const int32_t (&parts)[N]) {
-    for (int32_t part : parts) SpawnPart(x, y, part);
+void SpawnParts(ObjectPool& pool, double x, double y, const int32_t (&parts)[N]) {
+    for (int32_t part : parts) SpawnPart(pool, x, y, part);
 }
 
 bool IsDebris(int32_t kind) {
     return kind == KIND_BODY_PART || kind == KIND_HEADLESS || kind == KIND_LEGLESS;
 }
 
-// A hit on a body part or a damaged body: its points and what it sets free,
-// then the object is gone. The slot is freed only after the spawns, so no
-// debris lands in it.
-void BreakDebris(GameObject& o) {
+// A hit on a body part or a damaged body: what it sets free, then the object
+// is gone; returns its points. The slot is freed only after the spawns, so
+// no debris lands in it.
+int32_t BreakDebris(ObjectPool& pool, GameObject& o) {
     const double x = o.x;
     const double y = o.y;
+    int32_t points;
     if (o.kind == KIND_BODY_PART && o.subtype == PART_HEAD) {
-        roundStats.score += POINTS_HEAD_PART;
-        SpawnBloodSetA(x, y);
+        points = POINTS_HEAD_PART;
+        Spray(pool, x, y, kHeadBurst);
     } else if (o.kind == KIND_BODY_PART) {
-        roundStats.score += POINTS_OTHER_PART;
-        SpawnBloodSetB(x, y);
+        points = POINTS_OTHER_PART;
+        Spray(pool, x, y, kSlowSpray);
     } else if (o.kind == KIND_HEADLESS) {
-        roundStats.score += POINTS_DAMAGED_BODY;
-        SpawnParts(x, y, kHeadlessParts);
-        SpawnBloodSetB(x, y);
-        SpawnBloodSetC(x, y);
+        points = POINTS_DAMAGED_BODY;
+        SpawnParts(pool, x, y, kHeadlessParts);
+        Spray(pool, x, y, kSlowSpray);
+        Spray(pool, x, y, kFastSpray);
     } else {  // KIND_LEGLESS: no blood of its own
-        roundStats.score += POINTS_DAMAGED_BODY;
-        SpawnParts(x, y, kLeglessParts);
+        points = POINTS_DAMAGED_BODY;
+        SpawnParts(pool, x, y, kLeglessParts);
     }
     o.active = 0;
+    return points;
 }
 
 // The shot must lie from 8 pixels left to 8 right of the object's position
@@ -100,25 +109,25 @@ bool InHitWindow(const GameObject& o, int32_t shotX, int32_t shotY) {
 
 }  // namespace
 
-void ShatterObject(int32_t slot, int32_t type) {
-    GameObject& o = objectPool.slots[slot];
+void ShatterObject(ObjectPool& pool, int32_t slot, int32_t type) {
+    GameObject& o = pool.slots[slot];
     const double x = o.x;
     const double y = o.y;
     switch (type) {
         case SHATTER_HEAD:
             o.kind = KIND_HEADLESS;
-            objectPool.AssignAnimation(slot);
-            SpawnBloodSetA(x, y);
+            pool.AssignAnimation(slot);
+            Spray(pool, x, y, kHeadBurst);
             break;
         case SHATTER_LEGS:
             o.kind = KIND_LEGLESS;
-            objectPool.AssignAnimation(slot);
-            SpawnBloodSetB(x, y);
+            pool.AssignAnimation(slot);
+            Spray(pool, x, y, kSlowSpray);
             break;
         case SHATTER_BODY:
-            SpawnParts(x, y, kFigureParts);
-            SpawnBloodSetB(x, y);
-            SpawnBloodSetC(x, y);
+            SpawnParts(pool, x, y, kFigureParts);
+            Spray(pool, x, y, kSlowSpray);
+            Spray(pool, x, y, kFastSpray);
             // Freed only now, so none of its debris lands in its own slot.
             o.active = 0;
             break;
@@ -127,15 +136,17 @@ void ShatterObject(int32_t slot, int32_t type) {
     }
 }
 
-void ResolveShot(double shotX, double shotY) {
-    const int32_t sx = static_cast<int32_t>(shotX);
-    const int32_t sy = static_cast<int32_t>(shotY);
-    DrawSprite(sx - 7, sy - 7, SPR_BULLET_HOLE);
+ShotOutcome ResolveShot(ObjectPool& pool, double shotX, double shotY) {
+    ShotOutcome outcome{};
+    outcome.holeX = static_cast<int32_t>(shotX);
+    outcome.holeY = static_cast<int32_t>(shotY);
+    const int32_t sx = outcome.holeX;
+    const int32_t sy = outcome.holeY;
 
     // While set, debris cannot be hit; figures always can.
     int32_t hitLatch = 0;
     for (int32_t slot = 0; slot < OBJECT_POOL_SIZE; ++slot) {
-        GameObject& o = objectPool.slots[slot];
+        GameObject& o = pool.slots[slot];
         if (o.active != 1) continue;
         // The zone uses the exact position, the window the whole pixels.
         const double dy = shotY - o.y;
@@ -143,25 +154,26 @@ void ResolveShot(double shotX, double shotY) {
         // Of the debris in the window only the first is hit, until a figure
         // hit clears the latch.
         if (hitLatch == 0 && IsDebris(o.kind) && inWindow) {
-            BreakDebris(o);
+            outcome.points += BreakDebris(pool, o);
             hitLatch = 1;
         }
         if (o.kind == KIND_FIGURE && inWindow) {
             if (dy < -10.0) {
-                ShatterObject(slot, SHATTER_HEAD);
-                roundStats.score += POINTS_HEAD_ZONE;
-                roundStats.headHits += 1;
+                ShatterObject(pool, slot, SHATTER_HEAD);
+                outcome.points += POINTS_HEAD_ZONE;
+                outcome.headHits += 1;
             } else if (dy <= -4.0) {
-                ShatterObject(slot, SHATTER_BODY);
-                roundStats.score += POINTS_BODY_ZONE;
-                roundStats.bodyHits += 1;
+                ShatterObject(pool, slot, SHATTER_BODY);
+                outcome.points += POINTS_BODY_ZONE;
+                outcome.bodyHits += 1;
             } else {
-                PlaySound(SND_CRY, -1, -1);
-                ShatterObject(slot, SHATTER_LEGS);
-                roundStats.score += POINTS_LEG_ZONE;
+                ShatterObject(pool, slot, SHATTER_LEGS);
+                outcome.points += POINTS_LEG_ZONE;
+                outcome.legHits += 1;
             }
-            roundStats.hits += 1;
+            outcome.hits += 1;
             hitLatch = 0;
         }
     }
+    return outcome;
 }

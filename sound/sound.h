@@ -23,6 +23,6 @@ int32_t InitSound(HWND hwnd);
 // Loads the game's sounds; one message box for each that cannot be loaded.
 void LoadSoundTable(HWND hwnd);
 // Plays a slot. x and y are the screen position that pans and scales it; a
-// negative x asks for no position (centred, full volume). Silent while sound
-// is off or unavailable and for an empty slot.
+// negative x asks for no position (centred, full volume). Silent for an
+// empty slot; whether the player wants sound is the caller's to ask.
 void PlaySound(int32_t slot, int32_t x, int32_t y);

@@ -4,7 +4,6 @@
 #include "sound/sound.h"
 
 #include "sound/sound_state.h"
-#include "store/options.h"
 
 SoundObject* SoundTable[SOUND_TABLE_SIZE] = {};
 
@@ -45,7 +44,6 @@ void LoadSoundTable(HWND hwnd) {
 }
 
 void PlaySound(int32_t slot, int32_t x, int32_t y) {
-    if (options.soundAvailable == 0 || options.soundOn == 0) return;
     // The arguments are 16-bit values, sign-extended.
     const int32_t s = static_cast<int16_t>(slot);
     const int32_t px = static_cast<int16_t>(x);

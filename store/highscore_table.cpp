@@ -1,10 +1,8 @@
 #include "store/highscore_table.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
-#include "app/game_flow.h"
 #include "store/game_file.h"
 #include "store/little_endian.h"
 
@@ -41,10 +39,7 @@ void CopyName(char* field, const char* text) {
 
 }  // namespace
 
-HighscoreTable::HighscoreTable() {
-    InitHighscoreTable(*this, HIGHSCORE_FILE_NAME);
-    std::atexit(SaveHighscoresIfChanged);
-}
+HighscoreTable::HighscoreTable() : names{}, kills{}, points{}, fileName{}, changed(0) {}
 
 void InitHighscoreTable(HighscoreTable& table, const char* fileName) {
     std::memset(table.fileName, 0, sizeof table.fileName);
@@ -79,25 +74,22 @@ void SaveHighscores(const HighscoreTable& table, const char* fileName) {
     SaveGameFile(fileName, image, sizeof image);
 }
 
-void InsertHighscore(HighscoreTable& table, const char* name, int32_t kills, int32_t points) {
+int32_t InsertHighscore(HighscoreTable& table, const char* name, int32_t kills, int32_t points) {
     int row = 0;
     while (row < HIGHSCORE_ROWS &&
            !(table.kills[row] < kills || (table.kills[row] == kills && table.points[row] < points)))
         ++row;
-    if (row == HIGHSCORE_ROWS) {
-        gameFlow.newEntryRow = NO_NEW_ROW;
-        return;
-    }
+    if (row == HIGHSCORE_ROWS) return HIGHSCORE_NOT_ENTERED;
     for (int j = HIGHSCORE_ROWS - 1; j > row; --j) {
         CopyName(table.names[j], table.names[j - 1]);
         table.kills[j] = table.kills[j - 1];
         table.points[j] = table.points[j - 1];
     }
-    gameFlow.newEntryRow = row;
     CopyName(table.names[row], name);
     table.kills[row] = kills;
     table.points[row] = points;
     table.changed = 1;
+    return row;
 }
 
 void GetHighscoreRow(const HighscoreTable& table, int32_t index, HighscoreEntry* row) {
@@ -108,6 +100,6 @@ void GetHighscoreRow(const HighscoreTable& table, int32_t index, HighscoreEntry*
     row->points = table.points[index];
 }
 
-void SaveHighscoresIfChanged() {
-    if (highscoreTable.changed == 1) SaveHighscores(highscoreTable, highscoreTable.fileName);
+void SaveHighscoresIfChanged(const HighscoreTable& table) {
+    if (table.changed == 1) SaveHighscores(table, table.fileName);
 }

@@ -10,6 +10,8 @@ constexpr int32_t HIGHSCORE_EMPTY = -32000;
 constexpr int HIGHSCORE_FILE_SIZE = 280;
 constexpr const char* HIGHSCORE_FILE_NAME = "ZORVA Highscore";
 constexpr int HIGHSCORE_FILE_NAME_SIZE = 60;
+// What InsertHighscore returns for a result that made no row.
+constexpr int32_t HIGHSCORE_NOT_ENTERED = -1;
 
 struct HighscoreEntry {
     char name[HIGHSCORE_NAME_SIZE];
@@ -25,7 +27,7 @@ struct HighscoreTable {
     char fileName[HIGHSCORE_FILE_NAME_SIZE];
     int32_t changed;  // 1 once a result entered the table since start-up
 
-    // Reads the file and registers the save at exit.
+    // Empty and without a file; InitHighscoreTable fills it.
     HighscoreTable();
 };
 
@@ -33,11 +35,15 @@ static_assert(sizeof(HighscoreTable::names) + sizeof(HighscoreTable::kills) +
                       sizeof(HighscoreTable::points) == HIGHSCORE_FILE_SIZE,
               "the three row arrays are the file image");
 
-extern HighscoreTable highscoreTable;
-
+// Every row empty, then the file read over them; the file name is kept for
+// the save.
 void InitHighscoreTable(HighscoreTable& table, const char* fileName);
 void LoadHighscores(HighscoreTable& table, const char* fileName);
 void SaveHighscores(const HighscoreTable& table, const char* fileName);
-void InsertHighscore(HighscoreTable& table, const char* name, int32_t kills, int32_t points);
+// Enters the result above the first row it beats (more kills, or as many
+// and more points); the rows below move down and the last drops out.
+// Returns the row, or HIGHSCORE_NOT_ENTERED when it beats none.
+int32_t InsertHighscore(HighscoreTable& table, const char* name, int32_t kills, int32_t points);
 void GetHighscoreRow(const HighscoreTable& table, int32_t index, HighscoreEntry* row);
-void SaveHighscoresIfChanged();
+// Saves the table to its own file when a result entered it since it was read.
+void SaveHighscoresIfChanged(const HighscoreTable& table);

@@ -15,8 +15,6 @@ struct Options {
     Options();
 };
 
-extern Options options;
-
 void InitOptions(Options& record);
 void LoadOptions(Options& record, const char* fileName);
 void SaveOptions(const Options& record, const char* fileName);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/globals.h"
 #include "app/frame.h"
 #include "app/game_flow.h"
 #include "app/round_stats.h"

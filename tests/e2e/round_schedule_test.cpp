@@ -3,10 +3,10 @@
 // full pool that lengthens the round.
 
 #include <cmath>
-#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/globals.h"
 #include "app/frame.h"
 #include "app/game_flow.h"
 #include "app/round_stats.h"
@@ -19,21 +19,30 @@ struct Launch {
     int32_t a, s, r;
 };
 
-// The launches a fresh generator gives: angle, speed and x drawn in this order.
-std::vector<Launch> ExpectedLaunches(uint32_t seed, int count) {
-    std::vector<Launch> launches;
-    for (int i = 0; i < count; ++i) {
-        Launch l{};
-        seed = seed * 214013u + 2531011u;
-        l.a = static_cast<int32_t>((seed >> 16) & 32767u) % 60;
-        seed = seed * 214013u + 2531011u;
-        l.s = static_cast<int32_t>((seed >> 16) & 32767u) % 40;
-        seed = seed * 214013u + 2531011u;
-        l.r = static_cast<int32_t>((seed >> 16) & 32767u) % 100;
-        launches.push_back(l);
-    }
-    return launches;
-}
+// The hundred launches of a round from seed 1 (angle, speed and x draws,
+// drawn in this order), pinned from the fixed sequence.
+const Launch kExpectedLaunches[100] = {
+    {41, 27, 34}, {40, 9, 24}, {18, 38, 62}, {44, 25, 45}, {1, 27, 61},
+    {11, 35, 42}, {27, 36, 91}, {24, 22, 53}, {52, 22, 21}, {56, 38, 95},
+    {47, 6, 71}, {18, 29, 12}, {47, 19, 35}, {54, 23, 11}, {2, 13, 73},
+    {44, 21, 11}, {53, 28, 47}, {44, 22, 57}, {57, 19, 23}, {21, 9, 78},
+    {16, 35, 90}, {42, 8, 6}, {40, 22, 64}, {28, 6, 5}, {50, 9, 70},
+    {50, 6, 1}, {33, 28, 29}, {23, 4, 54}, {36, 0, 66}, {56, 11, 8},
+    {24, 39, 26}, {43, 17, 38}, {38, 2, 29}, {41, 33, 15}, {19, 18, 4},
+    {30, 17, 6}, {53, 26, 21}, {5, 4, 72}, {30, 29, 77}, {33, 17, 12},
+    {46, 10, 61}, {36, 35, 67}, {15, 14, 31}, {52, 30, 50}, {21, 4, 66},
+    {10, 27, 91}, {7, 17, 57}, {47, 33, 83}, {5, 29, 9}, {38, 21, 88},
+    {2, 26, 6}, {10, 13, 68}, {0, 31, 62}, {35, 10, 59}, {24, 17, 48},
+    {3, 35, 41}, {2, 30, 91}, {56, 14, 20}, {36, 21, 48}, {39, 28, 84},
+    {1, 14, 53}, {19, 18, 38}, {0, 28, 27}, {47, 8, 93}, {48, 3, 7},
+    {21, 30, 17}, {13, 34, 9}, {56, 15, 51}, {20, 9, 19}, {56, 38, 3},
+    {44, 8, 44}, {29, 29, 2}, {15, 5, 93}, {3, 3, 87}, {34, 23, 48},
+    {0, 18, 18}, {0, 36, 98}, {41, 29, 98}, {49, 37, 72}, {42, 18, 92},
+    {38, 19, 90}, {17, 38, 91}, {15, 8, 56}, {51, 2, 34}, {32, 15, 28},
+    {26, 2, 86}, {35, 33, 69}, {42, 4, 16}, {41, 38, 22}, {51, 21, 99},
+    {17, 36, 92}, {29, 35, 12}, {20, 30, 3}, {49, 21, 88}, {21, 29, 55},
+    {43, 2, 85}, {2, 5, 88}, {46, 17, 57}, {52, 12, 69}, {54, 1, 89},
+};
 
 class RoundScheduleTest : public ::testing::Test {
 protected:
@@ -43,6 +52,7 @@ protected:
         gameFlow.phaseCounter = 0;
         roundStats.Reset();
         objectPool.ClearPool();
+        dropPool = DropPool();
     }
     // Ticks until the round has ended; returns how many it took.
     int TicksToNameEntry(int limit) {
@@ -68,7 +78,7 @@ TEST_F(RoundScheduleTest, LeadInTakesTwoTicksAndTheSecondLaunchesTheFirstFigure)
 }
 
 TEST_F(RoundScheduleTest, LaunchesExactlyOneHundredFiguresWithTheSequencesValues) {
-    const std::vector<Launch> expected = ExpectedLaunches(1, 100);
+    const Launch* expected = kExpectedLaunches;
     const int ticks = TicksToNameEntry(1000);
     EXPECT_EQ(ticks, 2 + 110);  // the lead-in, then 111 counted ticks
     EXPECT_EQ(roundStats.seconds, 111);
@@ -79,6 +89,9 @@ TEST_F(RoundScheduleTest, LaunchesExactlyOneHundredFiguresWithTheSequencesValues
         const double angle = (60 + expected[k].a) / 57.29578;
         const double speed = 60 + expected[k].s;
         EXPECT_EQ(o.kind, KIND_FIGURE);
+        // The launch ranges: 60 to 119 degrees, speed 60 to 99, x 271 to 370.
+        EXPECT_GE(o.x, 271.0);
+        EXPECT_LE(o.x, 370.0);
         EXPECT_EQ(o.x, 370 - expected[k].r) << "figure " << k;
         EXPECT_EQ(o.y, 490.0);
         EXPECT_EQ(o.speed, speed);
@@ -119,6 +132,28 @@ TEST_F(RoundScheduleTest, SecondsAreTestedOnlyWhilePlaying) {
     RunOncePerSecond();
     EXPECT_EQ(gameFlow.state, STATE_MENU);
     EXPECT_EQ(roundStats.seconds, 500);
+}
+
+TEST_F(RoundScheduleTest, DropsStartOutsideARoundButNotDuringTheIntro) {
+    gameFlow.state = STATE_INTRO;
+    RunOncePerSecond();
+    EXPECT_EQ(dropPool.FallingCount(), 0);
+    EXPECT_EQ(randomGenerator.seed, 1u);  // nothing drawn
+
+    gameFlow.state = STATE_MENU;
+    RunOncePerSecond();
+    EXPECT_EQ(dropPool.FallingCount(), 1);
+    // x then y: the first two numbers of the sequence.
+    EXPECT_EQ(dropPool.drops[0].x, 41.0);
+    EXPECT_EQ(dropPool.drops[0].y, -167.0);
+
+    gameFlow.state = STATE_HELP;  // five a second over the help page
+    RunOncePerSecond();
+    EXPECT_EQ(dropPool.FallingCount(), 6);
+
+    gameFlow.state = STATE_GET_READY;
+    RunOncePerSecond();
+    EXPECT_EQ(dropPool.FallingCount(), 6);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The display set up from the compiled-in pictures, as start-up leaves it:
-// both colour keys black, no background put up yet.
+// both colour keys black.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@ protected:
         ASSERT_EQ(InitDisplay(nullptr), 0);
         SetColorKeyRGB(BackgroundSurface, RGB(0, 0, 0));
         SetColorKeyRGB(SpriteSheetSurface, RGB(0, 0, 0));
-        lastBackgroundState = NO_BACKGROUND_STATE;
     }
     void TearDown() override { ReleaseDisplay(); }
 

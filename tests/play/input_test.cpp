@@ -184,6 +184,32 @@ TEST_F(InputTest, ShotUsesTheClickPositionNotTheLastMove) {
     EXPECT_EQ(mouseX, 500);
 }
 
+TEST_F(InputTest, EveryShotAddsItsHitsToTheRoundButLegHitsAreNotCounted) {
+    gameFlow.state = STATE_PLAYING;
+    roundStats.score = 100;
+    roundStats.hits = 3;
+    objectPool.SpawnObject(100.0, 300.0, 0.0, 90.0, KIND_FIGURE, 0, 0);  // legs: dy -2
+    objectPool.SpawnObject(104.0, 312.0, 0.0, 90.0, KIND_FIGURE, 0, 0);  // head: dy -14
+    objectPool.SpawnObject(96.0, 305.0, 0.0, 90.0, KIND_FIGURE, 0, 0);   // body: dy -7
+    ClickAt(100, 298);
+    EXPECT_EQ(roundStats.score, 100 + 20 + 60 + 50 + 20);  // the body's head part is hit too
+    EXPECT_EQ(roundStats.hits, 3 + 3);
+    EXPECT_EQ(roundStats.headHits, 1);
+    EXPECT_EQ(roundStats.bodyHits, 1);
+    EXPECT_EQ(roundStats.legHits, 0);  // only ever reset
+}
+
+TEST_F(InputTest, AResultThatMakesNoRowClearsTheMark) {
+    for (int i = 0; i < HIGHSCORE_ROWS; ++i) highscoreTable.kills[i] = 50;
+    gameFlow.state = STATE_NAME_ENTRY;
+    gameFlow.newEntryRow = 3;
+    roundStats.hits = 49;
+    OnChar(13);
+    EXPECT_EQ(gameFlow.state, STATE_HIGHSCORE);
+    EXPECT_EQ(gameFlow.newEntryRow, NO_NEW_ROW);
+    EXPECT_EQ(highscoreTable.changed, 0);
+}
+
 TEST_F(InputTest, ReloadOnlyInARound) {
     roundStats.shells = 2;
     for (int32_t state : {STATE_MENU, STATE_NAME_ENTRY, STATE_GET_READY}) {

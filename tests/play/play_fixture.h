@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/globals.h"
 #include "app/game_flow.h"
 #include "app/round_stats.h"
 #include "platform/win32.h"

@@ -10,7 +10,6 @@
 #include "platform/headless/headless.h"
 #include "sound/sound.h"
 #include "sound/sound_state.h"
-#include "store/options.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace {
@@ -38,13 +37,11 @@ class SoundSetUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::SetSoundDevice(true);
-        InitOptions(options);
     }
     void TearDown() override {
         ReleaseSound();
         platform::ClearFaults();
         headless::SetSoundDevice(true);
-        InitOptions(options);
     }
 };
 
@@ -123,7 +120,6 @@ TEST_F(SoundSetUpTest, EverySoundThatCannotLoadShowsItsOwnMessageAndTheRestGoOn)
     EXPECT_NE(SoundTable[SND_EMPTY], nullptr);
     EXPECT_EQ(SoundTable[SND_EMPTY]->buffers[0], nullptr);
     // Nothing can play, and nothing breaks.
-    options.soundAvailable = 1;
     PlaySound(SND_SHOT, 10, 10);
     PlaySound(SND_EMPTY, -1, -1);
 }
@@ -132,8 +128,7 @@ class PlaySoundTest : public SoundSetUpTest {
 protected:
     void SetUp() override {
         SoundSetUpTest::SetUp();
-        options.soundAvailable = InitSound(SoundTestWindow());
-        ASSERT_EQ(options.soundAvailable, 1);
+        ASSERT_EQ(InitSound(SoundTestWindow()), 1);
         LoadSoundTable(SoundTestWindow());
         ASSERT_NE(SoundTable[SND_SHOT], nullptr);
     }
@@ -236,22 +231,6 @@ TEST_F(PlaySoundTest, FourQuickSelectsCutOffTheFirst) {
     EXPECT_EQ(select->currentBuffer, 0);
     EXPECT_EQ(select->buffers[0]->PlayCursor(), 0u);
     EXPECT_TRUE(Playing(select->buffers[0]));
-}
-
-TEST_F(PlaySoundTest, NothingChangesWhileSoundIsOffOrUnavailable) {
-    for (int c = 0; c < 2; ++c) {
-        options.soundOn = c == 0 ? 0 : 1;
-        options.soundAvailable = c == 0 ? 1 : 0;
-        PlaySound(SND_SHOT, 0, 0);
-        PlaySound(SND_RELOAD, -1, -1);
-        EXPECT_EQ(Shot(0)->Pan(), 0);
-        EXPECT_EQ(Shot(0)->Volume(), 0);
-        EXPECT_EQ(PlayingVoices(), 0);
-    }
-    options.soundAvailable = 1;
-    options.soundOn = 1;
-    PlaySound(SND_SHOT, 0, 0);
-    EXPECT_EQ(PlayingVoices(), 1);
 }
 
 TEST_F(PlaySoundTest, WithoutTheShotSoundOtherSlotsStillPlay) {

@@ -42,20 +42,15 @@ std::vector<nlohmann::json> DriverRun::With(const std::string& key) const {
 
 std::vector<nlohmann::json> DriverRun::States() const { return With("tick"); }
 
-DriverRun RunDriver(const std::string& script, const std::vector<std::string>& options) {
+DriverRun RunDriverWith(const std::vector<std::string>& arguments) {
     DriverRun run;
-    const std::string scriptPath = ".driver-script";
     const std::string outPath = ".driver-out";
     const std::string errPath = ".driver-err";
-    {
-        std::ofstream out(scriptPath, std::ios::binary);
-        out << script;
-    }
     // A driver that hangs is stopped rather than holding the test run.
     std::string command = "timeout -k 10 " + std::to_string(kDriverDeadlineSeconds) + " " +
                           Quote(ZORVA_HEADLESS_PATH);
-    for (const std::string& o : options) command += " " + Quote(o);
-    command += " " + scriptPath + " >" + outPath + " 2>" + errPath;
+    for (const std::string& a : arguments) command += " " + Quote(a);
+    command += " >" + outPath + " 2>" + errPath;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 
@@ -68,9 +63,21 @@ DriverRun RunDriver(const std::string& script, const std::vector<std::string>& o
         run.lines.push_back(parsed);
     }
     run.errors = Slurp(errPath);
-    std::remove(scriptPath.c_str());
     std::remove(outPath.c_str());
     std::remove(errPath.c_str());
+    return run;
+}
+
+DriverRun RunDriver(const std::string& script, const std::vector<std::string>& options) {
+    const std::string scriptPath = ".driver-script";
+    {
+        std::ofstream out(scriptPath, std::ios::binary);
+        out << script;
+    }
+    std::vector<std::string> arguments = options;
+    arguments.push_back(scriptPath);
+    DriverRun run = RunDriverWith(arguments);
+    std::remove(scriptPath.c_str());
     return run;
 }
 

@@ -20,6 +20,8 @@ struct DriverRun {
 
 // A run that takes longer than five minutes is stopped (exit code 124).
 DriverRun RunDriver(const std::string& script, const std::vector<std::string>& options = {});
+// Runs the driver with exactly these arguments (a recording to replay, say).
+DriverRun RunDriverWith(const std::vector<std::string>& arguments);
 
 // At the default 16 ms a frame the 100-ms clock fires every 7th frame, so the
 // intro's 90 steps end and the menu begins in frame 1 + 89 * 7.

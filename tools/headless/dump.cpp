@@ -1,3 +1,4 @@
+#include "app/globals.h"
 #include "tools/headless/dump.h"
 
 #include <cstring>

@@ -38,8 +38,10 @@ struct Driver {
     uint32_t frameMs = 16;
 };
 
+// The script's input comes from outside the game, as a host's does; a
+// recording of a driver run keeps it.
 void Post(UINT message, WPARAM wParam, LPARAM lParam) {
-    PostMessageA(platform::MainWindow(), message, wParam, lParam);
+    platform::PostHostMessage(platform::MainWindow(), message, wParam, lParam);
 }
 
 // Runs whenever the game's loop finds its queue empty. Frames asked for are
@@ -139,6 +141,7 @@ int Usage(const char* message) {
                  "zorva-headless: %s\n"
                  "usage: zorva-headless [--frame-ms MS] [--start-tick TICKS] [--no-sound]\n"
                  "       [--without NAME]... [--fail OP]... [--audio-out FILE.wav]\n"
+                 "       [--record RECORDING]\n"
                  "       [SCRIPT | --replay RECORDING | --verify RECORDING]\n",
                  message);
     return 2;
@@ -176,6 +179,7 @@ int main(int argc, char** argv) {
     uint32_t startTick = 1000000;
     const char* scriptPath = nullptr;
     const char* audioPath = nullptr;
+    const char* recordPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -202,6 +206,9 @@ int main(int argc, char** argv) {
             driver.replaying = true;
             driver.verifying = arg == "--verify";
             scriptPath = argv[++i];
+        } else if (arg == "--record") {
+            if (!hasValue) return Usage("--record needs a file name");
+            recordPath = argv[++i];
         } else if (arg == "--audio-out") {
             if (!hasValue) return Usage("--audio-out needs a file name");
             audioPath = argv[++i];
@@ -228,7 +235,11 @@ int main(int argc, char** argv) {
     int errorLine = 0;
     std::string reason;
     if (!ParseScript(source.str(), &driver.commands, &errorLine, &reason)) {
-        std::fprintf(stderr, "zorva-headless: line %d: %s\n", errorLine, reason.c_str());
+        if (driver.replaying)
+            std::fprintf(stderr, "zorva-headless: %s: line %d: %s\n", scriptPath, errorLine,
+                         reason.c_str());
+        else
+            std::fprintf(stderr, "zorva-headless: line %d: %s\n", errorLine, reason.c_str());
         return 2;
     }
 
@@ -264,6 +275,11 @@ int main(int argc, char** argv) {
         headless::SetAudioSink(audio);
     }
 
+    if (recordPath && !platform::StartRecording(recordPath)) {
+        std::fprintf(stderr, "zorva-headless: cannot record into %s (it must not exist yet)\n",
+                     recordPath);
+        return 2;
+    }
     if (driver.replaying) {
         if (!EnterScratchFolder(driver.plan, &driver.scratch, &reason)) {
             std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());

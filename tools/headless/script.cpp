@@ -207,6 +207,7 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
 bool AllowedInRecording(CommandType type) {
     switch (type) {
         case CommandType::Frame:
+        case CommandType::LoseSurfaces:
         case CommandType::Move:
         case CommandType::Press:
         case CommandType::RightPress:

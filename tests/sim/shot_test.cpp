@@ -4,29 +4,43 @@
 #include <cmath>
 #include <cstdint>
 
+#include <gtest/gtest.h>
+
+#include "sim/object_pool.h"
+#include "sim/random.h"
 #include "sim/shot.h"
-#include "tests/play/play_fixture.h"
 
 namespace {
 
-class ShotTest : public PlayTest {
-protected:
-    static int32_t Place(double x, double y, int32_t kind, int32_t subtype = 0) {
-        return objectPool.SpawnObject(x, y, 0.0, 90.0, kind, subtype, 0);
-    }
-    static const GameObject& Slot(int32_t i) { return objectPool.slots[i]; }
+// What the shots of one test added up to.
+struct Totals {
+    int32_t score = 0;
+    int32_t hits = 0;
+    int32_t headHits = 0;
+    int32_t bodyHits = 0;
+    int32_t legHits = 0;
 };
 
-// The generator's sequence from seed 1, for checking which draw went where.
-struct ReferenceSequence {
-    uint32_t seed = 1;
-    int32_t Next(int32_t n) {
-        seed = seed * 214013u + 2531011u;
-        return static_cast<int32_t>((seed >> 16) & 32767u) % n;
+class ShotTest : public ::testing::Test {
+protected:
+    void SetUp() override { randomGenerator.seed = 1; }
+
+    int32_t Place(double x, double y, int32_t kind, int32_t subtype = 0) {
+        return pool.SpawnObject(x, y, 0.0, 90.0, kind, subtype, 0);
     }
-    void Skip(int count) {
-        for (int i = 0; i < count; ++i) Next(1);
+    const GameObject& Slot(int32_t i) const { return pool.slots[i]; }
+    ShotOutcome Shoot(double x, double y) {
+        const ShotOutcome o = ResolveShot(pool, x, y);
+        total.score += o.points;
+        total.hits += o.hits;
+        total.headHits += o.headHits;
+        total.bodyHits += o.bodyHits;
+        total.legHits += o.legHits;
+        return o;
     }
+
+    ObjectPool pool;
+    Totals total;
 };
 
 struct ZoneCase {
@@ -44,15 +58,18 @@ TEST_P(ShotZoneTest, FigureAt100ScoresByZone) {
     // land below it, out of the loop's way, so only the zone scores.
     for (int i = 0; i < 10; ++i) Place(500.0, 100.0, KIND_FIGURE);
     ASSERT_EQ(Place(100.0, c.figureY, KIND_FIGURE), 10);
-    for (int i = 0; i < 10; ++i) objectPool.slots[i].active = 0;
+    for (int i = 0; i < 10; ++i) pool.slots[i].active = 0;
 
-    ResolveShot(c.shotX, c.shotY);
+    const ShotOutcome o = Shoot(c.shotX, c.shotY);
 
-    EXPECT_EQ(roundStats.score, c.score);
-    EXPECT_EQ(roundStats.hits, c.score > 0 ? 1 : 0);
-    EXPECT_EQ(roundStats.headHits, c.headHits);
-    EXPECT_EQ(roundStats.bodyHits, c.bodyHits);
-    EXPECT_EQ(roundStats.legHits, 0);
+    // The hole sits at the shot's whole pixels, hit or not.
+    EXPECT_EQ(o.holeX, static_cast<int32_t>(c.shotX));
+    EXPECT_EQ(o.holeY, static_cast<int32_t>(c.shotY));
+    EXPECT_EQ(total.score, c.score);
+    EXPECT_EQ(total.hits, c.score > 0 ? 1 : 0);
+    EXPECT_EQ(total.headHits, c.headHits);
+    EXPECT_EQ(total.bodyHits, c.bodyHits);
+    EXPECT_EQ(total.legHits, c.kindAfter == KIND_LEGLESS ? 1 : 0);
     if (c.kindAfter < 0) {
         EXPECT_EQ(Slot(10).active, 0);
     } else {
@@ -89,25 +106,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShotTest, MissChangesNothingButTheHole) {
     Place(300.0, 200.0, KIND_FIGURE);
     Place(100.0, 300.0, KIND_BLOOD, BLOOD_LARGE);  // blood is never hit
-    ResolveShot(100.0, 295.0);
-    EXPECT_EQ(roundStats.score, 0);
-    EXPECT_EQ(roundStats.hits, 0);
-    EXPECT_EQ(objectPool.ActiveCount(), 2);
+    Shoot(100.0, 295.0);
+    EXPECT_EQ(total.score, 0);
+    EXPECT_EQ(total.hits, 0);
+    EXPECT_EQ(pool.ActiveCount(), 2);
     EXPECT_EQ(randomGenerator.seed, 1u);
 }
 
 TEST_F(ShotTest, OverlappingFiguresAreBothHit) {
     Place(100.0, 300.0, KIND_FIGURE);  // head zone: dy -11
     Place(101.0, 292.5, KIND_FIGURE);  // leg zone: dy -3.5
-    ResolveShot(100.0, 289.0);
-    EXPECT_EQ(roundStats.score, 80);
-    EXPECT_EQ(roundStats.hits, 2);
-    EXPECT_EQ(roundStats.headHits, 1);
-    EXPECT_EQ(roundStats.bodyHits, 0);
+    Shoot(100.0, 289.0);
+    EXPECT_EQ(total.score, 80);
+    EXPECT_EQ(total.hits, 2);
+    EXPECT_EQ(total.headHits, 1);
+    EXPECT_EQ(total.bodyHits, 0);
     EXPECT_EQ(Slot(0).kind, KIND_HEADLESS);
     EXPECT_EQ(Slot(1).kind, KIND_LEGLESS);
     // Set A (16) for the head, set B (6) for the legs.
-    EXPECT_EQ(objectPool.ActiveCount(), 2 + 16 + 6);
+    EXPECT_EQ(pool.ActiveCount(), 2 + 16 + 6);
 }
 
 struct DebrisCase {
@@ -125,15 +142,15 @@ TEST_P(DebrisTest, OnlyTheLowerSlotIsHit) {
     Place(100.0, 300.0, c.firstKind, c.firstSubtype);
     Place(101.0, 300.0, c.secondKind, c.secondSubtype);
 
-    ResolveShot(100.0, 295.0);
+    Shoot(100.0, 295.0);
 
-    EXPECT_EQ(roundStats.score, c.score);
-    EXPECT_EQ(roundStats.hits, 0);
-    EXPECT_EQ(roundStats.headHits + roundStats.bodyHits, 0);
+    EXPECT_EQ(total.score, c.score);
+    EXPECT_EQ(total.hits, 0);
+    EXPECT_EQ(total.headHits + total.bodyHits, 0);
     EXPECT_EQ(Slot(0).active, 0);
     EXPECT_EQ(Slot(1).active, 1);
     EXPECT_EQ(Slot(1).kind, c.secondKind);
-    EXPECT_EQ(objectPool.ActiveCount(), 1 + c.spawned);
+    EXPECT_EQ(pool.ActiveCount(), 1 + c.spawned);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,12 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShotTest, LeglessBodyBreaksIntoHeadArmsAndTorso) {
     Place(100.0, 300.0, KIND_FIGURE);
-    ResolveShot(100.0, 298.0);  // legs
+    Shoot(100.0, 298.0);  // legs
     ASSERT_EQ(Slot(0).kind, KIND_LEGLESS);
-    const int32_t before = objectPool.ActiveCount();
-    ResolveShot(100.0, 298.0);
-    EXPECT_EQ(roundStats.score, 20 + 10);
-    EXPECT_EQ(roundStats.hits, 1);
+    const int32_t before = pool.ActiveCount();
+    Shoot(100.0, 298.0);
+    EXPECT_EQ(total.score, 20 + 10);
+    EXPECT_EQ(total.hits, 1);
     EXPECT_EQ(Slot(0).active, 0);
     // The four parts take the lowest free slots after the leg hit's blood.
     int32_t parts[4];
@@ -168,16 +185,16 @@ TEST_F(ShotTest, LeglessBodyBreaksIntoHeadArmsAndTorso) {
     EXPECT_EQ(parts[1], PART_ARM);
     EXPECT_EQ(parts[2], PART_ARM);
     EXPECT_EQ(parts[3], PART_TORSO);
-    EXPECT_EQ(objectPool.ActiveCount(), before - 1 + 4);
+    EXPECT_EQ(pool.ActiveCount(), before - 1 + 4);
 }
 
 TEST_F(ShotTest, FigureHitReleasesTheLatchForLaterDebris) {
     Place(100.0, 300.0, KIND_BODY_PART, PART_HEAD);  // hit: 20, latch set
     Place(100.0, 300.0, KIND_FIGURE);                // head zone: 60, latch cleared
     Place(100.0, 300.0, KIND_BODY_PART, PART_ARM);   // hit again: 2
-    ResolveShot(100.0, 289.0);
-    EXPECT_EQ(roundStats.score, 20 + 60 + 2);
-    EXPECT_EQ(roundStats.hits, 1);
+    Shoot(100.0, 289.0);
+    EXPECT_EQ(total.score, 20 + 60 + 2);
+    EXPECT_EQ(total.hits, 1);
     EXPECT_EQ(Slot(2).active, 0);
 }
 
@@ -185,12 +202,12 @@ TEST_F(ShotTest, BodyHitAlsoHitsItsNewHeadInTheNextSlot) {
     for (int i = 0; i < 10; ++i) Place(500.0 + i, 100.0, KIND_FIGURE);  // outside the window
     ASSERT_EQ(Place(100.0, 300.0, KIND_FIGURE), 10);
 
-    ResolveShot(100.0, 293.0);  // body zone: dy -7
+    Shoot(100.0, 293.0);  // body zone: dy -7
 
-    EXPECT_EQ(roundStats.score, 50 + 20);
-    EXPECT_EQ(roundStats.hits, 1);
-    EXPECT_EQ(roundStats.bodyHits, 1);
-    EXPECT_EQ(roundStats.headHits, 0);
+    EXPECT_EQ(total.score, 50 + 20);
+    EXPECT_EQ(total.hits, 1);
+    EXPECT_EQ(total.bodyHits, 1);
+    EXPECT_EQ(total.headHits, 0);
     // Head in 11 (hit and gone), arms 12, 13, legs 14, 15, torso 16, then
     // sets B and C in 17..28; set A of the head takes 10 first, then 29...
     EXPECT_EQ(Slot(11).active, 0);
@@ -201,30 +218,20 @@ TEST_F(ShotTest, BodyHitAlsoHitsItsNewHeadInTheNextSlot) {
     }
     for (int i = 17; i <= 28 + 15; ++i) EXPECT_EQ(Slot(i).kind, KIND_BLOOD) << "slot " << i;
     EXPECT_EQ(Slot(10).kind, KIND_BLOOD);
-    EXPECT_EQ(objectPool.ActiveCount(), 10 + 5 + 12 + 16);
+    EXPECT_EQ(pool.ActiveCount(), 10 + 5 + 12 + 16);
 
-    // The draws in their order: six parts of two draws, set B, set C, then
-    // set A's first particle in slot 10.
-    ReferenceSequence r;
-    const int32_t headAngle = 40 + r.Next(100);
-    const int32_t headSpeed = 10 + r.Next(90);
-    const int32_t armAngle = r.Next(360);
-    const int32_t armSpeed = r.Next(60);
+    // The draws in their order from seed 1: six parts of two draws (head
+    // angle 40 + 41, speed 10 + 17; first arm 214 and 40), set B, set C,
+    // then set A's first particle in slot 10. The values are pinned from
+    // the fixed sequence.
+    const int32_t headAngle = 81, headSpeed = 27, armAngle = 214, armSpeed = 40;
+    const int32_t bLifetime = 1, bSubtype = 3;
+    const int32_t cLifetime = 67, cSubtype = 3, cSpeed = 97;
+    const int32_t aLifetime = 76, aSubtype = 10;
     EXPECT_DOUBLE_EQ(Slot(11).speed, headSpeed);
     EXPECT_DOUBLE_EQ(Slot(11).angle, headAngle / DEGREES_PER_RADIAN);
     EXPECT_DOUBLE_EQ(Slot(12).speed, armSpeed);
     EXPECT_DOUBLE_EQ(Slot(12).angle, armAngle / DEGREES_PER_RADIAN);
-    r.Skip(4 * 2);
-    const int32_t bLifetime = r.Next(80);
-    const int32_t bSubtype = r.Next(4);
-    r.Skip(2 + 5 * 4);
-    const int32_t cLifetime = r.Next(80);
-    const int32_t cSubtype = r.Next(4);
-    r.Next(360);
-    const int32_t cSpeed = 3 + r.Next(100);
-    r.Skip(5 * 4);
-    const int32_t aLifetime = r.Next(80);
-    const int32_t aSubtype = 8 + r.Next(3);
     EXPECT_EQ(Slot(17).lifetime, bLifetime);
     EXPECT_EQ(Slot(17).subtype, bSubtype);
     EXPECT_EQ(Slot(23).lifetime, cLifetime);
@@ -236,9 +243,9 @@ TEST_F(ShotTest, BodyHitAlsoHitsItsNewHeadInTheNextSlot) {
 
 TEST_F(ShotTest, LoneFigureInSlot0HitInTheBodyAlsoLosesItsHead) {
     Place(100.0, 300.0, KIND_FIGURE);
-    ResolveShot(100.0, 296.0);
-    EXPECT_EQ(roundStats.score, 50 + 20);
-    EXPECT_EQ(roundStats.hits, 1);
+    Shoot(100.0, 296.0);
+    EXPECT_EQ(total.score, 50 + 20);
+    EXPECT_EQ(total.hits, 1);
     EXPECT_EQ(Slot(1).active, 0);  // the head part, hit at once
     EXPECT_EQ(Slot(0).kind, KIND_BLOOD);
 }
@@ -246,35 +253,35 @@ TEST_F(ShotTest, LoneFigureInSlot0HitInTheBodyAlsoLosesItsHead) {
 TEST_F(ShotTest, BodyHitWithItsPartsInEarlierSlotsHitsNothingMore) {
     for (int i = 0; i < 10; ++i) Place(500.0 + i, 100.0, KIND_FIGURE);
     ASSERT_EQ(Place(100.0, 300.0, KIND_FIGURE), 10);
-    for (int i = 0; i < 10; ++i) objectPool.slots[i].active = 0;  // free below the figure
+    for (int i = 0; i < 10; ++i) pool.slots[i].active = 0;  // free below the figure
 
-    ResolveShot(100.0, 293.0);
+    Shoot(100.0, 293.0);
 
-    EXPECT_EQ(roundStats.score, 50);
+    EXPECT_EQ(total.score, 50);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Slot(i).kind, KIND_BODY_PART) << "slot " << i;
-    EXPECT_EQ(objectPool.ActiveCount(), 6 + 12);
+    EXPECT_EQ(pool.ActiveCount(), 6 + 12);
 }
 
 TEST_F(ShotTest, FullPoolStillScoresTheBodyHit) {
     ASSERT_EQ(Place(100.0, 300.0, KIND_FIGURE), 0);
     for (int i = 1; i < OBJECT_POOL_SIZE; ++i) Place(600.0, 50.0, KIND_FIGURE);
-    ASSERT_EQ(objectPool.ActiveCount(), OBJECT_POOL_SIZE);
+    ASSERT_EQ(pool.ActiveCount(), OBJECT_POOL_SIZE);
 
-    ResolveShot(100.0, 293.0);
+    Shoot(100.0, 293.0);
 
-    EXPECT_EQ(roundStats.score, 50);
-    EXPECT_EQ(roundStats.hits, 1);
-    EXPECT_EQ(roundStats.bodyHits, 1);
+    EXPECT_EQ(total.score, 50);
+    EXPECT_EQ(total.hits, 1);
+    EXPECT_EQ(total.bodyHits, 1);
     EXPECT_EQ(Slot(0).active, 0);
-    EXPECT_EQ(objectPool.ActiveCount(), OBJECT_POOL_SIZE - 1);
+    EXPECT_EQ(pool.ActiveCount(), OBJECT_POOL_SIZE - 1);
 }
 
 TEST_F(ShotTest, ShatterWithAnUnknownTypeChangesNothing) {
     Place(100.0, 300.0, KIND_FIGURE);
-    ShatterObject(0, 4);
+    ShatterObject(pool, 0, 4);
     EXPECT_EQ(Slot(0).kind, KIND_FIGURE);
     EXPECT_EQ(Slot(0).active, 1);
-    EXPECT_EQ(objectPool.ActiveCount(), 1);
+    EXPECT_EQ(pool.ActiveCount(), 1);
     EXPECT_EQ(randomGenerator.seed, 1u);
 }
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "store/options.h"
-#include "tests/play/play_fixture.h"
+#include "tests/store/store_fixture.h"
 
 namespace {
 
-class OptionsTest : public PlayTest {
+class OptionsTest : public StoreTest {
 protected:
     static std::string Bytes() {
         std::string bytes;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_flow.h"
 #include "sim/drops.h"
 #include "sim/object_pool.h"
 #include "sim/random.h"
@@ -12,11 +11,7 @@ namespace {
 class DropsTest : public ::testing::Test {
 protected:
     DropPool pool;
-    void SetUp() override {
-        randomGenerator.seed = 1;
-        gameFlow.state = STATE_MENU;
-    }
-    void TearDown() override { gameFlow.state = STATE_INTRO; }
+    void SetUp() override { randomGenerator.seed = 1; }
 };
 
 TEST_F(DropsTest, SpawnDrawsXThenYAndStartsOneDrop) {
@@ -27,13 +22,7 @@ TEST_F(DropsTest, SpawnDrawsXThenYAndStartsOneDrop) {
     EXPECT_EQ(pool.drops[0].elapsed, 0.0);
 }
 
-TEST_F(DropsTest, NothingStartsDuringTheIntroOrWhenAllFall) {
-    gameFlow.state = STATE_INTRO;
-    pool.SpawnDrop();
-    EXPECT_EQ(pool.FallingCount(), 0);
-    EXPECT_EQ(randomGenerator.seed, 1u);
-
-    gameFlow.state = STATE_HELP;
+TEST_F(DropsTest, NothingStartsWhenAllFall) {
     for (int i = 0; i < DROP_COUNT; ++i) pool.SpawnDrop();
     EXPECT_EQ(pool.FallingCount(), DROP_COUNT);
     const DropPool before = pool;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "store/highscore_table.h"
-#include "tests/play/play_fixture.h"
+#include "tests/store/store_fixture.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string FileImage(const std::string names[10], const int32_t kills[10],
     return image;
 }
 
-class HighscoreTest : public PlayTest {
+class HighscoreTest : public StoreTest {
 protected:
     // Rows 0..9 with kills 90, 80, ..., 0 and points 900, 800, ...
     void FillTable() {
@@ -48,7 +48,7 @@ protected:
             highscoreTable.points[i] = 900 - 100 * i;
         }
     }
-    static HighscoreEntry Row(int32_t index) {
+    HighscoreEntry Row(int32_t index) {
         HighscoreEntry row;
         std::memset(&row, 0x55, sizeof row);
         GetHighscoreRow(highscoreTable, index, &row);
@@ -73,9 +73,9 @@ TEST_F(HighscoreTest, FirstStartHasTenEmptyRows) {
 }
 
 TEST_F(HighscoreTest, FirstResultIsSavedAtExitWithNineEmptyRows) {
-    InsertHighscore(highscoreTable, "ANNA", 0, 0);  // even nothing beats an empty row
-    EXPECT_EQ(gameFlow.newEntryRow, 0);
-    SaveHighscoresIfChanged();
+    // Even nothing beats an empty row.
+    EXPECT_EQ(InsertHighscore(highscoreTable, "ANNA", 0, 0), 0);
+    SaveHighscoresIfChanged(highscoreTable);
 
     std::string names[10] = {"ANNA"};
     int32_t kills[10], points[10];
@@ -90,7 +90,7 @@ TEST_F(HighscoreTest, FirstResultIsSavedAtExitWithNineEmptyRows) {
 struct RankCase {
     const char* name;
     int32_t kills, points;
-    int32_t row;  // expected newEntryRow
+    int32_t row;  // expected row, or HIGHSCORE_NOT_ENTERED
 };
 
 class HighscoreRankTest : public HighscoreTest, public ::testing::WithParamInterface<RankCase> {};
@@ -98,9 +98,8 @@ class HighscoreRankTest : public HighscoreTest, public ::testing::WithParamInter
 TEST_P(HighscoreRankTest, InsertsAtItsRankAndMovesTheRestDown) {
     const RankCase c = GetParam();
     FillTable();
-    InsertHighscore(highscoreTable, "NEW", c.kills, c.points);
-    EXPECT_EQ(gameFlow.newEntryRow, c.row);
-    if (c.row == NO_NEW_ROW) {
+    EXPECT_EQ(InsertHighscore(highscoreTable, "NEW", c.kills, c.points), c.row);
+    if (c.row == HIGHSCORE_NOT_ENTERED) {
         EXPECT_EQ(highscoreTable.changed, 0);
         for (int i = 0; i < HIGHSCORE_ROWS; ++i) EXPECT_EQ(Row(i).kills, 90 - 10 * i);
         return;
@@ -128,23 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
                       RankCase{"SameKillsFewerPointsThanRow0", 90, 899, 1},
                       RankCase{"MoreKillsFewerPoints", 95, -5, 0},
                       RankCase{"JustAboveRow9", 0, 1, 9},
-                      RankCase{"EqualToRow9", 0, 0, NO_NEW_ROW},
-                      RankCase{"BelowAll", -1, 100000, NO_NEW_ROW}),
+                      RankCase{"EqualToRow9", 0, 0, HIGHSCORE_NOT_ENTERED},
+                      RankCase{"BelowAll", -1, 100000, HIGHSCORE_NOT_ENTERED}),
     [](const ::testing::TestParamInfo<RankCase>& p) { return p.param.name; });
 
-TEST_F(HighscoreTest, TwoResultsInOneRunMarkTheSecond) {
-    InsertHighscore(highscoreTable, "A", 5, 50);
-    InsertHighscore(highscoreTable, "B", 7, 10);
-    EXPECT_EQ(gameFlow.newEntryRow, 0);
-    InsertHighscore(highscoreTable, "C", 6, 99);
-    EXPECT_EQ(gameFlow.newEntryRow, 1);
+TEST_F(HighscoreTest, TwoResultsInOneRunGiveTheirOwnRows) {
+    EXPECT_EQ(InsertHighscore(highscoreTable, "A", 5, 50), 0);
+    EXPECT_EQ(InsertHighscore(highscoreTable, "B", 7, 10), 0);
+    EXPECT_EQ(InsertHighscore(highscoreTable, "C", 6, 99), 1);
     EXPECT_STREQ(Row(0).name, "B");
     EXPECT_STREQ(Row(1).name, "C");
     EXPECT_STREQ(Row(2).name, "A");
-    // A later result that does not qualify still clears the mark.
+    // A later result that does not qualify enters nothing; the table stays
+    // changed from before.
     FillTable();
-    InsertHighscore(highscoreTable, "D", -1, 0);
-    EXPECT_EQ(gameFlow.newEntryRow, NO_NEW_ROW);
+    EXPECT_EQ(InsertHighscore(highscoreTable, "D", -1, 0), HIGHSCORE_NOT_ENTERED);
     EXPECT_EQ(highscoreTable.changed, 1);
 }
 
@@ -161,14 +158,14 @@ TEST_F(HighscoreTest, NoResultLeavesTheFileUntouched) {
     InitHighscoreTable(highscoreTable, HIGHSCORE_FILE_NAME);
     FillTable();
     InsertHighscore(highscoreTable, "LOW", -100, 0);  // below all ten
-    SaveHighscoresIfChanged();
+    SaveHighscoresIfChanged(highscoreTable);
     EXPECT_EQ(Bytes("ZORVA Highscore"), stored);
 }
 
 TEST_F(HighscoreTest, SavedFileLoadsBackTheSameTable) {
     FillTable();
     InsertHighscore(highscoreTable, "MAX 1!", 55, -7);
-    SaveHighscoresIfChanged();
+    SaveHighscoresIfChanged(highscoreTable);
     const std::string saved = Bytes("ZORVA Highscore");
     ASSERT_EQ(saved.size(), 280u);
     EXPECT_EQ(saved.substr(4 * 20, 7), std::string("MAX 1!\0", 7));
@@ -239,7 +236,7 @@ TEST_F(HighscoreTest, ReaderOfAnUnreadableFileKeepsTheDefaults) {
 
     // Nor can it be replaced: the save gives up and leaves everything as it was.
     InsertHighscore(highscoreTable, "X", 1, 1);
-    SaveHighscoresIfChanged();
+    SaveHighscoresIfChanged(highscoreTable);
     struct stat st;
     ASSERT_EQ(stat("ZORVA Highscore", &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -261,14 +258,14 @@ TEST_F(HighscoreTest, FailedWriteKeepsTheOldFile) {
     struct rlimit small = saved;
     small.rlim_cur = 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    SaveHighscoresIfChanged();
+    SaveHighscoresIfChanged(highscoreTable);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
     EXPECT_EQ(Bytes("ZORVA Highscore"), old);
     EXPECT_FALSE(AnyFileStartingWith("ZORVA Highscore.tmp"));
 
     // With room again, the same save goes through.
-    SaveHighscoresIfChanged();
+    SaveHighscoresIfChanged(highscoreTable);
     InitHighscoreTable(highscoreTable, HIGHSCORE_FILE_NAME);
     EXPECT_STREQ(Row(0).name, "NEW");
     EXPECT_STREQ(Row(1).name, "OLD");
@@ -278,7 +275,7 @@ TEST_F(HighscoreTest, VanishedDirectoryWritesNothingAndDoesNotCrash) {
     const std::string here = dir_.path();
     InsertHighscore(highscoreTable, "GONE", 1, 1);
     ASSERT_EQ(rmdir(here.c_str()), 0);  // the current directory is removed
-    SaveHighscoresIfChanged();
+    SaveHighscoresIfChanged(highscoreTable);
     EXPECT_EQ(access("ZORVA Highscore", F_OK), -1);
     ASSERT_EQ(mkdir(here.c_str(), 0700), 0);  // for the fixture to clean up
 }
