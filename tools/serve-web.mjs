@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Serves the browser build on this machine only:
-//   node tools/serve-web.mjs [DIR] [PORT]     (default dist/web, port 8080)
-// then open http://localhost:PORT/ . The page is sent with the headers that
+//   node tools/serve-web.mjs [DIR] [NUMBER]   (default dist/web on 8080)
+// then open http://localhost:8080/ (or the number given). The page is sent with the headers that
 // isolate it, so it may share memory with its audio worklet. Only files
 // inside DIR are served.
 
@@ -18,7 +18,7 @@ const types = {
   '.png': 'image/png',
 };
 
-export function serve(dir, port = 8080, host = '127.0.0.1') {
+export function serve(dir, listenOn = 8080, host = '127.0.0.1') {
   const root = fs.realpathSync(dir);
   const server = http.createServer((req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
@@ -56,14 +56,14 @@ export function serve(dir, port = 8080, host = '127.0.0.1') {
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, host, () => resolve(server));
+    server.listen(listenOn, host, () => resolve(server));
   });
 }
 
 if (process.argv[1] && fs.realpathSync(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const here = path.dirname(fileURLToPath(import.meta.url));
   const dir = process.argv[2] || path.join(here, '..', 'dist', 'web');
-  const port = Number(process.argv[3] || 8080);
-  const server = await serve(dir, port);
-  console.log(`ZORVA: http://localhost:${server.address().port}/  (Ctrl+C stops)`);
+  const listenOn = Number(process.argv[3] || 8080);
+  await serve(dir, listenOn);
+  console.log(`ZORVA: http://localhost:${listenOn}/  (Ctrl+C stops)`);
 }

@@ -12,8 +12,6 @@
 #include "platform/backend.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_input.h"
-#include "store/highscore_table.h"
-#include "store/options.h"
 
 extern "C" void zorva_web_ended(int exitCode);
 
@@ -25,29 +23,12 @@ constexpr uint32_t kTestStartTick = 1000000;  // as the headless driver
 constexpr uint32_t kTestFrameMs = 16;
 
 Phase g_phase = Phase::Waiting;
-uint8_t g_storedRows[HIGHSCORE_FILE_SIZE];
-
-void RowsImage(uint8_t* image) {
-    std::memcpy(image, highscoreTable.names, sizeof highscoreTable.names);
-    std::memcpy(image + sizeof highscoreTable.names, highscoreTable.kills, sizeof highscoreTable.kills);
-    std::memcpy(image + sizeof highscoreTable.names + sizeof highscoreTable.kills,
-                highscoreTable.points, sizeof highscoreTable.points);
-}
-
-void StoreTableIfNew() {
-    uint8_t rows[HIGHSCORE_FILE_SIZE];
-    RowsImage(rows);
-    if (std::memcmp(rows, g_storedRows, sizeof rows) == 0) return;
-    SaveHighscores(highscoreTable, highscoreTable.fileName);
-    std::memcpy(g_storedRows, rows, sizeof rows);
-}
-
 void Finish() {
     g_phase = Phase::Ended;
     emscripten_cancel_main_loop();
     const int code = GameEnd();
     // What the exit handlers would store on the desktop.
-    SaveHighscoresIfChanged();
+    StoreNewResults();
     backend::CloseAudio();
     zorva_web_ended(code);
 }
@@ -55,7 +36,7 @@ void Finish() {
 void Turn() {
     if (g_phase != Phase::Running) return;
     const TurnResult result = GameTurn(false);
-    StoreTableIfNew();
+    StoreNewResults();
     if (result == TurnResult::Quit) {
         Finish();
         return;
@@ -72,7 +53,6 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int zorva_web_begin(int testMode) {
     if (g_phase != Phase::Waiting) return 0;
     if (testMode) webhost::UseVirtualClock(kTestStartTick);
-    RowsImage(g_storedRows);
     g_phase = Phase::Running;
     if (!GameStart()) {
         Finish();
@@ -95,8 +75,7 @@ EMSCRIPTEN_KEEPALIVE int zorva_web_test_frames(int count) {
 // The page is being hidden or left: store what the game would store at its end.
 EMSCRIPTEN_KEEPALIVE void zorva_web_page_hidden() {
     if (g_phase != Phase::Running) return;
-    StoreTableIfNew();
-    SaveOptions(options, OPTIONS_FILE_NAME);
+    StoreGameFiles();
 }
 
 }  // extern "C"

@@ -55,8 +55,18 @@ function bmpRgba(file) {
 }
 
 // --- the page --------------------------------------------------------------
-const server = await serve(path.join(dist, 'web'), 0);
-const base = `http://127.0.0.1:${server.address().port}/`;
+// The first free number from 18100 on, so parallel runs do not collide.
+async function startServer() {
+  for (let n = 18100; ; ++n) {
+    try {
+      return [await serve(path.join(dist, 'web'), n), n];
+    } catch (e) {
+      if (e.code !== 'EADDRINUSE' || n > 18400) throw e;
+    }
+  }
+}
+const [server, listenOn] = await startServer();
+const base = `http://127.0.0.1:${listenOn}/`;
 const profile = path.join(work, 'profile');
 const browser = await chromium.launchPersistentContext(profile, {
   executablePath: chromiumPath,
