@@ -8,7 +8,7 @@ set -euo pipefail
 game=(build-essential cmake pkg-config libsdl2-dev)
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils xdotool
   desktop-file-utils appstream
   clang libclang-rt-14-dev
 )

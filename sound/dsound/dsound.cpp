@@ -187,8 +187,20 @@ void IDirectSound::MixCallback(void* user, int16_t* out, int frames) {
     static_cast<IDirectSound*>(user)->Mix(out, frames);
 }
 
+bool IDirectSound::AnyVoiceSounding() const {
+    for (const IDirectSoundBuffer* buffer : buffers_)
+        if (buffer && buffer->playing_ && !buffer->lost_ && !buffer->primary_) return true;
+    return false;
+}
+
 void IDirectSound::Mix(int16_t* out, int frames) {
     while (frames > 0) {
+        // Nothing sounds and the limiter has let out its last frame: the
+        // rest is silence, written without mixing or limiting anything.
+        if (limiter_.Idle() && !AnyVoiceSounding()) {
+            std::memset(out, 0, sizeof(int16_t) * 2 * static_cast<size_t>(frames));
+            return;
+        }
         const int n = frames < kMixChunk ? frames : kMixChunk;
         std::memset(mix_, 0, sizeof(float) * 2 * static_cast<size_t>(n));
         for (IDirectSoundBuffer* buffer : buffers_)

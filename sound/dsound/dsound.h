@@ -28,6 +28,10 @@ public:
     // restored.
     void LoseBuffers();
 
+    // Writes the next `frames` frames of the output stream: the back end's
+    // audio side calls this through its callback, the benchmarks directly.
+    void Mix(int16_t* out, int frames);
+
     // The output stream: 44100 Hz, 16-bit stereo.
     static constexpr int kOutputRate = 44100;
     // At most this many buffers (the game makes 14).
@@ -41,7 +45,7 @@ private:
     bool Adopt(IDirectSoundBuffer* buffer);
     void Forget(IDirectSoundBuffer* buffer);
     static void MixCallback(void* user, int16_t* out, int frames);
-    void Mix(int16_t* out, int frames);
+    bool AnyVoiceSounding() const;
 
     static constexpr int kMixChunk = 256;
     uint32_t refs_ = 1;

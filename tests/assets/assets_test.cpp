@@ -4,7 +4,9 @@
 
 #include "tests/support/picture.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -308,5 +310,82 @@ INSTANTIATE_TEST_SUITE_P(
                       WaveCase{"ASTA", 22050, 41759}, WaveCase{"WELCOME1", 22050, 20854},
                       WaveCase{"SONG", 8000, 54880}, WaveCase{"PISTOL", 11025, 5242}),
     [](const ::testing::TestParamInfo<WaveCase>& i) { return std::string(i.param.name); });
+
+// What the sounds must sound like, measured on their samples.
+std::vector<double> WaveSamples(const char* name) {
+  const Bytes f = ReadAsset(std::string(name) + ".wav");
+  std::vector<double> out;
+  std::size_t at = 12;
+  while (at + 8 <= f.size()) {
+    const std::uint32_t id = U32(f, at), size = U32(f, at + 4);
+    if (id == 0x61746164u && at + 8 + size <= f.size()) {  // "data"
+      for (std::size_t i = at + 8; i < at + 8 + size; ++i) out.push_back((f[i] - 128) / 128.0);
+      break;
+    }
+    at += 8 + ((size + 1) & ~std::size_t(1));
+  }
+  return out;
+}
+
+double RmsDb(const std::vector<double>& xs, std::size_t from, std::size_t to) {
+  double sum = 0;
+  for (std::size_t i = from; i < to; ++i) sum += xs[i] * xs[i];
+  return 10.0 * std::log10(sum / double(to - from) + 1e-12);
+}
+
+// Level in 5 ms steps (dB RMS).
+std::vector<double> Levels(const std::vector<double>& xs, std::size_t step) {
+  std::vector<double> out;
+  for (std::size_t i = 0; i + step <= xs.size(); i += step) out.push_back(RmsDb(xs, i, i + step));
+  return out;
+}
+
+TEST(SoundShape, ShotgunOpensWithABrightCrackLouderThanItsBoom) {
+  const std::vector<double> x = WaveSamples("SHOTGUN");
+  ASSERT_EQ(x.size(), 6890u);
+  const std::size_t ms = 11;  // samples per millisecond at 11025 Hz, rounded down
+  std::size_t loudest = 0;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (std::fabs(x[i]) > std::fabs(x[loudest])) loudest = i;
+  EXPECT_LT(loudest, 5 * ms) << "the loudest moment belongs to the first 5 ms";
+  EXPECT_GE(std::fabs(x[loudest]), 0.9);
+  EXPECT_GE(RmsDb(x, 0, 55) - RmsDb(x, 220, 662), 6.0) << "first 5 ms against 20-60 ms";
+  // Share of the first 30 ms above 1 kHz, by a plain DFT.
+  const std::size_t n = 331;
+  double total = 0, high = 0;
+  for (std::size_t k = 1; k <= n / 2; ++k) {
+    double re = 0, im = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double w = 2 * 3.14159265358979 * double(k * i) / double(n);
+      re += x[i] * std::cos(w);
+      im -= x[i] * std::sin(w);
+    }
+    total += re * re + im * im;
+    if (double(k) * 11025.0 / double(n) >= 1000.0) high += re * re + im * im;
+  }
+  EXPECT_GE(high / total, 0.45);
+}
+
+TEST(SoundShape, MenuClickIsOverWithinATenthOfASecond) {
+  const std::vector<double> x = WaveSamples("AUSWAHL");
+  ASSERT_EQ(x.size(), 11150u);
+  EXPECT_GE(RmsDb(x, 0, 441), -20.0) << "clearly audible at first";
+  for (std::size_t i = 2205; i < x.size(); ++i) ASSERT_EQ(x[i], 0.0) << "sample " << i;
+}
+
+TEST(SoundShape, CockingIsTwoStrikesWithAGapBetween) {
+  const std::vector<double> x = WaveSamples("RATSCH");
+  const std::vector<double> lv = Levels(x, 55);  // 5 ms steps
+  ASSERT_GE(lv.size(), 30u);
+  // The loudest step of each half, and the quietest step between them.
+  const auto first = std::max_element(lv.begin(), lv.begin() + 10);
+  const auto second = std::max_element(lv.begin() + 10, lv.end());
+  const double gap = *std::min_element(first, second);
+  EXPECT_GE(second - first, 8) << "at least 40 ms apart";
+  EXPECT_GE(*first, -20.0);
+  EXPECT_GE(*second, -20.0);
+  EXPECT_LE(std::fabs(*first - *second), 6.0) << "both parts clearly audible";
+  EXPECT_LE(gap, std::min(*first, *second) - 12.0) << "two parts, not one smear";
+}
 
 }  // namespace

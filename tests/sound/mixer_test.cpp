@@ -1,6 +1,7 @@
 // The mixer: DirectSound's pan and volume law on the output, resampling
-// quality, the limiter on loud sums, and gain changes without clicks.
+// quality, the limiter's knee on loud sums, and gain changes without clicks.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -88,14 +89,30 @@ TEST_F(SoundDeviceTest, OneShotLastsItsLengthAtTheOutputRate) {
     buffer->Release();
 }
 
-TEST_F(SoundDeviceTest, LoudSumsAreLimitedNotClipped) {
-    // Three voices at 0.9 of full scale, a 441 Hz tone, sum to 2.7.
+std::vector<uint8_t> TonePcm16(double amplitude, double hz, uint32_t frames) {
     std::vector<uint8_t> bytes;
-    for (uint32_t i = 0; i < 44100; ++i) {
-        const int16_t v = static_cast<int16_t>(std::lrint(29491.0 * std::sin(2 * kPi * 441.0 * i / 44100.0)));
+    for (uint32_t i = 0; i < frames; ++i) {
+        const int16_t v =
+            static_cast<int16_t>(std::lrint(amplitude * 32768.0 * std::sin(2 * kPi * hz * i / 44100.0)));
         bytes.push_back(static_cast<uint8_t>(v & 0xFF));
         bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
     }
+    return bytes;
+}
+
+int LongestFlatRunNear(const std::vector<int16_t>& mixed, int level, size_t from, size_t to) {
+    int longest = 0;
+    int run = 0;
+    for (size_t n = from + 1; n < to; ++n) {
+        run = (mixed[2 * n] == mixed[2 * n - 2] && std::abs(mixed[2 * n]) > level - 50) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST_F(SoundDeviceTest, LoudSumsFollowTheKneeBelowTheCeiling) {
+    // Three voices at 0.9 of full scale, a 441 Hz tone, sum to 2.7.
+    const std::vector<uint8_t> bytes = TonePcm16(0.9, 441.0, 44100);
     IDirectSoundBuffer* voices[3];
     for (IDirectSoundBuffer*& v : voices) {
         v = MakeFilledBuffer(device_, 1, 16, 44100, bytes);
@@ -103,24 +120,71 @@ TEST_F(SoundDeviceTest, LoudSumsAreLimitedNotClipped) {
         ASSERT_EQ(v->Play(0, 0, 0), DS_OK);
     }
     const std::vector<int16_t> mixed = MixFor(500);
-    const int ceiling = static_cast<int>(std::lrint(0.98 * 32767));
-    int atRail = 0;
-    for (int16_t s : mixed) {
-        EXPECT_LE(std::abs(static_cast<int>(s)), ceiling);
-        if (s == 32767 || s == -32768) ++atRail;
-    }
-    EXPECT_EQ(atRail, 0);
-    // The limited tone still reaches the ceiling: it is turned down, not cut.
-    EXPECT_GE(ChannelPeak(mixed, 0, 4410, 22050), ceiling - 1);
-    // Flat tops would show as runs of equal samples at the peak.
-    int longestRun = 0;
-    int run = 0;
-    for (size_t n = 4411; n < 22050; ++n) {
-        run = (mixed[2 * n] == mixed[2 * n - 2] && std::abs(mixed[2 * n]) > ceiling - 50) ? run + 1 : 0;
-        if (run > longestRun) longestRun = run;
-    }
-    EXPECT_LT(longestRun, 3);
+    const int ceiling = static_cast<int>(std::lrint(kLimiterCeiling * 32767));
+    for (int16_t s : mixed) EXPECT_LT(std::abs(static_cast<int>(s)), ceiling);
+    // The tone is turned down, not cut: its crests reach the knee's level for
+    // a sum of 2.7 (about 0.964), and the waveform keeps its rounded tops.
+    const double crest = LimiterCurve(2.7f) * 32767.0;
+    EXPECT_NEAR(ChannelPeak(mixed, 0, 4410, 22050), crest, 4.0);
+    EXPECT_LT(LongestFlatRunNear(mixed, static_cast<int>(crest), 4410, 22050), 3);
     for (IDirectSoundBuffer* v : voices) v->Release();
+}
+
+TEST_F(SoundDeviceTest, SumsBelowTheKneePassUnchanged) {
+    // Two tones at 0.39 peak together at 0.78, just under the knee: the
+    // output is their plain sum.
+    IDirectSoundBuffer* a = MakeFilledBuffer(device_, 1, 16, 44100, TonePcm16(0.39, 441.0, 8820));
+    IDirectSoundBuffer* b = MakeFilledBuffer(device_, 1, 16, 44100, TonePcm16(0.39, 441.0, 8820));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(a->Play(0, 0, 0), DS_OK);
+    ASSERT_EQ(b->Play(0, 0, 0), DS_OK);
+    const std::vector<int16_t> mixed = MixFor(100);
+    for (size_t n = 100; n < 4000; ++n) {
+        const double t = static_cast<double>(n - kLimiterDelay);
+        const double one = std::lrint(0.39 * 32768.0 * std::sin(2 * kPi * 441.0 * t / 44100.0));
+        ASSERT_NEAR(mixed[2 * n], 2 * one / 32768.0 * 32767.0, 1.0) << n;
+    }
+    a->Release();
+    b->Release();
+}
+
+TEST(LimiterCurveTest, PassesTheKneeSmoothlyAndNeverReachesTheCeiling) {
+    EXPECT_EQ(LimiterCurve(0.5f), 0.5f);
+    EXPECT_EQ(LimiterCurve(kLimiterKnee), kLimiterKnee);
+    // Leaves the knee at slope 1 and keeps rising, ever more slowly.
+    const float step = 1e-3f;
+    EXPECT_NEAR((LimiterCurve(kLimiterKnee + step) - kLimiterKnee) / step, 1.0, 0.01);
+    float last = kLimiterKnee;
+    for (float peak = 0.85f; peak < 32.0f; peak *= 1.25f) {
+        const float level = LimiterCurve(peak);
+        EXPECT_GT(level, last) << peak;
+        EXPECT_LT(level, kLimiterCeiling) << peak;
+        last = level;
+    }
+}
+
+TEST_F(SoundDeviceTest, GainIsBackAtOneAfterALoudBurstAndSilence) {
+    // A loud sum pulls the gain down; after it ends and a second of silence,
+    // a half-scale sound comes out at exactly its own level again.
+    const std::vector<uint8_t> loud = TonePcm16(0.9, 441.0, 4410);
+    IDirectSoundBuffer* voices[3];
+    for (IDirectSoundBuffer*& v : voices) {
+        v = MakeFilledBuffer(device_, 1, 16, 44100, loud);
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->Play(0, 0, 0), DS_OK);
+    }
+    EXPECT_LT(ChannelPeak(MixFor(100), 0, 0, 4410), 32000);
+    EXPECT_EQ(ChannelPeak(MixFor(1000), 0, 100, 44100), 0);
+    IDirectSoundBuffer* quiet = MakeFilledBuffer(device_, 1, 16, 22050, ConstantPcm16(kHalfScale, 2205));
+    ASSERT_NE(quiet, nullptr);
+    ASSERT_EQ(quiet->Play(0, 0, 0), DS_OK);
+    const std::vector<int16_t> mixed = MixFor(100);
+    EXPECT_EQ(ChannelPeak(mixed, 0, 0, kLimiterDelay), 0);
+    const int16_t level = static_cast<int16_t>(std::lrint(kHalfScale / 32768.0 * 32767.0));
+    for (size_t n = kLimiterDelay + 10; n < 4000; ++n) ASSERT_EQ(mixed[2 * n], level) << n;
+    for (IDirectSoundBuffer* v : voices) v->Release();
+    quiet->Release();
 }
 
 TEST_F(SoundDeviceTest, PanChangeWhileSoundingGlidesInsteadOfJumping) {

@@ -52,7 +52,7 @@ TEST(SoundE2e, ShotsArePannedAndTurnedDownByTheirScreenPosition) {
     std::vector<double> right;
     for (long long tick : r.ticks) {
         const size_t at = r.audio.FrameAt(tick);
-        // Heard from the click on, after the limiter's 63 frames.
+        // Heard from the click on, after the limiter's delay.
         const size_t onset = r.audio.FirstSound(at > 500 ? at - 500 : 0);
         EXPECT_GE(onset, at + kLimiterDelay);
         EXPECT_LE(onset, at + kLimiterDelay + 20);
@@ -87,15 +87,17 @@ TEST(SoundE2e, AOneBufferSoundAskedForAgainWithinItsLengthIsDropped) {
 
 TEST(SoundE2e, FourQuickSelectsSoundTheFourthToItsEnd) {
     // Across the menu bands 48 ms apart: three buffers, so the fourth cuts
-    // off the first and the last click still rings its whole 0.51 s.
+    // off the first; the fourth is heard from its move to the end of its
+    // click, which is over within a tenth of a second.
     const SoundRun r = Play(ScriptToMenu() + "frames 60\nmove 320 420\nframes 3\nmove 320 435\n"
                             "frames 3\nmove 320 450\nframes 3\nstate\nmove 320 405\nframes 60\n");
     ASSERT_EQ(r.ticks.size(), 1u);
     const size_t fourth = r.audio.FrameAt(r.ticks[0]);
     const size_t end = r.audio.LastSoundBefore(r.audio.Frames());
-    const size_t selectFrames = 11150 * 2;  // 22050 Hz to 44100 Hz
-    EXPECT_GT(end, fourth + selectFrames - 2000);
-    EXPECT_LE(end, fourth + selectFrames + kLimiterDelay + 4);
+    const size_t heardFor = 4410;  // 0.1 s
+    EXPECT_GT(end, fourth + heardFor / 2);
+    EXPECT_LE(end, fourth + heardFor + kLimiterDelay);
+    EXPECT_EQ(r.audio.FirstSound(end), r.audio.Frames());
 }
 
 TEST(SoundE2e, TheSongIsNeverHeard) {

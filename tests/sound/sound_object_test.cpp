@@ -120,7 +120,9 @@ TEST_F(SoundObjectTest, ALostBufferIsRestoredAndRefilledBeforeItPlays) {
     ASSERT_NE(object_, nullptr);
     ASSERT_EQ(PlaySoundObject(object_, 0), 1);
     const std::vector<int16_t> heard = MixFor(100);
-    MixFor(300);
+    // Long enough for the sound to end and the limiter, which its peaks
+    // reach, to come back to rest: both plays meet the same mixer.
+    MixFor(1500);
 
     LoseAllSoundBuffers();  // the memory comes back empty
     platform::InjectFault(platform::Fault::RestoreSoundBuffer);

@@ -3,6 +3,7 @@
 Every sound is computed as floats in -1..1 at its own rate and stored as
 8-bit unsigned mono PCM with exactly the length the game's sound table gives.
 """
+import cmath
 import math
 import random
 
@@ -95,6 +96,74 @@ def resonant_click(n, rate, start, modes, seed, noise_amt=0.3):
     return out
 
 
+def fft(values, invert=False):
+    """Iterative radix-2 FFT of a list of complex numbers (length a power of two)."""
+    a = list(values)
+    n = len(a)
+    j = 0
+    for i in range(1, n):
+        bit = n >> 1
+        while j & bit:
+            j ^= bit
+            bit >>= 1
+        j |= bit
+        if i < j:
+            a[i], a[j] = a[j], a[i]
+    size = 2
+    sign = 1 if invert else -1
+    while size <= n:
+        step = cmath.exp(sign * 2j * math.pi / size)
+        half = size // 2
+        twiddles = [1 + 0j]
+        for _ in range(half - 1):
+            twiddles.append(twiddles[-1] * step)
+        for start in range(0, n, size):
+            for k in range(half):
+                u = a[start + k]
+                v = a[start + k + half] * twiddles[k]
+                a[start + k] = u + v
+                a[start + k + half] = u - v
+        size *= 2
+    if invert:
+        a = [v / n for v in a]
+    return a
+
+
+def convolve(xs, kernel, n):
+    """The first n samples of xs convolved with kernel."""
+    size = 1
+    while size < len(xs) + len(kernel):
+        size *= 2
+    fa = fft([complex(v) for v in xs] + [0j] * (size - len(xs)))
+    fb = fft([complex(v) for v in kernel] + [0j] * (size - len(kernel)))
+    out = fft([p * q for p, q in zip(fa, fb)], invert=True)
+    return [v.real for v in out[:n]] + [0.0] * max(0, n - size)
+
+
+def room_response(rate, length, early, tail_gain, tail_start, rt60, dark, seed):
+    """A synthetic room: the direct path, discrete early reflections (delay,
+    gain), each a little duller than the last, and a diffuse noise tail that
+    decays by 60 dB in rt60 seconds and is low-passed at `dark` Hz."""
+    n = int(length * rate)
+    ir = zeros(n)
+    ir[0] = 1.0
+    rng = random.Random(seed)
+    for delay, gain in early:
+        k = int(delay * rate)
+        # a reflection smeared over a few samples by the rough wall
+        for d, w in ((0, 0.5), (1, 0.3), (2, 0.2)):
+            if k + d < n:
+                ir[k + d] += gain * w * (1 if rng.random() < 0.7 else -1)
+    tail = filt(noise(n, seed + 1), 'lp', rate, dark, passes=2)
+    decay = math.log(1000.0) / rt60
+    s = int(tail_start * rate)
+    for i in range(s, n):
+        t = (i - s) / rate
+        swell = min(1.0, t / 0.01)
+        ir[i] += tail_gain * tail[i] * swell * math.exp(-decay * t)
+    return ir
+
+
 def soft_clip(xs, drive):
     k = math.tanh(drive)
     return [math.tanh(drive * x) / k for x in xs]
@@ -136,29 +205,49 @@ def to_u8(xs, count, seed=0, rate=11025):
 # ---- the effects ------------------------------------------------------------
 
 def shotgun(rate, n):
+    """A blast heard from the shooter's place, built as recordings of one look.
+
+    Recorded blasts show a vertical stripe across the whole spectrum in the
+    first millisecond or two (the muzzle's pressure wave), then a low boom of
+    the burning gas that decays over a tenth of a second, then the room:
+    a few discrete reflections and a darker diffuse tail. So: a Friedlander
+    pressure wave with a bright noise burst on it, a boom and a thump that
+    swell a few milliseconds later, all through a synthetic room response.
+    """
     x = zeros(n)
+    at = int(0.0006 * rate)                      # past the fade-in of to_u8
+    # The pressure wave: a positive spike and its longer negative phase.
+    td = 0.0006
+    for i in range(at, n):
+        t = (i - at) / rate
+        if t > 12 * td:
+            break
+        x[i] += 0.8 * (1 - t / td) * math.exp(-2.5 * t / td)
+    # Its broadband edge: white noise, bright and short.
     nz = noise(n, 11)
-    crack = mul(filt(nz, 'hp', rate, 1200), env_exp(n, rate, 0.0, 0.0005, 0.012))
-    body = mul(filt(nz, 'lp', rate, 3800), env_exp(n, rate, 0.0, 0.001, 0.07))
-    boom = mul(filt(noise(n, 12), 'lp', rate, 420, passes=2), env_exp(n, rate, 0.003, 0.004, 0.16))
-    add_into(x, crack, 1.6)
-    add_into(x, body, 1.3)
-    add_into(x, boom, 2.2)
-    # low thump: a falling sine
+    bright = filt(nz, 'hp', rate, 1100)
+    edge = env_exp(n, rate, at / rate, 0.0002, 0.005)
+    add_into(x, mul(bright, edge), 1.5)
+    # The burning gas: low noise and a falling thump, swelling after the crack.
+    boom = mul(filt(noise(n, 12), 'lp', rate, 360, passes=2), env_exp(n, rate, 0.004, 0.02, 0.07))
+    add_into(x, boom, 0.95)
     ph = 0.0
     for i in range(n):
-        t = i / rate
-        f = 45 + 75 * math.exp(-t / 0.05)
-        ph += TAU * f / rate
-        x[i] += 0.7 * math.sin(ph) * math.exp(-t / 0.09) * min(1.0, t / 0.002)
-    # room: two early echoes and a diffuse tail
-    dry = list(x)
-    for delay, g in ((0.047, 0.32), (0.089, 0.22), (0.137, 0.14)):
-        add_into(x, filt(dry, 'lp', rate, 1600), g, int(delay * rate))
-    tail = mul(filt(noise(n, 13), 'lp', rate, 700, passes=2), env_exp(n, rate, 0.02, 0.03, 0.2))
-    add_into(x, tail, 0.9)
-    x = soft_clip(normalise(x), 2.2)
-    return fade_out(normalise(x), rate, 0.08)
+        t = i / rate - 0.0015
+        if t < 0:
+            continue
+        ph += TAU * (48 + 70 * math.exp(-t / 0.035)) / rate
+        x[i] += 0.24 * math.sin(ph) * math.exp(-t / 0.07) * min(1.0, t / 0.015)
+    # Driven a little, as a microphone close to a blast is: the crack gets
+    # denser without growing taller.
+    x = soft_clip(normalise(x), 1.5)
+    # The room: direct sound, early reflections off walls and floor, then a
+    # diffuse tail that loses its highs as it fades.
+    ir = room_response(rate, 0.45, [(0.011, 0.22), (0.019, 0.16), (0.031, 0.12), (0.047, 0.09)],
+                       tail_gain=0.065, tail_start=0.018, rt60=0.5, dark=1900, seed=13)
+    x = convolve(x, ir, n)
+    x = normalise(x, 0.98)
+    return fade_out(x, rate, 0.06)
 
 
 def pistol(rate, n):
@@ -203,86 +292,164 @@ def dry_click(rate, n):
 
 
 def ratchet(rate, n):
+    """The gun cocked: the slide pulled back to its stop, then run forward
+    and locked. Each half is a short scrape of steel on steel ending in a
+    metallic strike (a few inharmonic ringing modes over a dull body knock);
+    the forward strike is the heavier one."""
     x = zeros(n)
-    for k in range(5):
-        t0 = 0.004 + k * 0.019
-        f = 2300 + 180 * k
-        add_into(x, resonant_click(n, rate, t0, [(f, 0.003, 0.6), (f * 1.7, 0.002, 0.4)], 50 + k, 0.4), 0.55 + 0.05 * k)
-    add_into(x, resonant_click(n, rate, 0.108, [(1150, 0.012, 0.8), (2700, 0.008, 0.8), (4300, 0.005, 0.5)], 60), 1.1)
-    add_into(x, resonant_click(n, rate, 0.108, [(180, 0.015, 0.6)], 61, 0.0), 1.0)
-    return fade_out(normalise(x, 0.92), rate, 0.015)
+    parts = (
+        # scrape start, scrape length, strike, modes (freq, tau, gain), body Hz, gain, seed
+        (0.003, 0.016, 0.020, [(1650, 0.011, 0.8), (3050, 0.008, 0.7), (4450, 0.005, 0.45)], 240, 0.8, 50),
+        (0.062, 0.018, 0.082, [(1230, 0.016, 0.8), (2620, 0.011, 0.85), (3870, 0.007, 0.55),
+                               (4900, 0.004, 0.3)], 165, 1.0, 60),
+    )
+    for start, length, strike, modes, body, gain, seed in parts:
+        scrape = filt(noise(n, seed), 'bp', rate, 2900, 1.2)
+        env = zeros(n)
+        s0 = int(start * rate)
+        for i in range(s0, min(n, s0 + int(length * rate))):
+            u = (i - s0) / (length * rate)
+            env[i] = math.sin(math.pi * u) ** 2 * (0.6 + 0.4 * u)
+        add_into(x, mul(scrape, env), 0.45 * gain)
+        add_into(x, resonant_click(n, rate, strike, modes, seed + 1, 0.6), gain)
+        add_into(x, resonant_click(n, rate, strike, [(body, 0.012, 0.7)], seed + 2, 0.0), gain)
+    return fade_out(normalise(x, 0.92), rate, 0.012)
+
+
+def wander(n, rate, seed, every, smooth):
+    """Slow random drift in -1..1: new targets every `every` seconds, glided
+    towards with a time constant of `smooth` seconds."""
+    rng = random.Random(seed)
+    out = zeros(n)
+    target = value = 0.0
+    step = max(1, int(every * rate))
+    k = 1 - math.exp(-1 / (smooth * rate))
+    for i in range(n):
+        if i % step == 0:
+            target = rng.uniform(-1, 1)
+        value += (target - value) * k
+        out[i] = value
+    return out
+
+
+class Resonator:
+    """A two-pole formant resonator with unit gain at its centre (as in
+    cascade formant synthesis); frequency and bandwidth may change per sample."""
+
+    def __init__(self, rate):
+        self.rate = rate
+        self.y1 = self.y2 = 0.0
+
+    def step(self, x, freq, bw):
+        r = math.exp(-math.pi * bw / self.rate)
+        b = 2 * r * math.cos(TAU * freq / self.rate)
+        c = -r * r
+        y = (1 - b - c) * x + b * self.y1 + c * self.y2
+        self.y2, self.y1 = self.y1, y
+        return y
 
 
 def scream(rate, n):
-    """A voice screaming 'aaah': harmonics shaped by vowel formants, with jitter and breath."""
+    """A man screaming as he is hit: a strained, rough 'aah' that breaks.
+
+    A source-filter voice: a glottal pulse train whose pitch jumps up at the
+    onset, wanders at random, cracks into a higher register twice and falls
+    away at the end; every cycle gets its own length and strength (jitter and
+    shimmer), and stretches of alternating strong and weak cycles give the
+    harsh subharmonic roughness of a scream. Breath noise rides on each
+    pulse. Four formant resonators move from an open 'aa' to a tighter 'ae'
+    and back as the mouth changes.
+    """
     rng = random.Random(71)
     dur = n / rate
-    formants_a = [(880, 140, 1.0), (1350, 180, 0.9), (2650, 280, 0.6), (3500, 340, 0.35)]
-    formants_o = [(620, 120, 1.0), (1000, 160, 0.7), (2600, 260, 0.35), (3400, 320, 0.18)]
+    drift = wander(n, rate, 72, 0.06, 0.03)
+    shape = wander(n, rate, 73, 0.25, 0.12)
+    breath = filt(filt(noise(n, 74), 'hp', rate, 900), 'lp', rate, 4500)
+    res = [Resonator(rate) for _ in range(4)]
 
-    def envelope(f, t):
-        mix = min(1.0, max(0.0, (t - 0.9) / 0.6))         # 'aah' turning towards 'aoh'
-        g = 0.04
-        for (fa, ba, ga), (fo, bo, go) in zip(formants_a, formants_o):
-            fc = fa + (fo - fa) * mix
-            bw = ba + (bo - ba) * mix
-            gg = ga + (go - ga) * mix
-            g += gg / (1 + ((f - fc) / (bw / 2)) ** 2)
-        return g
+    def pitch(t):
+        if t < 0.07:                                    # the shriek leaps up
+            return 300 + 420 * (t / 0.07) ** 0.7
+        if t < 0.35:                                    # still rising
+            return 720 + 80 * (t - 0.07) / 0.28
+        if t < 1.05:
+            return 800 - 120 * (t - 0.35) / 0.7
+        return 680 - 340 * ((t - 1.05) / (dur - 1.05)) ** 1.4  # falling, running out of air
+
+    def register(t):                                     # voice cracks upwards, briefly
+        for a, b in ((0.38, 0.52), (0.86, 0.93)):
+            if a <= t < b:
+                return 1.32
+        return 1.0
+
+    def rough(t):                                        # period-doubled stretches
+        if t < 0.09:
+            return 0.55
+        for a, b, d in ((0.22, 0.34, 0.35), (0.62, 0.8, 0.45), (1.15, 1.5, 0.5)):
+            if a <= t < b:
+                return d
+        return 0.08
 
     x = zeros(n)
     phase = 0.0
-    jit = 0.0
-    drift = 0.0
-    breath = filt(noise(n, 72), 'bp', rate, 2800, 0.7)
+    cycle = 0
+    period_jit = 1.0
+    amp_jit = 1.0
     for i in range(n):
         t = i / rate
-        # pitch contour: a shriek jumping up, wavering, then breaking off downward
-        if t < 0.12:
-            f0 = 380 + (760 - 380) * (t / 0.12) ** 0.6
-        elif t < 1.3:
-            f0 = 760 - 120 * (t - 0.12) / 1.18
-        else:
-            f0 = 640 - 300 * ((t - 1.3) / (dur - 1.3)) ** 1.3
-        if i % 40 == 0:
-            jit = rng.uniform(-1, 1)
-        drift += (jit * 0.02 - drift) * 0.01
-        f0 *= 1 + 0.035 * math.sin(TAU * 6.3 * t) + drift
-        phase += TAU * f0 / rate
-        s = 0.0
+        onset = t < 0.09
+        f0 = pitch(t) * register(t) * (1 + 0.09 * drift[i]) * period_jit
+        phase += f0 / rate
+        if phase >= 1.0:
+            phase -= 1.0
+            cycle += 1
+            # each cycle its own length and strength; the onset is ragged
+            period_jit = 1 + rng.gauss(0, 0.05 if onset else 0.018)
+            amp_jit = 1 + rng.gauss(0, 0.25 if onset else 0.1)
+            if cycle % 2:
+                amp_jit *= 1 - rough(t)
+        # the glottal flow's derivative as a few harmonics, with little tilt
+        # (a pressed, loud voice)
+        src = 0.0
         k = 1
-        while k * f0 < rate * 0.45 and k <= 12:
-            amp = envelope(k * f0, t) / k ** 0.6
-            s += amp * math.sin(k * phase + 0.3 * k)
+        while k * f0 < rate * 0.47 and k <= 14:
+            src += math.sin(TAU * k * phase) / k ** 0.75
             k += 1
-        # roughness: a subharmonic flutter of a strained throat
-        s *= 1 + 0.25 * math.sin(phase / 2)
-        if t < 0.04:
-            a = t / 0.04
-        elif t > dur - 0.35:
-            a = max(0.0, (dur - t) / 0.35) ** 1.5
+        src *= amp_jit
+        # breath: noise, loudest while the folds are open
+        open_ = 0.5 + 0.5 * math.cos(TAU * phase)
+        src += breath[i] * (0.9 if onset else 0.35) * (0.4 + 0.6 * open_)
+        # formants: open 'aa' (900, 1400, 2700, 3600) towards 'ae' (700, 1750, 2600, 3500)
+        m = 0.5 + 0.5 * shape[i]
+        fs = ((900 - 200 * m, 130), (1400 + 350 * m, 160), (2700 - 100 * m, 240), (3600 - 100 * m, 320))
+        y = 0.0
+        for (fc, bw), r, g in zip(fs, res, (1.0, 0.75, 0.45, 0.25)):
+            y += g * r.step(src, fc, bw)
+        if t < 0.03:
+            a = t / 0.03
+        elif t > dur - 0.3:
+            a = max(0.0, (dur - t) / 0.3) ** 1.6
         else:
-            a = 1.0 - 0.15 * (t - 0.04) / dur
-        x[i] = a * (s + 0.14 * breath[i] * (2.5 if t < 0.08 else 1.0))
-    x = soft_clip(normalise(x), 1.6)
+            a = 1.0 - 0.25 * (t - 0.03) / dur
+        x[i] = a * y
+    x = soft_clip(normalise(x), 1.4)
     return normalise(x, 0.95)
 
 
 def blip(rate, n):
+    """The menu's click: a bright plink that is over within 0.1 s, so quick
+    changes and typing never pile up into a ringing; silence after that."""
     x = zeros(n)
-    for start, f in ((0.0, 1318.5), (0.055, 1975.5)):
-        s = int(start * rate)
-        for i in range(s, n):
-            t = (i - s) / rate
-            e = min(1.0, t / 0.002) * math.exp(-t / 0.045)
-            if t > 0.01 and e < 1e-4:
-                break
-            m = math.sin(TAU * f * 2 * t) * 1.2 * math.exp(-t / 0.03)
-            x[i] += 0.6 * e * math.sin(TAU * f * t + m)
-    dry = list(x)
-    for k, g in ((1, 0.35), (2, 0.16), (3, 0.07)):
-        add_into(x, dry, g, int(0.095 * k * rate))
-    return normalise(x, 0.75)
+    end = int(0.09 * rate)
+    ph = 0.0
+    for i in range(min(n, end)):
+        t = i / rate
+        f = 1760 * (1 + 0.04 * math.exp(-t / 0.004))     # a slight drop: a pluck, not a beep
+        ph += TAU * f / rate
+        e = min(1.0, t / 0.0015) * math.exp(-t / 0.016)
+        v = e * math.sin(ph) + 0.35 * min(1.0, t / 0.0015) * math.exp(-t / 0.005) * math.sin(2.5 * ph)
+        x[i] = v * min(1.0, (end - i) / (0.02 * rate))
+    return normalise(x, 0.7)
 
 
 # ---- the jingle -----------------------------------------------------------------

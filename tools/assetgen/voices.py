@@ -59,7 +59,8 @@ def resample(xs, src, dst):
 
 
 def fitted(text, voice, pitch, rate, n, lead, tail, start_speed, shape):
-    """Speak text as slowly as will fit n samples with lead-in and tail room."""
+    """Speak text at start_speed words a minute, faster only if it would not
+    fit n samples with its lead-in and tail room."""
     room = n - int((lead + tail) * rate)
     speed = start_speed
     while True:
@@ -74,29 +75,51 @@ def fitted(text, voice, pitch, rate, n, lead, tail, start_speed, shape):
     return sounds.fade_out(out, rate, 0.01)
 
 
-def _tough(xs, rate):
-    """A darker, harder voice: low-pass, a little drive, a short room."""
-    xs = sounds.filt(xs, 'hp', rate, 90)
-    xs = sounds.filt(xs, 'lp', rate, 4200)
-    xs = sounds.soft_clip(sounds.normalise(xs), 1.8)
-    dry = list(xs)
-    for d, g in ((0.031, 0.22), (0.057, 0.14), (0.083, 0.08)):
-        sounds.add_into(xs, dry, g, int(d * rate))
+def compress(xs, rate, threshold, ratio, attack=0.004, release=0.09):
+    """A plain feed-forward compressor: above threshold the level grows by
+    1/ratio; the detector follows peaks quickly and lets go slowly."""
+    ka = 1 - math.exp(-1 / (attack * rate))
+    kr = 1 - math.exp(-1 / (release * rate))
+    env = 0.0
+    out = []
+    for v in xs:
+        a = abs(v)
+        env += (a - env) * (ka if a > env else kr)
+        g = (env / threshold) ** (1 / ratio - 1) if env > threshold else 1.0
+        out.append(v * g)
+    return out
+
+
+def polish(xs, rate, low, high, drive, room_seed):
+    """What turns the synthesizer's dry output into a voice in a space: the
+    rumble and the buzzy top taken off, the level evened out, a touch of
+    drive and a small room (early reflections and a short tail, mixed low)."""
+    xs = sounds.filt(xs, 'hp', rate, low)
+    xs = sounds.filt(xs, 'lp', rate, high)
+    xs = compress(sounds.normalise(xs), rate, 0.3, 3.0)
+    xs = sounds.soft_clip(sounds.normalise(xs), drive)
+    ir = sounds.room_response(rate, 0.3, [(0.007, 0.16), (0.013, 0.11), (0.022, 0.07)],
+                              tail_gain=0.028, tail_start=0.012, rt60=0.28, dark=3500, seed=room_seed)
+    xs = sounds.convolve(xs, ir, len(xs) + int(0.12 * rate))
     return sounds.normalise(xs, 0.95)
+
+
+def _tough(xs, rate):
+    """A darker, harder voice for the farewell."""
+    return polish(xs, rate, 90, 4200, 1.6, 91)
 
 
 def _bright(xs, rate):
-    xs = sounds.filt(xs, 'hp', rate, 120)
-    xs = sounds.soft_clip(sounds.normalise(xs), 1.3)
-    dry = list(xs)
-    for d, g in ((0.045, 0.18), (0.09, 0.08)):
-        sounds.add_into(xs, dry, g, int(d * rate))
-    return sounds.normalise(xs, 0.95)
+    """The greeting: clear and open."""
+    return polish(xs, rate, 120, 6500, 1.2, 92)
 
 
+# espeak-ng's Klatt synthesizer with its natural voicing source ('klatt2')
+# buzzes less than the default formant voices; both lines are spoken at an
+# ordinary pace, not stretched to fill their sound.
 def farewell(rate, n):
-    return fitted("Hasta la vista, baby.", 'en-us', 22, rate, n, 0.03, 0.1, 95, _tough)
+    return fitted("Hasta la vista, baby.", 'en-us+klatt2', 30, rate, n, 0.03, 0.15, 150, _tough)
 
 
 def welcome(rate, n):
-    return fitted("Willkommen!", 'de', 38, rate, n, 0.02, 0.08, 90, _bright)
+    return fitted("Willkommen!", 'de+klatt2', 45, rate, n, 0.02, 0.12, 140, _bright)
