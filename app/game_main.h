@@ -21,3 +21,11 @@ TurnResult GameTurn(bool mayWait);
 
 // The exit code (the one WM_QUIT carried, 0 when start-up failed).
 int GameEnd();
+
+// For hosts whose program can be closed without any exit handler running (a
+// browser tab): the game's files stored as they change, not only at the end.
+// Stores the highscore table when its rows differ from what was last read
+// or stored; true when it stored them.
+bool StoreNewResults();
+// Stores the table as above, and the options, as the game's end would.
+void StoreGameFiles();

@@ -14,11 +14,12 @@ fail() {
 
 # 1. ZORVA is described as itself. The patterns are split so that this
 # script does not match itself.
-words='the ori''ginal|\bpor''t(s|ed|ing)?\b|\brebuil''(t|d|ds|ding)\b|\brema''ke(s|d)?\b'
+# A member of that name in code (a MessagePort's ".port") is not a description.
+words='the ori''ginal|(?<![.])\bpor''t(s|ed|ing)?\b|\brebuil''(t|d|ds|ding)\b|\brema''ke(s|d)?\b'
 files=$(git ls-files -- . ':!assets/*.bmp' ':!assets/*.wav' ':!*.png' ':!*.ico')
 while IFS= read -r hit; do
   [ -n "$hit" ] && fail "wording: $hit"
-done < <(echo "$files" | tr '\n' '\0' | xargs -0 grep -n -i -E -I "$words" -- 2>/dev/null)
+done < <(echo "$files" | tr '\n' '\0' | xargs -0 grep -n -i -P -I "$words" -- 2>/dev/null)
 
 # 2. Layers: the folders a file may include from, by the folder it is in.
 # The first matching rule holds.

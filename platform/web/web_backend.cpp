@@ -1,0 +1,158 @@
+// The browser back end: the clock, the canvas presenter, the window and
+// cursor, message boxes and debug text, and the audio feed. One thread:
+// everything runs inside the page's turns and event callbacks.
+
+#include <emscripten.h>
+
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/host_events.h"
+#include "platform/web/web_host.h"
+
+namespace {
+
+constexpr uint32_t kClockStart = 1000000;  // the clock never starts at 0
+
+bool g_virtualClock = false;
+uint32_t g_virtualTicks = 0;
+uint32_t g_pendingAdvance = 0;
+
+uint32_t g_rgba[backend::kScreenWidth * backend::kScreenHeight];
+
+backend::AudioCallback g_audioCallback = nullptr;
+void* g_audioUser = nullptr;
+int g_sampleRate = 0;
+uint64_t g_virtualAudioMs = 0;
+uint64_t g_virtualAudioFrames = 0;
+
+// Stay this far ahead of the output: of the order of the desktop's two
+// device periods, and more than one display frame, whose turns feed it.
+int AheadFrames() { return g_sampleRate * 40 / 1000; }
+
+constexpr int kChunkFrames = 512;
+int16_t g_chunk[kChunkFrames * 2];
+
+int MixChunk(int frames) {
+    std::memset(g_chunk, 0, sizeof(int16_t) * 2 * static_cast<size_t>(frames));
+    g_audioCallback(g_audioUser, g_chunk, frames);
+    return frames;
+}
+
+}  // namespace
+
+namespace webhost {
+
+void UseVirtualClock(uint32_t startTick) {
+    g_virtualClock = true;
+    g_virtualTicks = startTick;
+}
+
+void AdvanceBeforeFrame(uint32_t milliseconds) { g_pendingAdvance = milliseconds; }
+
+void FeedAudio() {
+    if (!g_audioCallback) return;
+    if (g_virtualClock) {
+        const uint64_t target = g_virtualAudioMs * static_cast<uint64_t>(g_sampleRate) / 1000u;
+        while (g_virtualAudioFrames < target) {
+            const uint64_t left = target - g_virtualAudioFrames;
+            const int frames = MixChunk(left < kChunkFrames ? static_cast<int>(left) : kChunkFrames);
+            if (zorva_web_audio_buffered() < AheadFrames()) zorva_web_audio_push(g_chunk, frames);
+            g_virtualAudioFrames += static_cast<uint64_t>(frames);
+        }
+        return;
+    }
+    int want = AheadFrames() - zorva_web_audio_buffered();
+    while (want > 0) {
+        const int frames = MixChunk(want < kChunkFrames ? want : kChunkFrames);
+        if (zorva_web_audio_push(g_chunk, frames) < frames) break;
+        want -= frames;
+    }
+}
+
+void LayOut() {
+    const int w = zorva_web_window_width();
+    const int h = zorva_web_window_height();
+    platform::SetWindowArea(w, h);
+    const platform::FrameRect r = platform::CurrentFrameRect();
+    zorva_web_place_canvas(r.x, r.y, r.w, r.h);
+}
+
+}  // namespace webhost
+
+namespace backend {
+
+uint32_t Ticks() {
+    if (g_virtualClock) return g_virtualTicks;
+    return kClockStart + static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
+}
+
+int DesktopWidth() { return zorva_web_window_width(); }
+int DesktopHeight() { return zorva_web_window_height(); }
+
+// The canvas is the window: it exists with the page.
+bool OpenHostWindow(const char*, const uint8_t*, size_t) {
+    webhost::LayOut();
+    return true;
+}
+void ShowHostWindow() {}
+void CloseHostWindow() {}
+
+void SetCursorVisible(bool visible) { zorva_web_set_cursor(visible ? 1 : 0); }
+
+// Page events arrive through callbacks between turns; a turn only moves the
+// virtual clock when the test pacer asked for a frame.
+void PumpEvents() {
+    if (g_pendingAdvance == 0) return;
+    g_virtualTicks += g_pendingAdvance;
+    g_virtualAudioMs += g_pendingAdvance;
+    g_pendingAdvance = 0;
+    webhost::FeedAudio();
+}
+
+// The page never waits: the browser calls the next turn.
+void WaitEvents() {}
+
+void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
+    uint32_t lut[256];
+    for (int i = 0; i < 256; ++i)  // RGBA in memory order, opaque
+        lut[i] = palette[i].r | (palette[i].g << 8) | (palette[i].b << 16) | 0xFF000000u;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        uint32_t* out = g_rgba + y * kScreenWidth;
+        for (int x = 0; x < kScreenWidth; ++x) out[x] = lut[row[x]];
+    }
+    zorva_web_present(g_rgba);
+}
+
+// The browser's animation frame paces the turns.
+void PaceFrame() {}
+
+// The page cannot wait for a button: the box stays on the page until
+// dismissed while the game goes on as if OK was pressed.
+void ShowMessageBox(const char* caption, const char* text) { zorva_web_message_box(caption, text); }
+
+void DebugOutput(const char* text) { zorva_web_debug(text); }
+
+bool OpenAudio(int sampleRate, AudioCallback callback, void* user) {
+    if (!callback || sampleRate <= 0) return false;
+    if (!zorva_web_audio_open(sampleRate)) return false;
+    g_audioCallback = callback;
+    g_audioUser = user;
+    g_sampleRate = sampleRate;
+    g_virtualAudioMs = 0;
+    g_virtualAudioFrames = 0;
+    return true;
+}
+
+// One thread: the mixer only runs inside the page's turns.
+void LockAudio() {}
+void UnlockAudio() {}
+
+void CloseAudio() {
+    if (!g_audioCallback) return;
+    g_audioCallback = nullptr;
+    zorva_web_audio_close();
+}
+
+}  // namespace backend

@@ -1,0 +1,52 @@
+#pragma once
+// The page's side of the browser host: calls into the JavaScript of the page
+// (web_library.js), and what the entry (web_main.cpp) tells the back end.
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+// Puts 640 x 480 RGBA pixels onto the canvas.
+void zorva_web_present(const uint32_t* rgba);
+// Places the canvas in the window: position and size in device pixels.
+void zorva_web_place_canvas(int x, int y, int w, int h);
+void zorva_web_set_cursor(int visible);
+void zorva_web_message_box(const char* caption, const char* text);
+void zorva_web_debug(const char* text);
+// Opens the page's audio output at the rate; 0 when the page has none.
+int zorva_web_audio_open(int sampleRate);
+// Frames the output holds that have not been played yet.
+int zorva_web_audio_buffered(void);
+// Queues frames of interleaved 16-bit stereo; returns how many it took.
+int zorva_web_audio_push(const int16_t* stereo, int frames);
+void zorva_web_audio_close(void);
+// The page's stored bytes of a file: copies at most `size` of them to
+// `image` and returns the count, -1 when nothing is stored under the name.
+int zorva_web_storage_read(const char* name, uint8_t* image, int size);
+// Stores the bytes under the name; 0 when the page may not store them.
+int zorva_web_storage_write(const char* name, const uint8_t* image, int size);
+// The window's drawing area in device pixels.
+int zorva_web_window_width(void);
+int zorva_web_window_height(void);
+double zorva_web_device_pixel_ratio(void);
+}
+
+namespace webhost {
+
+// Test mode: the clock is virtual, moved by the frame time once per turn
+// when the turn asks for it (as the headless driver does), from this start.
+void UseVirtualClock(uint32_t startTick);
+// The next time the game finds its queue empty, the virtual clock moves
+// by this many milliseconds (once).
+void AdvanceBeforeFrame(uint32_t milliseconds);
+
+// Keeps the page's audio output fed: in the browser the mixer is pulled
+// from the page's turns, enough to stay a little ahead of the output. In test
+// mode it is pulled by virtual time instead, what the output cannot take
+// being dropped.
+void FeedAudio();
+
+// The window's size changed: the canvas is placed again.
+void LayOut();
+
+}  // namespace webhost

@@ -1,0 +1,104 @@
+// The page's side of the browser host, linked into the game's JavaScript:
+// canvas, cursor, message boxes, local storage and the audio output. The
+// page itself (overlay, key list, end page, test pacer) is in page.js.
+
+mergeInto(LibraryManager.library, {
+  $ZorvaPage__postset: 'ZorvaPage.init();',
+  $ZorvaPage: {
+    canvas: null,
+    context: null,
+    image: null,
+    audio: null,
+    init: function () {
+      ZorvaPage.canvas = document.getElementById('canvas');
+      ZorvaPage.context = ZorvaPage.canvas.getContext('2d', { alpha: false });
+      ZorvaPage.image = ZorvaPage.context.createImageData(640, 480);
+    },
+    // Bytes kept in local storage as Latin-1 text, one character a byte.
+    storageKey: function (name) { return 'ZORVA/' + name; },
+  },
+
+  zorva_web_present__deps: ['$ZorvaPage'],
+  zorva_web_present: function (rgba) {
+    ZorvaPage.image.data.set(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+    ZorvaPage.context.putImageData(ZorvaPage.image, 0, 0);
+  },
+
+  zorva_web_place_canvas__deps: ['$ZorvaPage'],
+  zorva_web_place_canvas: function (x, y, w, h) {
+    const ratio = window.devicePixelRatio || 1;
+    const style = ZorvaPage.canvas.style;
+    style.left = (x / ratio) + 'px';
+    style.top = (y / ratio) + 'px';
+    style.width = (w / ratio) + 'px';
+    style.height = (h / ratio) + 'px';
+  },
+
+  zorva_web_set_cursor: function (visible) {
+    document.getElementById('stage').style.cursor = visible ? 'default' : 'none';
+  },
+
+  zorva_web_message_box: function (caption, text) {
+    Module.zorvaShowDialog(UTF8ToString(caption), UTF8ToString(text));
+  },
+
+  zorva_web_debug: function (text) {
+    console.debug('zorva: ' + UTF8ToString(text));
+  },
+
+  zorva_web_ended: function (code) {
+    Module.zorvaEnded(code);
+  },
+
+  zorva_web_window_width: function () {
+    return Math.round(window.innerWidth * (window.devicePixelRatio || 1));
+  },
+  zorva_web_window_height: function () {
+    return Math.round(window.innerHeight * (window.devicePixelRatio || 1));
+  },
+  zorva_web_device_pixel_ratio: function () { return window.devicePixelRatio || 1; },
+
+  zorva_web_storage_read__deps: ['$ZorvaPage'],
+  zorva_web_storage_read: function (name, image, size) {
+    let text = null;
+    try { text = window.localStorage.getItem(ZorvaPage.storageKey(UTF8ToString(name))); } catch (e) {}
+    if (text === null) return -1;
+    const count = Math.min(size, text.length);
+    for (let i = 0; i < count; ++i) HEAPU8[image + i] = text.charCodeAt(i) & 255;
+    return count;
+  },
+
+  zorva_web_storage_write__deps: ['$ZorvaPage'],
+  zorva_web_storage_write: function (name, image, size) {
+    let text = '';
+    for (let i = 0; i < size; ++i) text += String.fromCharCode(HEAPU8[image + i]);
+    try {
+      window.localStorage.setItem(ZorvaPage.storageKey(UTF8ToString(name)), text);
+      return 1;
+    } catch (e) {
+      return 0;  // storage full or forbidden: the old bytes stay
+    }
+  },
+
+  zorva_web_audio_open__deps: ['$ZorvaPage'],
+  zorva_web_audio_open: function (rate) {
+    const audio = Module.zorvaAudio;
+    if (!audio || !audio.open(rate)) return 0;
+    ZorvaPage.audio = audio;
+    return 1;
+  },
+  zorva_web_audio_buffered__deps: ['$ZorvaPage'],
+  zorva_web_audio_buffered: function () {
+    return ZorvaPage.audio ? ZorvaPage.audio.buffered() : 0;
+  },
+  zorva_web_audio_push__deps: ['$ZorvaPage'],
+  zorva_web_audio_push: function (stereo, frames) {
+    if (!ZorvaPage.audio) return 0;
+    return ZorvaPage.audio.push(HEAP16.subarray(stereo >> 1, (stereo >> 1) + frames * 2), frames);
+  },
+  zorva_web_audio_close__deps: ['$ZorvaPage'],
+  zorva_web_audio_close: function () {
+    if (ZorvaPage.audio) ZorvaPage.audio.close();
+    ZorvaPage.audio = null;
+  },
+});

@@ -1,0 +1,87 @@
+// The page's entry: the game starts once the player clicked the page open
+// (so its sound may play), then runs one turn per animation frame. A tab can
+// be closed without any exit handler running, so the highscore table is
+// stored as soon as a result enters it and both files when the page is
+// hidden, not only at the end.
+
+#include <emscripten.h>
+
+#include <cstring>
+
+#include "app/game_main.h"
+#include "platform/backend.h"
+#include "platform/web/web_host.h"
+#include "platform/web/web_input.h"
+
+extern "C" void zorva_web_ended(int exitCode);
+
+namespace {
+
+enum class Phase { Waiting, Running, Ended };
+
+constexpr uint32_t kTestStartTick = 1000000;  // as the headless driver
+constexpr uint32_t kTestFrameMs = 16;
+
+Phase g_phase = Phase::Waiting;
+void Finish() {
+    g_phase = Phase::Ended;
+    emscripten_cancel_main_loop();
+    const int code = GameEnd();
+    // What the exit handlers would store on the desktop.
+    StoreNewResults();
+    backend::CloseAudio();
+    zorva_web_ended(code);
+}
+
+void Turn() {
+    if (g_phase != Phase::Running) return;
+    const TurnResult result = GameTurn(false);
+    StoreNewResults();
+    if (result == TurnResult::Quit) {
+        Finish();
+        return;
+    }
+    webhost::FeedAudio();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The player opened the game (or the test pacer did): start it. In test mode
+// the clock is virtual and turns come from zorva_web_test_frames only.
+EMSCRIPTEN_KEEPALIVE int zorva_web_begin(int testMode) {
+    if (g_phase != Phase::Waiting) return 0;
+    if (testMode) webhost::UseVirtualClock(kTestStartTick);
+    g_phase = Phase::Running;
+    if (!GameStart()) {
+        Finish();
+        return 0;
+    }
+    if (!testMode) emscripten_set_main_loop(Turn, 0, 0);
+    return 1;
+}
+
+// Test mode: runs `count` turns, the virtual clock moving by the frame time
+// before each frame. Returns 1 while the game runs.
+EMSCRIPTEN_KEEPALIVE int zorva_web_test_frames(int count) {
+    for (int i = 0; i < count && g_phase == Phase::Running; ++i) {
+        webhost::AdvanceBeforeFrame(kTestFrameMs);
+        Turn();
+    }
+    return g_phase == Phase::Running ? 1 : 0;
+}
+
+// The page is being hidden or left: store what the game would store at its end.
+EMSCRIPTEN_KEEPALIVE void zorva_web_page_hidden() {
+    if (g_phase != Phase::Running) return;
+    StoreGameFiles();
+}
+
+}  // extern "C"
+
+int main() {
+    webhost::ListenToPage();
+    // The runtime stays: the page calls zorva_web_begin when clicked open.
+    return 0;
+}

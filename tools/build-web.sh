@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds ZORVA for the browser: dist/web/ (index.html, zorva.js, zorva.wasm
+# with every picture and sound inside) and the headless driver for node,
+# dist/web-driver/zorva-headless.js. Installs Emscripten and node through
+# apt-get when they are missing. Serve the page with:
+#   node tools/serve-web.mjs        (then open http://localhost:8080/)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZORVA_WEB_BUILD_DIR:-$top/build-web}
+dist=${ZORVA_WEB_DIST:-$top/dist}
+budget=300000  # bytes, the whole page gzipped
+
+missing=()
+for p in emscripten nodejs gzip; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# A node installed from elsewhere than Debian serves as well.
+if command -v node >/dev/null; then
+  missing=("${missing[@]/nodejs}")
+fi
+read -r -a missing <<< "${missing[*]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# Emscripten's JavaScript optimiser needs Debian's acorn module, which a node
+# not from Debian does not look for by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$top
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+emcmake cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DZORVA_BUILD_SDL=OFF -DZORVA_BUILD_TESTS=OFF -DZORVA_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build "$build" --target zorva-web zorva-headless -j "$(nproc)"
+
+rm -rf "$dist/web" "$dist/web-driver"
+mkdir -p "$dist/web" "$dist/web-driver"
+cp "$top/web/index.html" "$build/platform/web/zorva.js" "$build/platform/web/zorva.wasm" "$dist/web/"
+cp "$build/tools/headless/zorva-headless.js" "$build/tools/headless/zorva-headless.wasm" "$dist/web-driver/"
+
+size=0
+for f in "$dist/web"/*; do
+  size=$((size + $(gzip -9c "$f" | wc -c)))
+done
+echo "dist/web: $size bytes gzipped (budget $budget)"
+if [ "$size" -gt "$budget" ]; then
+  echo "dist/web is over its budget" >&2
+  exit 1
+fi

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the browser version (tools/build-web.sh) and runs its tests: the
+# driver built to WebAssembly under node against the native driver, and the
+# page in headless Chromium. Installs Chromium with apt-get and the browser
+# remote control (playwright-core, a pinned version) with npm when missing.
+# Expects the native build of tools/build.sh in build/ (or $ZORVA_BUILD_DIR).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZORVA_BUILD_DIR:-$top/build}
+web_build=${ZORVA_WEB_BUILD_DIR:-$top/build-web}
+dist=${ZORVA_WEB_DIST:-$top/dist}
+playwright_version=1.66.0
+
+bash "$top/tools/build-web.sh"
+
+missing=()
+for p in chromium npm; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+command -v npm >/dev/null && missing=("${missing[@]/npm}")
+read -r -a missing <<< "${missing[*]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+modules=$web_build/node
+if [ ! -f "$modules/node_modules/playwright-core/package.json" ] ||
+   ! grep -q "\"version\": \"$playwright_version\"" "$modules/node_modules/playwright-core/package.json"; then
+  mkdir -p "$modules"
+  npm install --prefix "$modules" --no-audit --no-fund --ignore-scripts "playwright-core@$playwright_version"
+fi
+
+cmake "$build" -DZORVA_WEB_DIST="$dist" -DZORVA_CHROMIUM="$(command -v chromium)" \
+  -DZORVA_NODE_MODULES="$modules/node_modules" >/dev/null
+cmake --build "$build" --target zorva-headless web_key_map_test -j "$(nproc)"
+cd "$build"
+ctest --output-on-failure -R '^web\.|WebKeyMap'
