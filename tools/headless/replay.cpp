@@ -130,7 +130,12 @@ bool PlanReplay(const std::vector<Command>& commands, ReplayPlan* plan, int* err
 }
 
 bool EnterScratchFolder(const ReplayPlan& plan, std::string* folder, std::string* reason) {
+#ifdef _WIN32
+    const char* base = std::getenv("TEMP");
+    if (!base || !*base) base = std::getenv("TMP");
+#else
     const char* base = std::getenv("TMPDIR");
+#endif
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/zorva-replay-XXXXXX";
     std::vector<char> path(pattern.begin(), pattern.end());
     path.push_back('\0');
