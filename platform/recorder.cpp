@@ -44,6 +44,12 @@ std::FILE* g_file = nullptr;
 // The stream's buffer: a frame's lines collect here and go out in one write.
 char g_buffer[1 << 16];
 char g_identity[128];
+// The clock reading at the last flush: lines go to the disk every tenth of
+// a second of play, so a crash loses at most that, and a frame costs no
+// system call of its own.
+uint32_t g_lastFlushTick = 0;
+bool g_flushedOnce = false;
+constexpr uint32_t kFlushEveryMs = 100;
 
 // Writes `size` bytes as hex digits.
 void WriteHex(const void* data, size_t size) {
@@ -84,6 +90,7 @@ bool StartRecording(const char* path) {
         return false;
     }
     std::setvbuf(g_file, g_buffer, _IOFBF, sizeof g_buffer);
+    g_flushedOnce = false;
     std::fprintf(g_file, "# A recorded game of ZORVA: replay it with zorva-headless --replay.\n");
     std::fprintf(g_file, "recording 1\nbuild %s\n", BuildIdentity());
     std::fflush(g_file);
@@ -175,8 +182,11 @@ void RecordDisplayLoss() {
 void RecordFrameTick(uint32_t tick) {
     if (!g_file) return;
     std::fprintf(g_file, "frame %u\n", tick);
-    // Once a frame: whatever happens next, the file holds this frame.
-    std::fflush(g_file);
+    if (!g_flushedOnce || tick - g_lastFlushTick >= kFlushEveryMs) {
+        std::fflush(g_file);
+        g_lastFlushTick = tick;
+        g_flushedOnce = true;
+    }
 }
 
 void RecordFileRead(const char* name, const void* data, size_t size, bool found) {

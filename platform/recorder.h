@@ -3,8 +3,9 @@
 // in the order it reads it, as a text file in the headless driver's script
 // language (see README, "Recorded games"). The host starts it before the
 // game and stops it after; the shared layers feed it. Lines are formatted
-// into a fixed buffer and flushed once a frame, so a crash keeps what
-// happened and recording allocates nothing during play.
+// into a fixed buffer and flushed every tenth of a second of play and at
+// every saved file, so a crash keeps what happened, and recording allocates
+// nothing during play.
 
 #include <cstddef>
 #include <cstdint>

@@ -45,14 +45,14 @@ void ObjectPool::UpdateObjects() {
         // An object removed here still moves, bounces and emits in this pass.
         if (o.lifetime > 0) {
             --o.lifetime;
-            if (o.lifetime == 0) o.active = 0;
+            if (o.lifetime == 0) FreeSlot(i);
         }
 
         o.elapsed = o.elapsed + TIME_STEP;
         o.x = o.vx * TIME_STEP + o.x;
         o.y = o.y - (o.vy * TIME_STEP - (GRAVITY * o.elapsed) * TIME_STEP);
 
-        if (o.y > kRemovalLine) o.active = 0;
+        if (o.y > kRemovalLine) FreeSlot(i);
 
         if ((o.x < kLeftWall && o.vx < 0.0) || (o.x > kRightWall && o.vx > 0.0))
             o.vx = o.vx * kBounceFactor;

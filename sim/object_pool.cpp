@@ -4,7 +4,7 @@
 
 #include "sim/animation.h"
 
-ObjectPool::ObjectPool() : slots{} { ClearPool(); }
+ObjectPool::ObjectPool() : slots{}, freeSlots(0), lowestFreeHint(0) { ClearPool(); }
 
 void ObjectPool::ClearPool() {
     for (int i = 0; i < OBJECT_POOL_SIZE; ++i) {
@@ -15,18 +15,20 @@ void ObjectPool::ClearPool() {
         o.x = static_cast<double>((20 * i) % 640 + 10);
         o.y = static_cast<double>(2 * i + 10);
     }
+    freeSlots = OBJECT_POOL_SIZE;
+    lowestFreeHint = 0;
 }
 
 int32_t ObjectPool::SpawnObject(double x, double y, double speed, double angleDegrees,
                                 int32_t kind, int32_t subtype, int32_t lifetime) {
-    int32_t slot = -1;
-    for (int i = 0; i < OBJECT_POOL_SIZE; ++i) {
-        if (slots[i].active == 0) {
-            slot = i;
-            break;
-        }
-    }
-    if (slot < 0) return -1;
+    // The lowest free slot, found from the hint: the same slot a search
+    // from slot 0 finds, without walking the slots known to be in use.
+    if (freeSlots <= 0) return -1;
+    int32_t slot = lowestFreeHint;
+    while (slot < OBJECT_POOL_SIZE && slots[slot].active != 0) ++slot;
+    if (slot >= OBJECT_POOL_SIZE) return -1;
+    --freeSlots;
+    lowestFreeHint = slot + 1;
 
     GameObject& o = slots[slot];
     o.lifetime = lifetime;
@@ -43,6 +45,14 @@ int32_t ObjectPool::SpawnObject(double x, double y, double speed, double angleDe
     // animTick is not reset: a reused slot keeps its predecessor's count.
     AssignAnimation(slot);
     return slot;
+}
+
+void ObjectPool::FreeSlot(int32_t slot) {
+    GameObject& o = slots[slot];
+    if (o.active == 0) return;
+    o.active = 0;
+    ++freeSlots;
+    if (slot < lowestFreeHint) lowestFreeHint = slot;
 }
 
 void ObjectPool::AssignAnimation(int32_t slot) {

@@ -1,7 +1,8 @@
 #pragma once
 // The fixed pool of everything that flies during a round. A new object takes
 // the lowest free slot; every pass runs in ascending slot order, and later
-// slots are drawn over earlier ones.
+// slots are drawn over earlier ones. Slots are freed through FreeSlot, which
+// keeps the count of free slots and the search's starting point true.
 
 #include <cstdint>
 
@@ -17,6 +18,10 @@ constexpr double DEGREES_PER_RADIAN = 57.29578;
 
 struct ObjectPool {
     GameObject slots[OBJECT_POOL_SIZE];
+    // Bookkeeping of the free slots, so that a spawn neither searches from
+    // slot 0 every time nor walks the whole pool when it is full.
+    int32_t freeSlots;      // slots with active == 0
+    int32_t lowestFreeHint; // no slot below this one is free
 
     ObjectPool();
 
@@ -25,6 +30,8 @@ struct ObjectPool {
     // The slot used, or -1 when every slot is in use.
     int32_t SpawnObject(double x, double y, double speed, double angleDegrees, int32_t kind,
                         int32_t subtype, int32_t lifetime);
+    // Frees a slot in use; a slot already free stays as it is.
+    void FreeSlot(int32_t slot);
     // Animation from kind and subtype, restarted at frame 0.
     void AssignAnimation(int32_t slot);
 

@@ -76,7 +76,8 @@ bool IsDebris(int32_t kind) {
 // A hit on a body part or a damaged body: what it sets free, then the object
 // is gone; returns its points. The slot is freed only after the spawns, so
 // no debris lands in it.
-int32_t BreakDebris(ObjectPool& pool, GameObject& o) {
+int32_t BreakDebris(ObjectPool& pool, int32_t slot) {
+    GameObject& o = pool.slots[slot];
     const double x = o.x;
     const double y = o.y;
     int32_t points;
@@ -95,7 +96,7 @@ int32_t BreakDebris(ObjectPool& pool, GameObject& o) {
         points = POINTS_DAMAGED_BODY;
         SpawnParts(pool, x, y, kLeglessParts);
     }
-    o.active = 0;
+    pool.FreeSlot(slot);
     return points;
 }
 
@@ -129,7 +130,7 @@ void ShatterObject(ObjectPool& pool, int32_t slot, int32_t type) {
             Spray(pool, x, y, kSlowSpray);
             Spray(pool, x, y, kFastSpray);
             // Freed only now, so none of its debris lands in its own slot.
-            o.active = 0;
+            pool.FreeSlot(slot);
             break;
         default:
             break;
@@ -154,7 +155,7 @@ ShotOutcome ResolveShot(ObjectPool& pool, double shotX, double shotY) {
         // Of the debris in the window only the first is hit, until a figure
         // hit clears the latch.
         if (hitLatch == 0 && IsDebris(o.kind) && inWindow) {
-            outcome.points += BreakDebris(pool, o);
+            outcome.points += BreakDebris(pool, slot);
             hitLatch = 1;
         }
         if (o.kind == KIND_FIGURE && inWindow) {

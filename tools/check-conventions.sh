@@ -67,7 +67,7 @@ while IFS= read -r src; do
   while IFS=: read -r line inc; do
     [ -z "$inc" ] && continue
     case "$inc" in
-      SDL*|SDL2/*) case "$src" in platform/sdl/*|tests/sdl/*|bench/*) ;; *) fail "layers: $src:$line includes <$inc> outside platform/sdl" ;; esac ;;
+      SDL*|SDL2/*) case "$src" in platform/sdl/*|tests/sdl/*|bench/*|tools/latency/*) ;; *) fail "layers: $src:$line includes <$inc> outside platform/sdl" ;; esac ;;
       windows.h|mmsystem.h|dwmapi.h|shellscalingapi.h)
                    case "$src" in platform/windows/*|tests/windows/*) ;; *) fail "layers: $src:$line includes <$inc> outside platform/windows" ;; esac ;;
       emscripten*) case "$src" in platform/web/*|tests/web/*) ;; *) fail "layers: $src:$line includes <$inc> outside platform/web" ;; esac ;;

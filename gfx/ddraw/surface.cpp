@@ -4,6 +4,7 @@
 
 #include "gfx/ddraw/ddraw.h"
 #include "gfx/ddraw/gdi_internal.h"
+#include "gfx/ddraw/keyed_copy.h"
 #include "platform/backend.h"
 #include "platform/fault.h"
 
@@ -25,14 +26,6 @@ void IDirectDrawSurface::MarkLost() { lost_ = true; }
 
 HRESULT IDirectDrawSurface::IsLost() const { return lost_ ? DDERR_SURFACELOST : DD_OK; }
 
-namespace {
-
-bool KeyHides(const DDCOLORKEY& key, uint8_t pixel) {
-    return pixel >= key.dwColorSpaceLowValue && pixel <= key.dwColorSpaceHighValue;
-}
-
-}  // namespace
-
 HRESULT IDirectDrawSurface::BltFast(int32_t x, int32_t y, IDirectDrawSurface* src,
                                     const RECT* srcRect, uint32_t flags) {
     if (!src || (flags & ~DDBLTFAST_SRCCOLORKEY) != 0) return DDERR_INVALIDPARAMS;
@@ -47,16 +40,24 @@ HRESULT IDirectDrawSurface::BltFast(int32_t x, int32_t y, IDirectDrawSurface* sr
         return DDERR_INVALIDRECT;
     const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) != 0;
     if (keyed && !src->hasKey_) return DDERR_NOCOLORKEY;
-    for (int64_t row = 0; row < h; ++row) {
-        const uint8_t* from = src->pixels_ + (r.top + row) * src->pitch_ + r.left;
-        uint8_t* to = pixels_ + (y + row) * pitch_ + x;
-        if (!keyed) {
-            std::memmove(to, from, static_cast<size_t>(w));
-            continue;
-        }
-        for (int64_t i = 0; i < w; ++i)
-            if (!KeyHides(src->key_, from[i])) to[i] = from[i];
+    if (w == 0 || h == 0) return DD_OK;
+    const uint8_t* from = src->pixels_ + r.top * src->pitch_ + r.left;
+    uint8_t* to = pixels_ + y * pitch_ + x;
+    if (!keyed) {
+        for (int64_t row = 0; row < h; ++row)
+            std::memmove(to + row * pitch_, from + row * src->pitch_, static_cast<size_t>(w));
+        return DD_OK;
     }
+    const keyed_copy::Rect rect{to, pitch_, from, src->pitch_, static_cast<size_t>(w),
+                                static_cast<size_t>(h)};
+    // A surface copied onto itself may read pixels the copy already wrote,
+    // which only the pixel-by-pixel order gives the same way every time.
+    if (src == this)
+        keyed_copy::CopyKeyedBytewise(rect, src->key_.dwColorSpaceLowValue,
+                                      src->key_.dwColorSpaceHighValue);
+    else
+        keyed_copy::CopyKeyed(rect, src->key_.dwColorSpaceLowValue,
+                              src->key_.dwColorSpaceHighValue);
     return DD_OK;
 }
 

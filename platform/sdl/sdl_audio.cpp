@@ -1,6 +1,8 @@
 // Audio output through SDL: one stereo 16-bit stream whose frames the game's
 // mixer writes from SDL's audio thread.
 
+#include "platform/sdl/sdl_audio.h"
+
 #include <SDL.h>
 
 #include "platform/backend.h"
@@ -11,16 +13,54 @@ SDL_AudioDeviceID g_device = 0;
 backend::AudioCallback g_callback = nullptr;
 void* g_user = nullptr;
 
-void SDLCALL FillStream(void*, Uint8* stream, int length) {
-    constexpr int kFrameBytes = 2 * static_cast<int>(sizeof(int16_t));
-    g_callback(g_user, reinterpret_cast<int16_t*>(stream), length / kFrameBytes);
+// Periods in a row whose every sample was 0; written by the audio thread.
+SDL_atomic_t g_silentPeriods;
+// The main thread holds the device's lock, so the audio thread waits.
+bool g_resting = false;
+constexpr int kQuietPeriodsBeforeRest = 4;
+
+bool AllZero(const int16_t* samples, int count) {
+    int16_t any = 0;
+    for (int i = 0; i < count; ++i) any |= samples[i];
+    return any == 0;
 }
 
-// About 12 ms of sound per callback: a shot is heard within a frame or so,
-// and the audio thread still wakes only ~90 times a second.
-Uint16 BufferFrames(int sampleRate) { return sampleRate > 24000 ? 512 : 256; }
+void SDLCALL FillStream(void*, Uint8* stream, int length) {
+    constexpr int kFrameBytes = 2 * static_cast<int>(sizeof(int16_t));
+    int16_t* samples = reinterpret_cast<int16_t*>(stream);
+    g_callback(g_user, samples, length / kFrameBytes);
+    if (AllZero(samples, length / static_cast<int>(sizeof(int16_t))))
+        SDL_AtomicAdd(&g_silentPeriods, 1);
+    else
+        SDL_AtomicSet(&g_silentPeriods, 0);
+}
+
+// 256 frames (5.8 ms at 44100 Hz) per callback: a shot reaches the device
+// within a few milliseconds of the click.
+Uint16 BufferFrames(int sampleRate) { return sampleRate > 24000 ? 256 : 128; }
 
 }  // namespace
+
+namespace sdlhost {
+
+// The audio thread takes the device's lock around every callback; holding
+// it parks that thread without a wake-up until it is let go. SDL's own
+// pause would keep the thread feeding silence to the device.
+bool RestAudioIfSilent() {
+    if (g_device == 0 || g_resting) return true;
+    if (SDL_AtomicGet(&g_silentPeriods) < kQuietPeriodsBeforeRest) return false;
+    SDL_LockAudioDevice(g_device);
+    g_resting = true;
+    return true;
+}
+
+void WakeAudio() {
+    if (!g_resting) return;
+    g_resting = false;
+    SDL_UnlockAudioDevice(g_device);
+}
+
+}  // namespace sdlhost
 
 namespace backend {
 
@@ -30,6 +70,7 @@ bool OpenAudio(int sampleRate, AudioCallback callback, void* user) {
 
     g_callback = callback;
     g_user = user;
+    SDL_AtomicSet(&g_silentPeriods, 0);
     SDL_AudioSpec want;
     SDL_zero(want);
     want.freq = sampleRate;
@@ -51,8 +92,11 @@ bool OpenAudio(int sampleRate, AudioCallback callback, void* user) {
     return true;
 }
 
+// The game is about to change what plays: a resting device runs again.
 void LockAudio() {
-    if (g_device != 0) SDL_LockAudioDevice(g_device);
+    if (g_device == 0) return;
+    sdlhost::WakeAudio();
+    SDL_LockAudioDevice(g_device);
 }
 
 void UnlockAudio() {
@@ -61,6 +105,9 @@ void UnlockAudio() {
 
 void CloseAudio() {
     if (g_device == 0) return;
+    // Closing waits for the audio thread, which must not be parked on the
+    // lock this thread holds.
+    sdlhost::WakeAudio();
     SDL_CloseAudioDevice(g_device);
     g_device = 0;
     g_callback = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/display_loss.h"
 #include "platform/host_events.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/text_bytes.h"
 #include "platform/sdl/window_mode.h"
@@ -91,21 +92,63 @@ void TranslateWaiting() {
     while (SDL_PollEvent(&e)) Translate(e);
 }
 
+// A press is worth a frame at once; motion is not, it comes too often.
+bool IsPress(const SDL_Event& e) {
+    return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN || e.type == SDL_QUIT;
+}
+
 }  // namespace
+
+namespace sdlhost {
+
+// Takes events as they come while waiting for the next frame's time, so the
+// frame reads input as late as it can; a button or key press ends the wait
+// so that its sound and its frame come without waiting for the refresh.
+bool WaitForFrameTime(uint64_t deadlineNs, uint64_t (*nowNs)()) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+    for (;;) {
+        const uint64_t now = nowNs();
+        if (now >= deadlineNs) return false;
+        const int ms = static_cast<int>((deadlineNs - now) / 1000000u);
+        if (ms == 0) return false;  // less than a millisecond: the caller sleeps it
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, ms)) continue;
+        Translate(e);
+        if (IsPress(e)) {
+            TranslateWaiting();
+            return true;
+        }
+    }
+}
+
+}  // namespace sdlhost
 
 namespace backend {
 
+// Called every turn: a game that runs frames has its sound device running.
 void PumpEvents() {
+    sdlhost::WakeAudio();
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     TranslateWaiting();
 }
 
+// Only the inactive game waits here. While its sound still plays, the wait
+// looks up now and then to rest the device once it has gone quiet; after
+// that it blocks until the next event.
 void WaitEvents() {
     SDL_Event e;
-    if (!SDL_WasInit(SDL_INIT_EVENTS) || !SDL_WaitEvent(&e)) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) {
         // Nothing to wait on: do not let a caller that loops here spin.
         SDL_Delay(10);
         return;
+    }
+    for (;;) {
+        if (sdlhost::RestAudioIfSilent()) {
+            if (SDL_WaitEvent(&e)) break;
+            SDL_Delay(10);
+            return;
+        }
+        if (SDL_WaitEventTimeout(&e, 50)) break;
     }
     Translate(e);
     TranslateWaiting();

@@ -1,7 +1,8 @@
 // The SDL window and presenter: a borderless window over the whole desktop,
-// a 640 x 480 streaming texture filled through the palette, scaled with
-// nearest-neighbour sampling into the frame the shared letterbox rule fits
-// to the window.
+// the frame scaled with nearest-neighbour sampling into the rectangle the
+// shared letterbox rule fits to the window. Where the host has OpenGL the
+// palette is applied on the GPU (gl_presenter); otherwise a 640 x 480
+// streaming texture is filled through the palette, row by changed row.
 
 #include <SDL.h>
 
@@ -12,7 +13,8 @@
 #include "platform/backend.h"
 #include "platform/host_events.h"
 #include "platform/sdl/bmp_file_header.h"
-#include "platform/sdl/palette_lut.h"
+#include "platform/sdl/frame_changes.h"
+#include "platform/sdl/gl_presenter.h"
 #include "platform/sdl/present_pacer.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/start_problem.h"
@@ -24,7 +26,7 @@ namespace {
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
-uint32_t g_argb[256];
+sdlhost::CpuFrameConverter g_converter;
 sdlhost::PresentPacer g_pacer(1000000000ull / 60, true);
 
 uint64_t MonotonicNs() {
@@ -70,7 +72,10 @@ void ConfigureScaling() {
 // display are more than the window's coordinates.
 SDL_Rect FrameInOutput() {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(g_renderer, &w, &h) != 0) SDL_GetWindowSize(g_window, &w, &h);
+    if (sdlhost::GlPresenterOpen())
+        SDL_GL_GetDrawableSize(g_window, &w, &h);
+    else if (SDL_GetRendererOutputSize(g_renderer, &w, &h) != 0)
+        SDL_GetWindowSize(g_window, &w, &h);
     const platform::FrameRect f = platform::FitFrame(w, h);
     return SDL_Rect{f.x, f.y, f.w, f.h};
 }
@@ -93,6 +98,7 @@ void SetIcon(const uint8_t* dib, size_t size) {
 }
 
 void DestroyAll() {
+    sdlhost::CloseGlPresenter();
     if (g_texture) SDL_DestroyTexture(g_texture);
     if (g_renderer) SDL_DestroyRenderer(g_renderer);
     if (g_window) SDL_DestroyWindow(g_window);
@@ -133,6 +139,8 @@ void UpdateScaling() {
 }
 
 void RecreateFrameTexture() {
+    GlPresenterForget();
+    g_converter.Forget();
     if (!g_renderer) return;
     if (g_texture) SDL_DestroyTexture(g_texture);
     CreateFrameTexture();
@@ -174,21 +182,30 @@ bool OpenHostWindow(const char* title, const uint8_t* iconBmp, size_t iconSize) 
     const Uint32 flags = SDL_WINDOW_HIDDEN | sdlhost::WindowFlagsForStart();
     const SDL_Rect place = sdlhost::WindowRectForStart(desktop);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    g_window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags);
+    // A display without OpenGL refuses the window that asks for it.
+    g_window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h,
+                                flags | SDL_WINDOW_OPENGL);
+    if (!g_window) g_window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags);
     if (!g_window) {
         sdlhost::NoteStartProblem("SDL could not open the game's window", SDL_GetError());
         return false;
     }
 
-    g_renderer = CreateRenderer(g_window);
-    if (!g_renderer || !CreateFrameTexture()) {
-        sdlhost::NoteStartProblem("SDL could not draw into the game's window", SDL_GetError());
-        DestroyAll();
-        return false;
+    bool vsync = false;
+    if (sdlhost::OpenGlPresenter(g_window)) {
+        vsync = sdlhost::GlPresenterWaits();
+    } else {
+        g_renderer = CreateRenderer(g_window);
+        if (!g_renderer || !CreateFrameTexture()) {
+            sdlhost::NoteStartProblem("SDL could not draw into the game's window",
+                                      SDL_GetError());
+            DestroyAll();
+            return false;
+        }
+        SDL_RendererInfo info;
+        vsync = SDL_GetRendererInfo(g_renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
-    SDL_RendererInfo info;
-    const bool vsync = SDL_GetRendererInfo(g_renderer, &info) == 0 &&
-                       (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     g_pacer = sdlhost::PresentPacer(1000000000ull / static_cast<uint64_t>(refreshHz), vsync);
     ConfigureScaling();
 
@@ -215,16 +232,25 @@ void CloseHostWindow() {
 void SetCursorVisible(bool) { SDL_ShowCursor(SDL_DISABLE); }
 
 void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
-    if (!g_renderer || !pixels || !palette) return;
-    if (!g_texture && !CreateFrameTexture()) return;
+    if (!pixels || !palette) return;
+    if (sdlhost::GlPresenterOpen()) {
+        sdlhost::GlPresent(pixels, pitch, palette, FrameInOutput());
+        return;
+    }
+    if (!g_renderer) return;
+    if (!g_texture) {
+        if (!CreateFrameTexture()) return;
+        g_converter.Forget();
+    }
 
-    sdlhost::BuildArgbTable(palette, g_argb);
-    void* texels = nullptr;
-    int texPitch = 0;
-    if (SDL_LockTexture(g_texture, nullptr, &texels, &texPitch) == 0) {
-        sdlhost::ConvertIndexedFrame(pixels, pitch, g_argb, static_cast<uint8_t*>(texels),
-                                     texPitch, kScreenWidth, kScreenHeight);
-        SDL_UnlockTexture(g_texture);
+    // Only the rows that changed are converted and uploaded; an unchanged
+    // frame with the same palette uploads nothing.
+    const sdlhost::RowSpan rows = g_converter.Convert(pixels, pitch, palette);
+    if (!rows.Empty()) {
+        const SDL_Rect area{0, rows.first, kScreenWidth, rows.end - rows.first};
+        if (SDL_UpdateTexture(g_texture, &area, g_converter.Argb() + rows.first * kScreenWidth,
+                              sdlhost::CpuFrameConverter::kPitchBytes) != 0)
+            g_converter.Forget();
     }
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
@@ -236,8 +262,10 @@ void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
 // A renderer with vsync already waited inside the present; the pacer only
 // steps in where presenting does not wait.
 void PaceFrame() {
-    if (!g_renderer) return;
-    if (const uint64_t wakeNs = g_pacer.AfterPresent(MonotonicNs())) SleepUntil(wakeNs);
+    if (!g_renderer && !sdlhost::GlPresenterOpen()) return;
+    if (const uint64_t wakeNs = g_pacer.AfterPresent(MonotonicNs())) {
+        if (!sdlhost::WaitForFrameTime(wakeNs, MonotonicNs)) SleepUntil(wakeNs);
+    }
 }
 
 }  // namespace backend

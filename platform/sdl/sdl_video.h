@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace sdlhost {
 
 // The game's window, or null when it is not open.
@@ -17,5 +19,10 @@ void UpdateScaling();
 
 // Makes sure the video subsystem runs; false when the host has no display.
 bool InitVideo();
+
+// Serves host events until the deadline (a monotonic time in ns, read by
+// nowNs) or until a press arrives, whichever is first (sdl_events.cpp).
+// True when a press ended the wait.
+bool WaitForFrameTime(uint64_t deadlineNs, uint64_t (*nowNs)());
 
 }  // namespace sdlhost

@@ -21,6 +21,19 @@ wait_for() {
     done
 }
 
+# Milliseconds of the game's own clock since its first frame, read from the
+# recording as it grows: the waits follow the game, not the machine's load.
+game_ms() {
+    local rec first last
+    rec=$(ls recordings/*.rec 2>/dev/null | head -1)
+    [ -n "$rec" ] || { echo 0; return; }
+    first=$(grep -m1 '^frame ' "$rec" | cut -d' ' -f2)
+    last=$(grep '^frame ' "$rec" | tail -1 | cut -d' ' -f2)
+    [ -n "$first" ] && [ -n "$last" ] || { echo 0; return; }
+    echo $(( (last - first + 4294967296) % 4294967296 ))
+}
+game_at_least() { [ "$(game_ms)" -ge "$1" ]; }
+
 if [ "${3:-}" = inner ]; then
     work=$4
     cd "$work" || exit 1
@@ -28,15 +41,18 @@ if [ "${3:-}" = inner ]; then
     pid=$!
     trap 'kill -KILL "$pid" 2>/dev/null' EXIT
     wait_for 30 xwininfo -name "$title" || fail "no window"
-    # The intro takes nine seconds; the menu follows.
-    sleep 11
+    # The intro takes nine seconds of the game's clock; the menu follows.
+    wait_for 60 game_at_least 9800 || fail "the intro did not end"
     xdotool mousemove 320 405 click 1
-    # The lead-in, then the round: shots over the launch area, each fifth
-    # followed by five reloads, until the round is over (110 s).
-    sleep 2.5
-    end=$((SECONDS + 114))
+    start=$(game_ms)
+    # The lead-in (two or three seconds), then the round: shots over the
+    # launch area, each fifth followed by five reloads. The round's 110
+    # seconds are counted by a clock that fires after more than a second,
+    # at the first frame after it, so they take up to 114 s.
+    wait_for 30 game_at_least $((start + 2500)) || fail "no lead-in"
     n=0
-    while [ $SECONDS -lt $end ]; do
+    while ! game_at_least $((start + 3000 + 112000)); do
+        [ $n -lt 3000 ] || fail "the round did not end"
         x=$((270 + (n * 37) % 100)); y=$((200 + (n * 53) % 220))
         xdotool mousemove $x $y click 1
         n=$((n + 1))
@@ -45,11 +61,12 @@ if [ "${3:-}" = inner ]; then
         fi
         sleep 0.15
     done
-    # The name entry.
-    sleep 1
+    # The name entry, safely after the round's end.
+    wait_for 30 game_at_least $((start + 3000 + 118000)) || fail "the game stopped"
     xdotool type --delay 80 "XTESTER"
     xdotool key Return
-    sleep 2
+    now=$(game_ms)
+    wait_for 30 game_at_least $((now + 2000)) || fail "the game stopped"
     xdotool key F12
     wait_for 10 bash -c "! kill -0 $pid" || fail "still running after F12"
     wait "$pid"; code=$?

@@ -135,7 +135,7 @@ TEST_F(MotionTest, ParticleInALaterSlotMovesInTheSamePass) {
     // A dot that lands in an earlier slot waits for the next pass.
     pool.ClearPool();
     for (int i = 0; i < 6; ++i) Place(KIND_BLOOD, BLOOD_DOT, 50, 50);
-    pool.slots[2].active = 0;
+    pool.FreeSlot(2);
     pool.slots[5].kind = KIND_BODY_PART;
     pool.slots[5].subtype = PART_LEG;
     pool.AssignAnimation(5);

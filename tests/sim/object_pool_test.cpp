@@ -7,6 +7,7 @@
 
 #include "sim/animation.h"
 #include "sim/object_pool.h"
+#include "sim/random.h"
 
 namespace {
 
@@ -39,11 +40,64 @@ TEST_F(PoolTest, FullPoolRefusesAndChangesNothing) {
 
 TEST_F(PoolTest, SpawnTakesTheLowestFreeSlot) {
     FillAll();
-    pool.slots[7].active = 0;
-    pool.slots[3].active = 0;
+    pool.FreeSlot(7);
+    pool.FreeSlot(3);
     EXPECT_EQ(pool.SpawnObject(0, 0, 0, 0, KIND_FIGURE, 0, 0), 3);
     EXPECT_EQ(pool.SpawnObject(0, 0, 0, 0, KIND_FIGURE, 0, 0), 7);
     EXPECT_EQ(pool.SpawnObject(0, 0, 0, 0, KIND_FIGURE, 0, 0), -1);
+}
+
+// The lowest free slot by a plain search from slot 0.
+int32_t LowestFreeByScan(const ObjectPool& p) {
+    for (int32_t i = 0; i < OBJECT_POOL_SIZE; ++i)
+        if (p.slots[i].active == 0) return i;
+    return -1;
+}
+
+// A crowded round: bodies and parts that bleed into a nearly full pool,
+// blood that expires and things that fall out, a few new figures every
+// step. After every step the count matches the slots, the hint has no free
+// slot below it, and a spawn takes the slot a search from 0 would.
+TEST_F(PoolTest, FreeCountAndHintFollowACrowdedRound) {
+    randomGenerator.seed = 1;
+    const int32_t kinds[][2] = {{KIND_HEADLESS, 0},         {KIND_LEGLESS, 0},
+                                {KIND_BODY_PART, PART_ARM}, {KIND_BLOOD, BLOOD_LARGE},
+                                {KIND_BLOOD, BLOOD_DOT},    {KIND_FIGURE, 0}};
+    for (int i = 0; i < 480; ++i) {
+        const int32_t* k = kinds[i % 6];
+        pool.SpawnObject(20 + (i * 37) % 600, 100 + (i * 53) % 390, 20 + i % 50, (i * 13) % 360,
+                         k[0], k[1], k[0] == KIND_BLOOD ? 1 + i % 40 : 0);
+    }
+    int sawFull = 0;
+    int sawFreeing = 0;
+    for (int step = 0; step < 400; ++step) {
+        const int32_t before = pool.freeSlots;
+        pool.UpdateObjects();
+        sawFreeing += pool.freeSlots > before ? 1 : 0;
+        ASSERT_EQ(pool.freeSlots, OBJECT_POOL_SIZE - pool.ActiveCount()) << "step " << step;
+        for (int32_t i = 0; i < pool.lowestFreeHint && i < OBJECT_POOL_SIZE; ++i)
+            ASSERT_EQ(pool.slots[i].active, 1) << "slot " << i << " below the hint, step " << step;
+        sawFull += pool.freeSlots == 0 ? 1 : 0;
+        for (int n = 0; n < 3; ++n) {
+            const int32_t expected = LowestFreeByScan(pool);
+            ASSERT_EQ(pool.SpawnObject(300, 480, 70, 60 + 20 * n, KIND_FIGURE, 0, 0), expected)
+                << "step " << step;
+        }
+    }
+    EXPECT_GT(sawFull, 0);     // the pool filled up on the way
+    EXPECT_GT(sawFreeing, 0);  // and slots came free again
+}
+
+// An object whose lifetime ends in the step it falls out is freed once.
+TEST_F(PoolTest, ExpiringAndFallingOutInOneStepFreesTheSlotOnce) {
+    const int32_t slot = pool.SpawnObject(100, 499.99, 10, 270, KIND_BLOOD, BLOOD_DOT, 1);
+    ASSERT_EQ(slot, 0);
+    pool.UpdateObjects();
+    EXPECT_EQ(pool.slots[0].active, 0);
+    EXPECT_EQ(pool.freeSlots, OBJECT_POOL_SIZE);
+    pool.FreeSlot(0);  // freeing a free slot changes nothing
+    EXPECT_EQ(pool.freeSlots, OBJECT_POOL_SIZE);
+    EXPECT_EQ(pool.SpawnObject(0, 0, 0, 0, KIND_FIGURE, 0, 0), 0);
 }
 
 TEST_F(PoolTest, LaunchAnglesUseTheShortenedDegreeFactor) {

@@ -58,7 +58,7 @@ TEST_P(ShotZoneTest, FigureAt100ScoresByZone) {
     // land below it, out of the loop's way, so only the zone scores.
     for (int i = 0; i < 10; ++i) Place(500.0, 100.0, KIND_FIGURE);
     ASSERT_EQ(Place(100.0, c.figureY, KIND_FIGURE), 10);
-    for (int i = 0; i < 10; ++i) pool.slots[i].active = 0;
+    for (int i = 0; i < 10; ++i) pool.FreeSlot(i);
 
     const ShotOutcome o = Shoot(c.shotX, c.shotY);
 
@@ -253,7 +253,7 @@ TEST_F(ShotTest, LoneFigureInSlot0HitInTheBodyAlsoLosesItsHead) {
 TEST_F(ShotTest, BodyHitWithItsPartsInEarlierSlotsHitsNothingMore) {
     for (int i = 0; i < 10; ++i) Place(500.0 + i, 100.0, KIND_FIGURE);
     ASSERT_EQ(Place(100.0, 300.0, KIND_FIGURE), 10);
-    for (int i = 0; i < 10; ++i) pool.slots[i].active = 0;  // free below the figure
+    for (int i = 0; i < 10; ++i) pool.FreeSlot(i);  // free below the figure
 
     Shoot(100.0, 293.0);
 

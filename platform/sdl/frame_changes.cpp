@@ -1,0 +1,54 @@
+#include "platform/sdl/frame_changes.h"
+
+#include <cstring>
+
+#include "platform/sdl/palette_lut.h"
+
+namespace sdlhost {
+
+RowSpan FrameChanges::TakeFrame(const uint8_t* pixels, int pitch) {
+    RowSpan span{kHeight, 0};
+    for (int y = 0; y < kHeight; ++y) {
+        const uint8_t* row = pixels + static_cast<long>(y) * pitch;
+        const bool differs = !haveFrame_ || std::memcmp(indices_[y], row, kWidth) != 0;
+        changed_[y] = differs ? 1 : 0;
+        if (!differs) continue;
+        std::memcpy(indices_[y], row, kWidth);
+        if (y < span.first) span.first = y;
+        span.end = y + 1;
+    }
+    haveFrame_ = true;
+    if (span.Empty()) span = RowSpan{0, 0};
+    return span;
+}
+
+bool FrameChanges::TakePalette(const backend::Rgb palette[256]) {
+    if (havePalette_ && std::memcmp(palette_, palette, sizeof palette_) == 0) return false;
+    std::memcpy(palette_, palette, sizeof palette_);
+    havePalette_ = true;
+    return true;
+}
+
+void FrameChanges::Forget() {
+    haveFrame_ = false;
+    havePalette_ = false;
+}
+
+RowSpan CpuFrameConverter::Convert(const uint8_t* pixels, int pitch,
+                                   const backend::Rgb palette[256]) {
+    const bool newPalette = changes_.TakePalette(palette);
+    RowSpan span = changes_.TakeFrame(pixels, pitch);
+    if (newPalette) {
+        BuildArgbTable(palette, table_);
+        span = RowSpan{0, FrameChanges::kHeight};
+    }
+    for (int y = span.first; y < span.end; ++y) {
+        if (!newPalette && !changes_.RowChanged(y)) continue;
+        ConvertIndexedFrame(changes_.Indices() + y * FrameChanges::kWidth, FrameChanges::kWidth,
+                            table_, reinterpret_cast<uint8_t*>(argb_[y]), kPitchBytes,
+                            FrameChanges::kWidth, 1);
+    }
+    return span;
+}
+
+}  // namespace sdlhost

@@ -1,0 +1,225 @@
+#include "platform/sdl/gl_presenter.h"
+
+#include <SDL_opengl.h>
+
+#include "platform/sdl/frame_changes.h"
+
+namespace sdlhost {
+
+namespace {
+
+// The palette goes up as it is kept: three bytes an entry.
+static_assert(sizeof(backend::Rgb) == 3, "palette entries are packed RGB");
+
+// The OpenGL 2.1 calls the presenter makes, looked up through SDL so that
+// the executable does not link the GL library itself.
+struct GlCalls {
+    PFNGLCREATESHADERPROC CreateShader;
+    PFNGLSHADERSOURCEPROC ShaderSource;
+    PFNGLCOMPILESHADERPROC CompileShader;
+    PFNGLGETSHADERIVPROC GetShaderiv;
+    PFNGLDELETESHADERPROC DeleteShader;
+    PFNGLCREATEPROGRAMPROC CreateProgram;
+    PFNGLATTACHSHADERPROC AttachShader;
+    PFNGLBINDATTRIBLOCATIONPROC BindAttribLocation;
+    PFNGLLINKPROGRAMPROC LinkProgram;
+    PFNGLGETPROGRAMIVPROC GetProgramiv;
+    PFNGLUSEPROGRAMPROC UseProgram;
+    PFNGLDELETEPROGRAMPROC DeleteProgram;
+    PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation;
+    PFNGLUNIFORM1IPROC Uniform1i;
+    PFNGLACTIVETEXTUREPROC ActiveTexture;
+    PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer;
+    PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray;
+    void(APIENTRY* GenTextures)(GLsizei, GLuint*);
+    void(APIENTRY* DeleteTextures)(GLsizei, const GLuint*);
+    void(APIENTRY* BindTexture)(GLenum, GLuint);
+    void(APIENTRY* TexParameteri)(GLenum, GLenum, GLint);
+    void(APIENTRY* TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
+                               const void*);
+    void(APIENTRY* TexSubImage2D)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum,
+                                  const void*);
+    void(APIENTRY* PixelStorei)(GLenum, GLint);
+    void(APIENTRY* Viewport)(GLint, GLint, GLsizei, GLsizei);
+    void(APIENTRY* ClearColor)(GLfloat, GLfloat, GLfloat, GLfloat);
+    void(APIENTRY* Clear)(GLbitfield);
+    void(APIENTRY* DrawArrays)(GLenum, GLint, GLsizei);
+    GLenum(APIENTRY* GetError)();
+};
+
+template <typename F>
+bool Load(F& f, const char* name) {
+    f = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+    return f != nullptr;
+}
+
+bool LoadCalls(GlCalls& g) {
+    return Load(g.CreateShader, "glCreateShader") && Load(g.ShaderSource, "glShaderSource") &&
+           Load(g.CompileShader, "glCompileShader") && Load(g.GetShaderiv, "glGetShaderiv") &&
+           Load(g.DeleteShader, "glDeleteShader") && Load(g.CreateProgram, "glCreateProgram") &&
+           Load(g.AttachShader, "glAttachShader") &&
+           Load(g.BindAttribLocation, "glBindAttribLocation") &&
+           Load(g.LinkProgram, "glLinkProgram") && Load(g.GetProgramiv, "glGetProgramiv") &&
+           Load(g.UseProgram, "glUseProgram") && Load(g.DeleteProgram, "glDeleteProgram") &&
+           Load(g.GetUniformLocation, "glGetUniformLocation") &&
+           Load(g.Uniform1i, "glUniform1i") && Load(g.ActiveTexture, "glActiveTexture") &&
+           Load(g.VertexAttribPointer, "glVertexAttribPointer") &&
+           Load(g.EnableVertexAttribArray, "glEnableVertexAttribArray") &&
+           Load(g.GenTextures, "glGenTextures") && Load(g.DeleteTextures, "glDeleteTextures") &&
+           Load(g.BindTexture, "glBindTexture") && Load(g.TexParameteri, "glTexParameteri") &&
+           Load(g.TexImage2D, "glTexImage2D") && Load(g.TexSubImage2D, "glTexSubImage2D") &&
+           Load(g.PixelStorei, "glPixelStorei") && Load(g.Viewport, "glViewport") &&
+           Load(g.ClearColor, "glClearColor") && Load(g.Clear, "glClear") &&
+           Load(g.DrawArrays, "glDrawArrays") && Load(g.GetError, "glGetError");
+}
+
+// The whole frame as two triangles; texture rows run top to bottom.
+const char* const kVertexShader =
+    "#version 120\n"
+    "attribute vec2 position;\n"
+    "varying vec2 uv;\n"
+    "void main() {\n"
+    "    uv = vec2(position.x + 1.0, 1.0 - position.y) * 0.5;\n"
+    "    gl_Position = vec4(position, 0.0, 1.0);\n"
+    "}\n";
+
+// The index, read without filtering, picks the centre of its palette texel.
+const char* const kFragmentShader =
+    "#version 120\n"
+    "uniform sampler2D indices;\n"
+    "uniform sampler2D palette;\n"
+    "varying vec2 uv;\n"
+    "void main() {\n"
+    "    float index = texture2D(indices, uv).r * 255.0;\n"
+    "    gl_FragColor = texture2D(palette, vec2((index + 0.5) / 256.0, 0.5));\n"
+    "}\n";
+
+const GLfloat kQuad[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+
+SDL_Window* g_window = nullptr;
+SDL_GLContext g_context = nullptr;
+GlCalls g_gl;
+GLuint g_program = 0;
+GLuint g_textures[2] = {0, 0};  // indices, palette
+bool g_waits = false;
+FrameChanges g_changes;
+
+GLuint Compile(GLenum type, const char* source) {
+    const GLuint shader = g_gl.CreateShader(type);
+    if (shader == 0) return 0;
+    g_gl.ShaderSource(shader, 1, &source, nullptr);
+    g_gl.CompileShader(shader);
+    GLint ok = GL_FALSE;
+    g_gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        g_gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool BuildProgram() {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vs == 0 || fs == 0) {
+        if (vs) g_gl.DeleteShader(vs);
+        if (fs) g_gl.DeleteShader(fs);
+        return false;
+    }
+    g_program = g_gl.CreateProgram();
+    g_gl.AttachShader(g_program, vs);
+    g_gl.AttachShader(g_program, fs);
+    g_gl.BindAttribLocation(g_program, 0, "position");
+    g_gl.LinkProgram(g_program);
+    g_gl.DeleteShader(vs);
+    g_gl.DeleteShader(fs);
+    GLint ok = GL_FALSE;
+    g_gl.GetProgramiv(g_program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) return false;
+    g_gl.UseProgram(g_program);
+    g_gl.Uniform1i(g_gl.GetUniformLocation(g_program, "indices"), 0);
+    g_gl.Uniform1i(g_gl.GetUniformLocation(g_program, "palette"), 1);
+    return true;
+}
+
+void MakeTexture(GLuint texture, GLenum unit, GLint format, int width, int height) {
+    g_gl.ActiveTexture(unit);
+    g_gl.BindTexture(GL_TEXTURE_2D, texture);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    g_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    g_gl.TexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0,
+                    format == GL_RGB ? GL_RGB : GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr);
+}
+
+bool SetUp() {
+    if (!LoadCalls(g_gl) || !BuildProgram()) return false;
+    g_gl.GenTextures(2, g_textures);
+    // Rows of indices are 640 bytes, palette entries 3: no row padding.
+    g_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    MakeTexture(g_textures[1], GL_TEXTURE1, GL_RGB, 256, 1);
+    MakeTexture(g_textures[0], GL_TEXTURE0, GL_LUMINANCE, FrameChanges::kWidth,
+                FrameChanges::kHeight);
+    g_gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kQuad);
+    g_gl.EnableVertexAttribArray(0);
+    g_gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    return g_gl.GetError() == GL_NO_ERROR;
+}
+
+}  // namespace
+
+bool OpenGlPresenter(SDL_Window* window) {
+    if (g_context || !window || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0)
+        return false;
+    g_context = SDL_GL_CreateContext(window);
+    if (!g_context) return false;
+    g_window = window;
+    if (SDL_GL_MakeCurrent(window, g_context) != 0 || !SetUp()) {
+        CloseGlPresenter();
+        return false;
+    }
+    g_waits = SDL_GL_SetSwapInterval(1) == 0;
+    g_changes.Forget();
+    return true;
+}
+
+void CloseGlPresenter() {
+    if (!g_context) return;
+    if (g_gl.DeleteTextures && g_textures[0]) g_gl.DeleteTextures(2, g_textures);
+    if (g_gl.DeleteProgram && g_program) g_gl.DeleteProgram(g_program);
+    g_textures[0] = g_textures[1] = 0;
+    g_program = 0;
+    SDL_GL_DeleteContext(g_context);
+    g_context = nullptr;
+    g_window = nullptr;
+}
+
+bool GlPresenterOpen() { return g_context != nullptr; }
+bool GlPresenterWaits() { return g_waits; }
+void GlPresenterForget() { g_changes.Forget(); }
+
+void GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256],
+               const SDL_Rect& frame) {
+    if (!g_context) return;
+    if (g_changes.TakePalette(palette)) {
+        g_gl.ActiveTexture(GL_TEXTURE1);
+        g_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGB, GL_UNSIGNED_BYTE,
+                           g_changes.Palette());
+        g_gl.ActiveTexture(GL_TEXTURE0);
+    }
+    const RowSpan rows = g_changes.TakeFrame(pixels, pitch);
+    if (!rows.Empty())
+        g_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, FrameChanges::kWidth,
+                           rows.end - rows.first, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+                           g_changes.Indices() + rows.first * FrameChanges::kWidth);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(g_window, &w, &h);
+    g_gl.Viewport(0, 0, w, h);
+    g_gl.Clear(GL_COLOR_BUFFER_BIT);
+    g_gl.Viewport(frame.x, h - (frame.y + frame.h), frame.w, frame.h);
+    g_gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    SDL_GL_SwapWindow(g_window);
+}
+
+}  // namespace sdlhost
