@@ -117,6 +117,11 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
         return true;
     }
     const std::vector<std::string> w = Words(line);
+    // A line of other blank characters (a form feed, say) holds no word.
+    if (w.empty()) {
+        *reason = "no command";
+        return false;
+    }
     const std::string& verb = w[0];
     const size_t args = w.size() - 1;
     auto need = [&](size_t n) {
