@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/game_flow.h"
+#include "app/globals.h"
 #include "app/screens.h"
 #include "fuzz/fuzz_input.h"
 #include "gfx/display.h"

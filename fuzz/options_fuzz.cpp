@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/globals.h"
 #include "fuzz/fuzz_input.h"
 #include "gfx/display.h"
 #include "gfx/sprites.h"
