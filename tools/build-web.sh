@@ -10,22 +10,7 @@ build=${ZORVA_WEB_BUILD_DIR:-$top/build-web}
 dist=${ZORVA_WEB_DIST:-$top/dist}
 budget=300000  # bytes, the whole page gzipped
 
-missing=()
-for p in emscripten nodejs gzip; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-# A node installed from elsewhere than Debian serves as well.
-if command -v node >/dev/null; then
-  missing=("${missing[@]/nodejs}")
-fi
-read -r -a missing <<< "${missing[*]}"
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash "$top/tools/deps.sh" web
 
 # Emscripten's JavaScript optimiser needs Debian's acorn module, which a node
 # not from Debian does not look for by itself.

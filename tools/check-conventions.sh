@@ -12,10 +12,11 @@ fail() {
   status=1
 }
 
-# 1. ZORVA is described as itself. The patterns are split so that this
+# 1. ZORVA is described as itself, and nothing speaks of the document it
+# is described in. The patterns are split so that this
 # script does not match itself.
 # A member of that name in code (a MessagePort's ".port") is not a description.
-words='the ori''ginal|(?<![.])\bpor''t(s|ed|ing)?\b|\brebuil''(t|d|ds|ding)\b|\brema''ke(s|d)?\b'
+words='the ori''ginal|(?<![.])\bpor''t(s|ed|ing)?\b|\brebuil''(t|d|ds|ding)\b|\brema''ke(s|d)?\b|\bspecifica''tion'
 files=$(git ls-files -- . ':!assets/*.bmp' ':!assets/*.wav' ':!*.png' ':!*.ico')
 while IFS= read -r hit; do
   [ -n "$hit" ] && fail "wording: $hit"

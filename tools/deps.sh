@@ -4,6 +4,9 @@
 #   tools/deps.sh          everything: the game, the tests, packaging, fuzzing
 #   tools/deps.sh game     only what building the game needs
 #   tools/deps.sh windows  the Windows cross build, its tests under Wine
+#   tools/deps.sh web      the browser build (Emscripten, node)
+#   tools/deps.sh browser  the browser tests (Chromium, npm)
+# A node or npm that did not come from Debian serves as well as Debian's.
 set -euo pipefail
 
 game=(build-essential cmake pkg-config libsdl2-dev)
@@ -21,15 +24,30 @@ windows=(
   xvfb xauth x11-utils xdotool imagemagick
 )
 
+web=(emscripten nodejs gzip)
+browser=(chromium npm)
+
 case "${1:-all}" in
   game) packages=("${game[@]}") ;;
   windows) packages=("${windows[@]}") ;;
+  web) packages=("${web[@]}") ;;
+  browser) packages=("${browser[@]}") ;;
   all) packages=("${game[@]}" "${tests[@]}") ;;
-  *) echo "usage: $0 [game|windows|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [game|windows|web|browser|all]" >&2; exit 2 ;;
 esac
+
+# The command that a package stands for where one from elsewhere will do.
+command_of() {
+  case "$1" in
+    nodejs) echo node ;;
+    npm) echo npm ;;
+  esac
+}
 
 missing=()
 for p in "${packages[@]}"; do
+  cmd=$(command_of "$p")
+  [ -n "$cmd" ] && command -v "$cmd" >/dev/null && continue
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
