@@ -9,6 +9,7 @@
 #include "app/frame.h"
 #include "app/globals.h"
 #include "app/win_main.h"
+#include "platform/backend.h"
 #include "platform/win32.h"
 
 namespace {
@@ -50,6 +51,15 @@ TurnResult GameTurn(bool mayWait) {
 }
 
 int GameEnd() { return g_exitCode; }
+
+int RunTurnsUntilQuit() {
+    for (;;) {
+        const TurnResult turn = GameTurn(true);
+        if (turn == TurnResult::Quit) break;
+        if (turn == TurnResult::Frame) backend::PaceFrame();
+    }
+    return GameEnd();
+}
 
 bool StoreNewResults() {
     uint8_t rows[HIGHSCORE_FILE_SIZE];

@@ -22,6 +22,11 @@ TurnResult GameTurn(bool mayWait);
 // The exit code (the one WM_QUIT carried, 0 when start-up failed).
 int GameEnd();
 
+// The blocking loop of a host that waits for its own events: turns until
+// the game quits, each shown frame paced to the display. Call after a
+// successful GameStart; returns GameEnd().
+int RunTurnsUntilQuit();
+
 // For hosts whose program can be closed without any exit handler running (a
 // browser tab): the game's files stored as they change, not only at the end.
 // Stores the highscore table when its rows differ from what was last read

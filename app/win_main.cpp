@@ -10,7 +10,6 @@
 #include "app/input.h"
 #include "gfx/bitmap.h"
 #include "gfx/display.h"
-#include "platform/backend.h"
 #include "sound/sound.h"
 #include "store/options.h"
 
@@ -62,12 +61,7 @@ int InitApplication(int cmdShow) {
 
 int WinMain() {
     if (!GameStart()) return GameEnd();
-    for (;;) {
-        const TurnResult turn = GameTurn(true);
-        if (turn == TurnResult::Quit) break;
-        if (turn == TurnResult::Frame) backend::PaceFrame();
-    }
-    return GameEnd();
+    return RunTurnsUntilQuit();
 }
 
 LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

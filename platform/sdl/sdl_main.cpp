@@ -35,12 +35,7 @@ int RunGame() {
                      reason ? reason : "the start-up steps failed");
         return code != 0 ? code : kStartFailed;
     }
-    for (;;) {
-        const TurnResult turn = GameTurn(true);
-        if (turn == TurnResult::Quit) break;
-        if (turn == TurnResult::Frame) backend::PaceFrame();
-    }
-    return GameEnd();
+    return RunTurnsUntilQuit();
 }
 
 }  // namespace
