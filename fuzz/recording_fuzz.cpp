@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/headless/replay.h"
-#include "tools/headless/script.h"
+#include "replay/replay.h"
+#include "replay/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

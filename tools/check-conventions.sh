@@ -31,8 +31,9 @@ allowed_for() {
     gfx/*)                echo "gfx platform" ;;
     sound/*)              echo "sound platform" ;;
     app/*)                echo "app sim gfx sound store platform" ;;
+    replay/*)             echo "replay platform store" ;;
     platform/sdl/*|platform/headless/*|platform/windows/*|platform/web/*|platform/posix/*)
-                          echo "platform app/game_main.h app/win_main.h" ;;
+                          echo "platform replay app/game_main.h app/win_main.h" ;;
     platform/*)           echo "platform" ;;
     *)                    echo "*" ;;
   esac

@@ -6,7 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/json.h"
+#include "platform/json_text.h"
 
 namespace {
 
@@ -114,16 +114,16 @@ void PaceFrame() {}
 
 void ShowMessageBox(const char* caption, const char* text) {
     std::fputs("{\"messagebox\":{\"caption\":", stdout);
-    headless::WriteJsonString(stdout, caption);
+    platform::WriteJsonString(stdout, caption);
     std::fputs(",\"text\":", stdout);
-    headless::WriteJsonString(stdout, text);
+    platform::WriteJsonString(stdout, text);
     std::fputs("}}\n", stdout);
     std::fflush(stdout);
 }
 
 void DebugOutput(const char* text) {
     std::fputs("{\"debug\":", stdout);
-    headless::WriteJsonString(stdout, text);
+    platform::WriteJsonString(stdout, text);
     std::fputs("}\n", stdout);
     std::fflush(stdout);
 }

@@ -17,6 +17,7 @@ void* g_user = nullptr;
 SDL_atomic_t g_silentPeriods;
 // The main thread holds the device's lock, so the audio thread waits.
 bool g_resting = false;
+bool g_keptClosed = false;
 constexpr int kQuietPeriodsBeforeRest = 4;
 
 bool AllZero(const int16_t* samples, int count) {
@@ -54,6 +55,8 @@ bool RestAudioIfSilent() {
     return true;
 }
 
+void KeepAudioClosed() { g_keptClosed = true; }
+
 void WakeAudio() {
     if (!g_resting) return;
     g_resting = false;
@@ -65,7 +68,7 @@ void WakeAudio() {
 namespace backend {
 
 bool OpenAudio(int sampleRate, AudioCallback callback, void* user) {
-    if (g_device != 0 || !callback || sampleRate <= 0) return false;
+    if (g_device != 0 || g_keptClosed || !callback || sampleRate <= 0) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
 
     g_callback = callback;

@@ -13,4 +13,8 @@ bool RestAudioIfSilent();
 // its sound buffers.
 void WakeAudio();
 
+// The game is told there is no sound device: a replay of a game that had
+// none plays the same way.
+void KeepAudioClosed();
+
 }  // namespace sdlhost

@@ -15,6 +15,7 @@
 #include "platform/sdl/bmp_file_header.h"
 #include "platform/sdl/frame_changes.h"
 #include "platform/sdl/gl_presenter.h"
+#include "platform/sdl/sdl_replay.h"
 #include "platform/sdl/present_pacer.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/start_problem.h"
@@ -262,6 +263,7 @@ void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
 // steps in where presenting does not wait.
 void PaceFrame() {
     if (!g_renderer && !sdlhost::GlPresenterOpen()) return;
+    if (sdlhost::Replaying()) return;  // each step of a replay waits for its frame's time
     if (const uint64_t wakeNs = g_pacer.AfterPresent(MonotonicNs())) {
         if (!sdlhost::WaitForFrameTime(wakeNs, MonotonicNs)) SleepUntil(wakeNs);
     }

@@ -8,7 +8,7 @@
 #include "app/round_stats.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/json.h"
+#include "platform/json_text.h"
 #include "platform/win32.h"
 #include "sim/drops.h"
 #include "sim/object_pool.h"
@@ -41,7 +41,7 @@ void PrintState(std::FILE* out) {
     char name[PLAYER_NAME_SIZE + 1];
     std::memcpy(name, gameFlow.playerName, PLAYER_NAME_SIZE);
     name[PLAYER_NAME_SIZE] = '\0';
-    headless::WriteJsonString(out, name);
+    platform::WriteJsonString(out, name);
     Field(out, "newEntryRow", gameFlow.newEntryRow);
     Field(out, "shells", roundStats.shells);
     Field(out, "score", roundStats.score);

@@ -11,16 +11,15 @@
 #include <vector>
 
 #include "app/win_main.h"
-#include "platform/display_loss.h"
 #include "platform/fault.h"
-#include "platform/host_events.h"
 #include "platform/headless/headless.h"
 #include "platform/resources.h"
-#include "platform/window.h"
 #include "platform/recorder.h"
+#include "platform/window.h"
+#include "replay/recorded_input.h"
+#include "replay/replay.h"
+#include "replay/script.h"
 #include "tools/headless/dump.h"
-#include "tools/headless/replay.h"
-#include "tools/headless/script.h"
 
 namespace {
 
@@ -62,18 +61,13 @@ void OnIdle(void* user) {
             return;
         }
         const Command& c = d.commands[d.next++];
-        const int x = static_cast<int>(c.a);
-        const int y = static_cast<int>(c.b);
+        const InputAct act = ActOutInput(c);
+        if (act == InputAct::Posted) return;
+        if (act == InputAct::Done) continue;
         switch (c.type) {
             case CommandType::Frame:
                 // One frame with the clock at the recorded reading.
                 headless::AdvanceTicks(static_cast<uint32_t>(c.a) - backend::Ticks());
-                return;
-            case CommandType::Press:
-                Post(WM_LBUTTONDOWN, 0, MakeMouseLParam(x, y));
-                return;
-            case CommandType::RightPress:
-                Post(WM_RBUTTONDOWN, 0, MakeMouseLParam(x, y));
                 return;
             case CommandType::Recording:
             case CommandType::Build:
@@ -87,35 +81,6 @@ void OnIdle(void* user) {
                 break;
             case CommandType::Advance:
                 headless::AdvanceTicks(static_cast<uint32_t>(c.a));
-                break;
-            // The pointer goes through the hosts' own entry: the headless
-            // window is exactly the screen, so positions are only clamped.
-            case CommandType::Move:
-                platform::PostMouseMove(x, y);
-                return;
-            case CommandType::Click:
-                platform::PostMouseButton(platform::MouseButton::Left, x, y);
-                return;
-            case CommandType::RightClick:
-                platform::PostMouseButton(platform::MouseButton::Right, x, y);
-                return;
-            case CommandType::Key:
-                Post(WM_KEYDOWN, static_cast<WPARAM>(c.a), 0);
-                return;
-            case CommandType::Type:
-                for (unsigned char byte : c.text) Post(WM_CHAR, byte, 0);
-                if (!c.text.empty()) return;
-                break;
-            case CommandType::Char:
-                Post(WM_CHAR, static_cast<WPARAM>(c.a), 0);
-                return;
-            case CommandType::Activate:
-                Post(WM_ACTIVATEAPP, static_cast<WPARAM>(c.a), 0);
-                return;
-            case CommandType::LoseSurfaces:
-                // The same report a host makes when its display device
-                // takes the surfaces' memory away.
-                platform::ReportDisplayLoss();
                 break;
             case CommandType::Shot:
                 if (!WriteFrameBmp(c.text.c_str()))
@@ -132,6 +97,8 @@ void OnIdle(void* user) {
                 Post(WM_CLOSE, 0, 0);
                 d.ending = true;
                 return;
+            default:
+                break;  // input, acted out above
         }
     }
 }
@@ -221,32 +188,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::stringstream source;
-    if (scriptPath) {
-        std::ifstream file(scriptPath, std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "zorva-headless: cannot read %s\n", scriptPath);
-            return 2;
-        }
-        source << file.rdbuf();
-    } else {
-        source << std::cin.rdbuf();
-    }
     int errorLine = 0;
     std::string reason;
-    if (!ParseScript(source.str(), &driver.commands, &errorLine, &reason)) {
-        if (driver.replaying)
-            std::fprintf(stderr, "zorva-headless: %s: line %d: %s\n", scriptPath, errorLine,
-                         reason.c_str());
-        else
-            std::fprintf(stderr, "zorva-headless: line %d: %s\n", errorLine, reason.c_str());
-        return 2;
-    }
-
     if (driver.replaying) {
-        if (!PlanReplay(driver.commands, &driver.plan, &errorLine, &reason)) {
-            std::fprintf(stderr, "zorva-headless: %s: line %d: %s\n", scriptPath, errorLine,
-                         reason.c_str());
+        if (!LoadRecording(scriptPath, &driver.commands, &driver.plan, &reason)) {
+            std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
             return 2;
         }
         if (driver.plan.build != platform::BuildIdentity())
@@ -256,6 +202,21 @@ int main(int argc, char** argv) {
         if (!driver.plan.soundDevice) headless::SetSoundDevice(false);
         if (driver.plan.hasFrame) startTick = driver.plan.firstFrame;
     } else {
+        std::stringstream source;
+        if (scriptPath) {
+            std::ifstream file(scriptPath, std::ios::binary);
+            if (!file) {
+                std::fprintf(stderr, "zorva-headless: cannot read %s\n", scriptPath);
+                return 2;
+            }
+            source << file.rdbuf();
+        } else {
+            source << std::cin.rdbuf();
+        }
+        if (!ParseScript(source.str(), &driver.commands, &errorLine, &reason)) {
+            std::fprintf(stderr, "zorva-headless: line %d: %s\n", errorLine, reason.c_str());
+            return 2;
+        }
         for (const Command& c : driver.commands) {
             if (c.type == CommandType::Recording) {
                 std::fprintf(stderr, "zorva-headless: line %d: a recording: play it with --replay "

@@ -1,4 +1,4 @@
-#include "tools/headless/replay.h"
+#include "replay/replay.h"
 
 #include <sys/stat.h>
 #ifdef _WIN32
@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
-#include "platform/headless/json.h"
+#include "platform/json_text.h"
 #include "platform/recorder.h"
 #include "store/highscore_table.h"
 #include "store/options.h"
@@ -75,7 +77,7 @@ std::string RowName(const std::vector<uint8_t>& b, int row) {
 
 void PrintRow(std::FILE* out, const std::vector<uint8_t>& b, int row) {
     std::fputs("{\"name\":", out);
-    headless::WriteJsonString(out, RowName(b, row).c_str());
+    platform::WriteJsonString(out, RowName(b, row).c_str());
     std::fprintf(out, ",\"kills\":%d,\"points\":%d}", Int32At(b, kKillsOffset + 4 * row),
                  Int32At(b, kPointsOffset + 4 * row));
 }
@@ -126,6 +128,25 @@ bool PlanReplay(const std::vector<Command>& commands, ReplayPlan* plan, int* err
         }
     }
     *errorLine = 0;
+    return true;
+}
+
+bool LoadRecording(const char* path, std::vector<Command>* commands, ReplayPlan* plan,
+                   std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = std::string("cannot read ") + path;
+        return false;
+    }
+    std::stringstream source;
+    source << file.rdbuf();
+    int line = 0;
+    std::string reason;
+    if (!ParseScript(source.str(), commands, &line, &reason) ||
+        !PlanReplay(*commands, plan, &line, &reason)) {
+        *error = std::string(path) + ": line " + std::to_string(line) + ": " + reason;
+        return false;
+    }
     return true;
 }
 
@@ -185,7 +206,7 @@ void RemoveScratchFolder(const std::string& folder) {
 bool VerifyWrittenFiles(const ReplayPlan& plan, std::FILE* out) {
     auto report = [&](bool same, const std::string& what) {
         std::fprintf(out, "{\"verify\":%s,\"detail\":", same ? "true" : "false");
-        headless::WriteJsonString(out, what.c_str());
+        platform::WriteJsonString(out, what.c_str());
         std::fputs("}\n", out);
         return same;
     };

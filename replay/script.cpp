@@ -1,4 +1,4 @@
-#include "tools/headless/script.h"
+#include "replay/script.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "platform/headless/json.h"
+#include "platform/json_text.h"
 
-namespace headless {
+namespace platform {
 
 void WriteJsonString(std::FILE* out, const char* s) {
     std::fputc('"', out);
@@ -20,4 +20,4 @@ void WriteJsonString(std::FILE* out, const char* s) {
     std::fputc('"', out);
 }
 
-}  // namespace headless
+}  // namespace platform

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/headless/script.h"
+#include "replay/script.h"
 
 struct RecordedFile {
     std::string name;
@@ -32,6 +32,11 @@ struct ReplayPlan {
 // gathers its facts. On failure: the line and a reason.
 bool PlanReplay(const std::vector<Command>& commands, ReplayPlan* plan, int* errorLine,
                 std::string* reason);
+
+// Reads the recording at `path` and checks it with PlanReplay. On failure
+// `error` says why, naming the file and, for a bad line, its number.
+bool LoadRecording(const char* path, std::vector<Command>* commands, ReplayPlan* plan,
+                   std::string* error);
 
 // Makes a fresh private folder under the system's temporary folder, enters
 // it and lays out the recorded start-up files there.

@@ -1,0 +1,113 @@
+// The player a window replay is fed by: each step gives the game exactly
+// the next thing the recording holds, the recorded messages as the game
+// took them from its queue and each frame with its recorded clock.
+
+#include "replay/recording_player.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/win32.h"
+#include "platform/window.h"
+
+namespace {
+
+// A window whose procedure never runs here; the test reads the queue.
+LRESULT IgnoreMessages(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+void OpenWindow() {
+    if (platform::MainWindow()) return;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = IgnoreMessages;
+    wc.lpszClassName = "RecordingPlayerTest";
+    RegisterClassA(&wc);
+    CreateWindowExA(0, "RecordingPlayerTest", "", WS_POPUP, 0, 0, 640, 480);
+}
+
+std::vector<Command> Parse(const std::string& text) {
+    std::vector<Command> commands;
+    int line = 0;
+    std::string reason;
+    EXPECT_TRUE(ParseScript(text, &commands, &line, &reason)) << "line " << line << ": " << reason;
+    return commands;
+}
+
+// Takes the one message a step posted.
+MSG TakeMessage() {
+    MSG msg{};
+    // Never GetMessage on an empty queue: it would wait for good.
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        ADD_FAILURE() << "no message";
+        return msg;
+    }
+    GetMessageA(&msg, nullptr, 0, 0);
+    EXPECT_FALSE(PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE)) << "more than one message";
+    return msg;
+}
+
+TEST(RecordingPlayer, GivesMessagesAndFramesInTheRecordedOrder) {
+    OpenWindow();
+    ASSERT_NE(platform::MainWindow(), nullptr);
+    const std::vector<Command> commands = Parse(
+        "recording 1\n"
+        "build zorva test\n"
+        "file - ZORVA Highscore\n"
+        "sound 1\n"
+        "frame 4294967290\n"
+        "move 12 34\n"
+        "press 12 34\n"
+        "lose-surfaces\n"
+        "frame 10\n"
+        "rpress 5 6\n"
+        "key 123\n"
+        "char 65\n"
+        "activate 0\n"
+        "quit\n"
+        "wrote 01000000 ZORVA Optionen\n"
+        "end\n");
+    RecordingPlayer player(commands);
+
+    struct Expected {
+        ReplayStep::Kind kind;
+        uint32_t tick;   // for a frame
+        UINT message;    // for input
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    using K = ReplayStep::Kind;
+    const Expected expected[] = {
+        {K::Frame, 4294967290u, 0, 0, 0},
+        {K::InputPosted, 0, WM_MOUSEMOVE, 0, MakeMouseLParam(12, 34)},
+        {K::InputPosted, 0, WM_LBUTTONDOWN, 0, MakeMouseLParam(12, 34)},
+        // The display loss is acted out without a message; the clock wraps.
+        {K::Frame, 10u, 0, 0, 0},
+        {K::InputPosted, 0, WM_RBUTTONDOWN, 0, MakeMouseLParam(5, 6)},
+        {K::InputPosted, 0, WM_KEYDOWN, 123, 0},
+        {K::InputPosted, 0, WM_CHAR, 65, 0},
+        {K::InputPosted, 0, WM_ACTIVATEAPP, 0, 0},
+        {K::InputPosted, 0, WM_CLOSE, 0, 0},
+        {K::End, 0, 0, 0, 0},
+        {K::End, 0, 0, 0, 0},  // and stays at the end
+    };
+    int index = 0;
+    for (const Expected& want : expected) {
+        SCOPED_TRACE("step " + std::to_string(index++));
+        const ReplayStep step = player.Next();
+        ASSERT_EQ(step.kind, want.kind);
+        if (want.kind == K::Frame) {
+            EXPECT_EQ(step.tick, want.tick);
+        }
+        if (want.kind != K::InputPosted) {
+            EXPECT_FALSE(PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE));
+            continue;
+        }
+        const MSG msg = TakeMessage();
+        EXPECT_EQ(msg.message, want.message);
+        EXPECT_EQ(msg.wParam, want.wParam);
+        EXPECT_EQ(msg.lParam, want.lParam);
+    }
+}
+
+}  // namespace
