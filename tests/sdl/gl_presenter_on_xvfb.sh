@@ -9,4 +9,4 @@ for tool in xvfb-run xauth; do
     command -v $tool >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
 done
 exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
-    xvfb-run -a -s "-screen 0 1400x1100x24 -nolisten tcp" "$@"
+    xvfb-run -a -s "-screen 0 1700x1100x24 -nolisten tcp" "$@"

@@ -2,7 +2,9 @@
 // presented through GlPresent on a real OpenGL window, the back buffer is
 // read at the moment the presenter swaps it, and every pixel of the window
 // is compared with the CPU converter's ARGB copy of the same frame and
-// palette (black outside the frame's rectangle).
+// palette (black outside the frame's rectangle); at a scale that is no
+// whole number, with SDL's software scaling of that copy, as the CPU path
+// shows it.
 //
 // The back buffer is read just before the swap: the link wraps
 // SDL_GL_SwapWindow (-Wl,--wrap, see CMakeLists.txt), so the presenter runs
@@ -179,6 +181,50 @@ struct Layout {
 const Layout kExact{"Exact", kW, kH, {0, 0, kW, kH}};
 const Layout kBars{"Bars", 700, 500, {37, 5, kW, kH}};
 const Layout kTwice{"Twice", 1301, 1003, {10, 21, 2 * kW, 2 * kH}};
+// The scales the letterbox gives on common desktops below twice the frame:
+// 1280 x 720 (1.5, where pixel centres fall on the lines between game
+// pixels), 1366 x 768 (1.6) and 1600 x 900 (1.875). (At odd frame widths
+// such as 1279 SDL's 16.16 fixed-point stepping drifts by a few lines from
+// the exact centres the presenter uses, so those are no reference.)
+const Layout kHalf{"OneAndAHalf", 1280, 720, {160, 0, 960, 720}};
+const Layout kSixth{"OnePointSix", 1366, 768, {171, 0, 1024, 768}};
+const Layout kEighths{"FifteenEighths", 1600, 900, {200, 0, 1200, 900}};
+
+bool WholeScale(const SDL_Rect& f) {
+    return f.w % kW == 0 && f.h % kH == 0 && f.w / kW == f.h / kH;
+}
+
+// What the CPU path shows when SDL scales in software: the converter's ARGB
+// frame as a texture, copied into the rectangle on black, nearest sampled.
+// XRGB rows, top first; empty when SDL fails.
+std::vector<uint32_t> SoftwareScaled(const uint32_t* argb, const Layout& layout) {
+    std::vector<uint32_t> out;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SDL_Texture* texture =
+        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, kW, kH)
+                 : nullptr;
+    if (texture && SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest) == 0 &&
+        SDL_UpdateTexture(texture, nullptr, argb, kW * 4) == 0 &&
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255) == 0 && SDL_RenderClear(renderer) == 0 &&
+        SDL_RenderCopy(renderer, texture, nullptr, &layout.frame) == 0) {
+        SDL_RenderPresent(renderer);
+        out.resize(static_cast<size_t>(layout.width) * layout.height);
+        for (int y = 0; y < layout.height; ++y) {
+            const uint8_t* bytes = static_cast<const uint8_t*>(surface->pixels);
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(bytes + static_cast<size_t>(y) * surface->pitch);
+            for (int x = 0; x < layout.width; ++x)
+                out[static_cast<size_t>(y) * layout.width + x] = row[x] & 0xFFFFFFu;
+        }
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    return out;
+}
 
 class GlPresenterTest : public ::testing::Test {
 protected:
@@ -214,10 +260,21 @@ protected:
         return MatchesCpu();
     }
 
+    // At a whole scale every game pixel is a square block of its colour; at
+    // any other scale the picture is the one SDL's software scaling makes.
     ::testing::AssertionResult MatchesCpu() const {
         const Capture& c = g_capture;
         const SDL_Rect& f = layout_.frame;
+        const bool whole = WholeScale(f);
         const int scale = f.w / kW;
+        std::vector<uint32_t> scaled;
+        if (!whole) {
+            scaled = SoftwareScaled(cpu_->Argb(), layout_);
+            if (scaled.empty())
+                return ::testing::AssertionFailure() << "SDL did not scale: " << SDL_GetError();
+        }
+        if (c.width != layout_.width || c.height != layout_.height)
+            return ::testing::AssertionFailure() << "read back " << c.width << "x" << c.height;
         int wrong = 0;
         std::ostringstream first;
         for (int y = 0; y < c.height; ++y) {
@@ -225,7 +282,10 @@ protected:
             for (int x = 0; x < c.width; ++x) {
                 uint32_t want = 0;  // the bars are black
                 const bool inFrame = x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h;
-                if (inFrame) want = cpu_->Argb()[((y - f.y) / scale) * kW + (x - f.x) / scale];
+                if (!whole)
+                    want = scaled[static_cast<size_t>(y) * c.width + x];
+                else if (inFrame)
+                    want = cpu_->Argb()[((y - f.y) / scale) * kW + (x - f.x) / scale];
                 const uint32_t got = static_cast<uint32_t>(row[x * 4]) << 16 |
                                      static_cast<uint32_t>(row[x * 4 + 1]) << 8 | row[x * 4 + 2];
                 if (got == (want & 0xFFFFFFu)) continue;
@@ -276,7 +336,7 @@ TEST_P(GlPresenterStill, MatchesTheCpuConversion) {
 
 std::vector<StillCase> StillCases() {
     std::vector<StillCase> cases;
-    for (const Layout* l : {&kExact, &kBars, &kTwice})
+    for (const Layout* l : {&kExact, &kBars, &kTwice, &kHalf, &kSixth, &kEighths})
         for (Pattern p : {Pattern::SweepRamp, Pattern::SweepEnds, Pattern::RandomRandom})
             cases.push_back({p, l});
     return cases;
@@ -391,9 +451,15 @@ const char* Unusable() {
         SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &r);
         SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &g);
         SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &b);
-        if (r < 8 || g < 8 || b < 8) why = "fewer than eight bits a channel";
-        else if (!LoadReadCalls()) why = "no glReadPixels";
-        else std::printf("OpenGL renderer: %s\n", reinterpret_cast<const char*>(g_read.GetString(GL_RENDERER)));
+        if (r < 8 || g < 8 || b < 8) {
+            why = "fewer than eight bits a channel";
+        } else if (!LoadReadCalls()) {
+            why = "no glReadPixels";
+        } else {
+            const GLubyte* renderer = g_read.GetString(GL_RENDERER);
+            std::printf("OpenGL renderer: %s\n",
+                        renderer ? reinterpret_cast<const char*>(renderer) : "?");
+        }
         sdlhost::CloseGlPresenter();
     }
     SDL_DestroyWindow(window);
