@@ -12,7 +12,7 @@ set -euo pipefail
 game=(build-essential cmake pkg-config libsdl2-dev)
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth x11-utils xdotool
+  xvfb xauth x11-utils xdotool libgl1-mesa-dri
   desktop-file-utils appstream
   clang libclang-rt-14-dev
 )

@@ -28,6 +28,7 @@ struct GlCalls {
     PFNGLDELETEPROGRAMPROC DeleteProgram;
     PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation;
     PFNGLUNIFORM1IPROC Uniform1i;
+    PFNGLUNIFORM4FPROC Uniform4f;
     PFNGLACTIVETEXTUREPROC ActiveTexture;
     PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer;
     PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray;
@@ -62,7 +63,8 @@ bool LoadCalls(GlCalls& g) {
            Load(g.LinkProgram, "glLinkProgram") && Load(g.GetProgramiv, "glGetProgramiv") &&
            Load(g.UseProgram, "glUseProgram") && Load(g.DeleteProgram, "glDeleteProgram") &&
            Load(g.GetUniformLocation, "glGetUniformLocation") &&
-           Load(g.Uniform1i, "glUniform1i") && Load(g.ActiveTexture, "glActiveTexture") &&
+           Load(g.Uniform1i, "glUniform1i") &&
+           Load(g.Uniform4f, "glUniform4f") && Load(g.ActiveTexture, "glActiveTexture") &&
            Load(g.VertexAttribPointer, "glVertexAttribPointer") &&
            Load(g.EnableVertexAttribArray, "glEnableVertexAttribArray") &&
            Load(g.GenTextures, "glGenTextures") && Load(g.DeleteTextures, "glDeleteTextures") &&
@@ -73,25 +75,45 @@ bool LoadCalls(GlCalls& g) {
            Load(g.DrawArrays, "glDrawArrays") && Load(g.GetError, "glGetError");
 }
 
-// The whole frame as two triangles; texture rows run top to bottom.
+// The whole frame as two triangles.
 const char* const kVertexShader =
     "#version 120\n"
     "attribute vec2 position;\n"
-    "varying vec2 uv;\n"
     "void main() {\n"
-    "    uv = vec2(position.x + 1.0, 1.0 - position.y) * 0.5;\n"
     "    gl_Position = vec4(position, 0.0, 1.0);\n"
     "}\n";
 
-// The index, read without filtering, picks the centre of its palette texel.
+// Each drawable pixel shows the game pixel under its centre; a centre on the
+// line between two game pixels shows the upper or left one, as SDL's
+// software scaling does. The pixel is worked out from the fragment's own
+// position in whole numbers (exact in a float up to 2^24): texture
+// coordinates interpolated across the two triangles round such a centre
+// differently on either side of the diagonal, and at a scale like 1.5 the
+// rows of the picture stepped by one along it.
+// frame: left edge and top edge in drawable pixels (origin bottom left),
+// width and height.
 const char* const kFragmentShader =
     "#version 120\n"
     "uniform sampler2D indices;\n"
     "uniform sampler2D palette;\n"
-    "varying vec2 uv;\n"
+    "uniform vec4 frame;\n"
+    // The game pixel whose span holds the centre `twice` / 2 (in drawable
+    // pixels from the frame's edge) of a frame `size` pixels long showing
+    // `pixels` game pixels: the largest q with q * 2 * size < twice * pixels.
+    "float Source(float twice, float size, float pixels) {\n"
+    "    float n = twice * pixels;\n"
+    "    float d = 2.0 * size;\n"
+    "    float q = floor(n / d);\n"
+    "    if (q * d >= n) q -= 1.0;\n"
+    "    if ((q + 1.0) * d < n) q += 1.0;\n"
+    "    return clamp(q, 0.0, pixels - 1.0);\n"
+    "}\n"
     "void main() {\n"
-    "    float index = texture2D(indices, uv).r * 255.0;\n"
-    "    gl_FragColor = texture2D(palette, vec2((index + 0.5) / 256.0, 0.5));\n"
+    "    float x = Source(2.0 * (gl_FragCoord.x - frame.x), frame.z, 640.0);\n"
+    "    float y = Source(2.0 * (frame.y - gl_FragCoord.y), frame.w, 480.0);\n"
+    "    float index = texture2D(indices, vec2((x + 0.5) / 640.0, (y + 0.5) / 480.0)).r;\n"
+    // The index, read without filtering, picks the centre of its palette texel.
+    "    gl_FragColor = texture2D(palette, vec2((index * 255.0 + 0.5) / 256.0, 0.5));\n"
     "}\n";
 
 const GLfloat kQuad[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
@@ -100,6 +122,7 @@ SDL_Window* g_window = nullptr;
 SDL_GLContext g_context = nullptr;
 GlCalls g_gl;
 GLuint g_program = 0;
+GLint g_frameUniform = -1;
 GLuint g_textures[2] = {0, 0};  // indices, palette
 bool g_waits = false;
 FrameChanges g_changes;
@@ -139,7 +162,8 @@ bool BuildProgram() {
     g_gl.UseProgram(g_program);
     g_gl.Uniform1i(g_gl.GetUniformLocation(g_program, "indices"), 0);
     g_gl.Uniform1i(g_gl.GetUniformLocation(g_program, "palette"), 1);
-    return true;
+    g_frameUniform = g_gl.GetUniformLocation(g_program, "frame");
+    return g_frameUniform >= 0;
 }
 
 void MakeTexture(GLuint texture, GLenum unit, GLint format, int width, int height) {
@@ -218,6 +242,9 @@ void GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256]
     g_gl.Viewport(0, 0, w, h);
     g_gl.Clear(GL_COLOR_BUFFER_BIT);
     g_gl.Viewport(frame.x, h - (frame.y + frame.h), frame.w, frame.h);
+    g_gl.Uniform4f(g_frameUniform, static_cast<GLfloat>(frame.x),
+                   static_cast<GLfloat>(h - frame.y), static_cast<GLfloat>(frame.w),
+                   static_cast<GLfloat>(frame.h));
     g_gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     SDL_GL_SwapWindow(g_window);
 }
