@@ -6,9 +6,10 @@
 # 1. --verify of the recording exits 0, says "verify":true, and prints the
 #    very highscore list the recording's last saved table holds (decoded
 #    here from its hex, not taken from the driver).
-# 2. A copy whose saved table gives the first row one point more is refused:
-#    exit 1, "verify":false, and the detail names that row both ways.
-# 3. The recording with CR LF line ends verifies too.
+# 2. A copy whose saved table gives the first row one point more, and whose
+#    lines end in CR LF (as an editor or a checkout on Windows may leave
+#    them), is refused: exit 1, "verify":false, the detail names that row
+#    both ways, and the replay still reached the recorded list.
 # The driver's standard output may end its lines in CR LF (Windows).
 set -euo pipefail
 recording=$(realpath "$1")
@@ -98,29 +99,22 @@ else
 fi
 
 # 2. The same recording with the first row's points raised by one in its
-# last saved table: the replay cannot reach that, and must say so.
+# last saved table, and CR LF line ends: the replay reads it as it reads
+# the recording, cannot reach that table, and must say so.
 altered=$(printf '%08x' $((first_points + 1)))
 altered=${altered:6:2}${altered:4:2}${altered:2:2}${altered:0:2}
 changed=${table:0:480}$altered${table:488}
 tr -d '\r' <"$recording" | awk -v old="$table" -v new="$changed" '
-  $1 == "wrote" && $2 == old && !done { sub(old, new); done = 1 } { print }' >"$work/altered.rec"
-grep -q "^wrote $changed ZORVA Highscore$" "$work/altered.rec" || fail "the altered copy was not made"
+  $1 == "wrote" && $2 == old && !done { sub(old, new); done = 1 } { printf "%s\r\n", $0 }' >"$work/altered.rec"
+grep -q "^wrote $changed ZORVA Highscore"$'\r'"$" "$work/altered.rec" || fail "the altered copy was not made"
 verify altered.rec
 want="ZORVA Highscore row 1: recorded $first_name $first_kills kills $((first_points + 1)) points, replayed $first_name $first_kills kills $first_points points"
-if [ "$rc" -eq 1 ] && grep -q '^{"verify":false,' "$work/out.txt" && grep -qF "\"detail\":\"$want\"" "$work/out.txt"; then
-  echo "refused the altered copy: $want"
+if [ "$rc" -eq 1 ] && grep -q '^{"verify":false,' "$work/out.txt" && grep -qF "\"detail\":\"$want\"" "$work/out.txt" &&
+   [ "$(grep '^{"highscore":' "$work/out.txt" || true)" = "$expected" ]; then
+  echo "refused the altered copy (CR LF line ends): $want"
 else
   fail "the altered copy was not refused as it should be (exit $rc)"
-  grep '"verify"' "$work/out.txt" >&2 || true
-fi
-
-# 3. CR LF line ends, as an editor or a checkout on Windows may leave them.
-sed 's/$/\r/' "$recording" | sed 's/\r\r$/\r/' >"$work/crlf.rec"
-verify crlf.rec
-if [ "$rc" -eq 0 ] && grep -q '^{"verify":true,' "$work/out.txt"; then
-  echo "verified with CR LF line ends"
-else
-  fail "the recording with CR LF line ends did not verify (exit $rc)"
   sed 's/^/  /' "$work/err.txt" | tail -3 >&2
+  grep '"verify"' "$work/out.txt" >&2 || true
 fi
 exit $status
