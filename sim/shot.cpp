@@ -33,14 +33,19 @@ constexpr BloodSpray kSlowSpray[] = {{BURST_SIZE / 2, 80, BLOOD_DOT, 4, 3, 10}};
 // A fast spray of all four blood sizes.
 constexpr BloodSpray kFastSpray[] = {{BURST_SIZE / 2, 80, BLOOD_DOT, 4, 3, 100}};
 
-template <size_t N>
-void Spray(ObjectPool& pool, double x, double y, const BloodSpray (&sprays)[N]) {
+// The sprays are template arguments so that their ranges are constants: the
+// remainders become multiplications instead of divisions, which made up
+// most of a shot into a crowd.
+template <const auto& sprays>
+void Spray(ObjectPool& pool, double x, double y) {
     for (const BloodSpray& spray : sprays) {
         for (int32_t i = 0; i < spray.count; ++i) {
-            const int32_t lifetime = RandomBelow(spray.lifetimeRange);
-            const int32_t subtype = spray.subtypeBase + RandomBelow(spray.subtypeRange);
-            const int32_t angle = RandomBelow(360);
-            const int32_t speed = spray.speedBase + RandomBelow(spray.speedRange);
+            // Drawn in this order: lifetime, subtype, angle, speed.
+            const RandomFour r = NextFourRandom();
+            const int32_t lifetime = r.next[0] % spray.lifetimeRange;
+            const int32_t subtype = spray.subtypeBase + r.next[1] % spray.subtypeRange;
+            const int32_t angle = r.next[2] % 360;
+            const int32_t speed = spray.speedBase + r.next[3] % spray.speedRange;
             pool.SpawnObject(x, y, speed, angle, KIND_BLOOD, subtype, lifetime);
         }
     }
@@ -83,15 +88,15 @@ int32_t BreakDebris(ObjectPool& pool, int32_t slot) {
     int32_t points;
     if (o.kind == KIND_BODY_PART && o.subtype == PART_HEAD) {
         points = POINTS_HEAD_PART;
-        Spray(pool, x, y, kHeadBurst);
+        Spray<kHeadBurst>(pool, x, y);
     } else if (o.kind == KIND_BODY_PART) {
         points = POINTS_OTHER_PART;
-        Spray(pool, x, y, kSlowSpray);
+        Spray<kSlowSpray>(pool, x, y);
     } else if (o.kind == KIND_HEADLESS) {
         points = POINTS_DAMAGED_BODY;
         SpawnParts(pool, x, y, kHeadlessParts);
-        Spray(pool, x, y, kSlowSpray);
-        Spray(pool, x, y, kFastSpray);
+        Spray<kSlowSpray>(pool, x, y);
+        Spray<kFastSpray>(pool, x, y);
     } else {  // KIND_LEGLESS: no blood of its own
         points = POINTS_DAMAGED_BODY;
         SpawnParts(pool, x, y, kLeglessParts);
@@ -118,17 +123,17 @@ void ShatterObject(ObjectPool& pool, int32_t slot, int32_t type) {
         case SHATTER_HEAD:
             o.kind = KIND_HEADLESS;
             pool.AssignAnimation(slot);
-            Spray(pool, x, y, kHeadBurst);
+            Spray<kHeadBurst>(pool, x, y);
             break;
         case SHATTER_LEGS:
             o.kind = KIND_LEGLESS;
             pool.AssignAnimation(slot);
-            Spray(pool, x, y, kSlowSpray);
+            Spray<kSlowSpray>(pool, x, y);
             break;
         case SHATTER_BODY:
             SpawnParts(pool, x, y, kFigureParts);
-            Spray(pool, x, y, kSlowSpray);
-            Spray(pool, x, y, kFastSpray);
+            Spray<kSlowSpray>(pool, x, y);
+            Spray<kFastSpray>(pool, x, y);
             // Freed only now, so none of its debris lands in its own slot.
             pool.FreeSlot(slot);
             break;

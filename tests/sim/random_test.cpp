@@ -17,3 +17,19 @@ TEST(RandomBelow, TakesTheModuloOfTheNextNumber) {
     EXPECT_EQ(RandomBelow(100), 6334 % 100);
     EXPECT_EQ(RandomBelow(1), 0);
 }
+
+// Four at once are the next four of the sequence, from any seed, and leave
+// the generator where four single draws leave it.
+TEST(NextFourRandom, EqualsFourSingleDrawsFromAnySeed) {
+    for (uint32_t start : {1u, 0u, 0xFFFFFFFFu, 0x80000000u, 123456789u, 4000000000u}) {
+        randomGenerator.seed = start;
+        int32_t single[4];
+        for (int32_t& value : single) value = RandomBelow(32768);
+        const uint32_t afterSingles = randomGenerator.seed;
+
+        randomGenerator.seed = start;
+        const RandomFour four = NextFourRandom();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(four.next[i], single[i]) << "seed " << start << " draw " << i;
+        EXPECT_EQ(randomGenerator.seed, afterSingles) << "seed " << start;
+    }
+}

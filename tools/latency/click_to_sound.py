@@ -5,7 +5,9 @@ Starts Xvfb (640 x 480, so window and game coordinates agree) and zorva with
 SDL's disk audio driver writing into a FIFO. A reader thread timestamps
 every period the audio callback hands over. Clicks go through XTest; the
 latency of a click is the time from the click to the first period with a
-non-zero sample. Also reports the process's CPU ticks over 10 s while the
+non-zero sample. SDL's disk driver writes through stdio, so a small
+preloaded library (flush_writes.c beside this file, compiled with cc at the
+start) flushes every period as it is written. Also reports the process's CPU ticks over 10 s while the
 window has the focus and while it does not.
 
     tools/latency/click_to_sound.py PATH/TO/zorva [--clicks N] [--display :N]
@@ -133,6 +135,14 @@ def game_window(display):
     return int(out[0]) if out else 0
 
 
+def flush_shim(work):
+    """Compiles flush_writes.c into work; returns the library's path."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "flush_writes.c")
+    library = os.path.join(work, "flush_writes.so")
+    subprocess.run(["cc", "-shared", "-fPIC", "-O2", "-o", library, source, "-ldl"], check=True)
+    return library
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("zorva")
@@ -144,6 +154,7 @@ def main():
     work = tempfile.mkdtemp(prefix="zorva-latency-")
     fifo = os.path.join(work, "audio.fifo")
     os.mkfifo(fifo)
+    shim = flush_shim(work)
     xvfb = subprocess.Popen(["Xvfb", args.display, "-screen", "0", "640x480x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     game = None
@@ -151,7 +162,8 @@ def main():
         time.sleep(1.5)
         audio = Audio(fifo)
         env = dict(os.environ, DISPLAY=args.display, SDL_AUDIODRIVER="disk",
-                   SDL_DISKAUDIOFILE=fifo, SDL_DISKAUDIODELAY="5")
+                   SDL_DISKAUDIOFILE=fifo, SDL_DISKAUDIODELAY="5",
+                   LD_PRELOAD=shim)
         game = subprocess.Popen([os.path.abspath(args.zorva), "--no-record"], cwd=work, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         x = X(args.display)
