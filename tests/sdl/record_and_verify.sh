@@ -3,9 +3,16 @@
 # X input tools: the intro, START, a round of shots and reloads around the
 # launch area, the name entry, the list, F12. The session's recording must
 # then verify in the headless driver: the same highscore row and files.
-#   record_and_verify.sh PATH_TO_ZORVA PATH_TO_ZORVA_HEADLESS
+#   record_and_verify.sh [--save-recording FILE] PATH_TO_ZORVA PATH_TO_ZORVA_HEADLESS
+# --save-recording copies the verified recording to FILE (how the fixture
+# tests/e2e/recordings/sdl_whole_game.rec is made).
 # Exit 77 (skipped) when the virtual display's tools are not installed.
 set -u
+save=
+if [ "${1:-}" = --save-recording ]; then
+    save=$(realpath -m "$2")
+    shift 2
+fi
 exe=$(realpath "$1")
 driver=$(realpath "$2")
 title="-- ZORVA --"
@@ -95,4 +102,8 @@ echo "$out" | grep '"highscore"' | grep -q '"name":"XTESTER"' || fail "the name 
 # game left them.
 [ "$(md5sum "ZORVA Highscore" "ZORVA Optionen")" = "$before" ] || fail "the replay touched the player's files"
 frames=$(grep -c '^frame ' "${recs[0]}")
+if [ -n "$save" ]; then
+    cp "${recs[0]}" "$save" || fail "cannot save the recording to $save"
+    echo "saved the recording to $save"
+fi
 echo "ok: recorded $frames frames; the replay verified"
