@@ -35,8 +35,11 @@ int Usage() {
     return 2;
 }
 
+bool g_started = false;  // the game came up and ran its turns
+
 int RunGame() {
-    if (!GameStart()) {
+    g_started = GameStart();
+    if (!g_started) {
         const int code = GameEnd();
         const char* reason = sdlhost::StartProblem();
         std::fprintf(stderr, "zorva: the game could not start: %s\n",
@@ -46,13 +49,12 @@ int RunGame() {
     return RunTurnsUntilQuit();
 }
 
-// A replay: the recording, where it plays, and whether it played through.
+// A replay: the recording, where it plays, and its player.
 struct WindowReplay {
     std::vector<Command> commands;
     ReplayPlan plan;
     std::string scratch;
     RecordingPlayer* player = nullptr;
-    bool reachedEnd = false;
 };
 WindowReplay g_replay;
 
@@ -67,7 +69,6 @@ sdlhost::FeedStep Feed(void*, uint32_t* tick) {
         case ReplayStep::Kind::End:
             break;
     }
-    g_replay.reachedEnd = true;
     return sdlhost::FeedStep::End;
 }
 
@@ -75,7 +76,7 @@ sdlhost::FeedStep Feed(void*, uint32_t* tick) {
 // scratch folder: a replay that was not stopped says whether it wrote what
 // the recorded game wrote, then the folder goes.
 void FinishWindowReplay() {
-    if (!sdlhost::ReplayStopped()) VerifyWrittenFiles(g_replay.plan, stdout);
+    if (g_started && !sdlhost::ReplayStopped()) VerifyWrittenFiles(g_replay.plan, stdout);
     std::fflush(stdout);
     RemoveScratchFolder(g_replay.scratch);
 }

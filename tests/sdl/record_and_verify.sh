@@ -17,16 +17,7 @@ exe=$(realpath "$1")
 driver=$(realpath "$2")
 title="-- ZORVA --"
 
-fail() { echo "FAIL: $*" >&2; [ -f "$work/stderr" ] && sed 's/^/  zorva: /' "$work/stderr" >&2; exit 1; }
-
-# Waits until the command succeeds, at most $1 seconds.
-wait_for() {
-    local deadline=$((SECONDS + $1)); shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.2
-    done
-}
+source "$(dirname "$0")/display_test_lib.sh"
 
 # Milliseconds of the game's own clock since its first frame, read from the
 # recording as it grows: the waits follow the game, not the machine's load.

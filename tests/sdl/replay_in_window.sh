@@ -12,15 +12,7 @@ exe=$(realpath "$1")
 driver=$(realpath "$2")
 title="-- ZORVA --"
 
-fail() { echo "FAIL: $*" >&2; [ -f "$work/stderr" ] && sed 's/^/  zorva: /' "$work/stderr" >&2; exit 1; }
-
-wait_for() {
-    local deadline=$((SECONDS + $1)); shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.2
-    done
-}
+source "$(dirname "$0")/display_test_lib.sh"
 
 # The player's folder: files of their own that a replay must leave alone.
 player_files() { md5sum "ZORVA Highscore" "ZORVA Optionen"; }
