@@ -86,31 +86,30 @@ const char* const kVertexShader =
 // Each drawable pixel shows the game pixel under its centre; a centre on the
 // line between two game pixels shows the upper or left one, as SDL's
 // software scaling does. The pixel is worked out from the fragment's own
-// position in whole numbers (exact in a float up to 2^24): texture
-// coordinates interpolated across the two triangles round such a centre
-// differently on either side of the diagonal, and at a scale like 1.5 the
-// rows of the picture stepped by one along it.
+// position: texture coordinates interpolated across the two triangles round
+// such a centre differently on either side of the diagonal, and at a scale
+// like 1.5 the rows of the picture stepped by one along it.
 // frame: left edge and top edge in drawable pixels (origin bottom left),
-// width and height.
+// then game pixels per drawable pixel across and down.
+// A centre lies (i + 0.5) drawable pixels from the frame's edge, at
+// (2i + 1) * 320 / w game pixels: a whole multiple of 1 / w. On a line
+// between game pixels it is whole; otherwise it is at least 1 / w away from
+// one, and below twice the screen (the only scales that are not whole
+// numbers) w < 1280. Down the frame the same holds with 240 / h, h < 960.
+// Taking 1/2560 off before rounding down therefore settles every tie
+// upwards and moves no other centre across a line, with room for the float
+// product's error (about 1e-4 game pixels at most). Two multiplications a
+// pixel: the software OpenGL of machines without a GPU pays for every
+// operation here.
 const char* const kFragmentShader =
     "#version 120\n"
     "uniform sampler2D indices;\n"
     "uniform sampler2D palette;\n"
     "uniform vec4 frame;\n"
-    // The game pixel whose span holds the centre `twice` / 2 (in drawable
-    // pixels from the frame's edge) of a frame `size` pixels long showing
-    // `pixels` game pixels: the largest q with q * 2 * size < twice * pixels.
-    "float Source(float twice, float size, float pixels) {\n"
-    "    float n = twice * pixels;\n"
-    "    float d = 2.0 * size;\n"
-    "    float q = floor(n / d);\n"
-    "    if (q * d >= n) q -= 1.0;\n"
-    "    if ((q + 1.0) * d < n) q += 1.0;\n"
-    "    return clamp(q, 0.0, pixels - 1.0);\n"
-    "}\n"
+    "const float kTie = 1.0 / 2560.0;\n"
     "void main() {\n"
-    "    float x = Source(2.0 * (gl_FragCoord.x - frame.x), frame.z, 640.0);\n"
-    "    float y = Source(2.0 * (frame.y - gl_FragCoord.y), frame.w, 480.0);\n"
+    "    float x = floor((gl_FragCoord.x - frame.x) * frame.z - kTie);\n"
+    "    float y = floor((frame.y - gl_FragCoord.y) * frame.w - kTie);\n"
     "    float index = texture2D(indices, vec2((x + 0.5) / 640.0, (y + 0.5) / 480.0)).r;\n"
     // The index, read without filtering, picks the centre of its palette texel.
     "    gl_FragColor = texture2D(palette, vec2((index * 255.0 + 0.5) / 256.0, 0.5));\n"
@@ -243,8 +242,9 @@ void GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256]
     g_gl.Clear(GL_COLOR_BUFFER_BIT);
     g_gl.Viewport(frame.x, h - (frame.y + frame.h), frame.w, frame.h);
     g_gl.Uniform4f(g_frameUniform, static_cast<GLfloat>(frame.x),
-                   static_cast<GLfloat>(h - frame.y), static_cast<GLfloat>(frame.w),
-                   static_cast<GLfloat>(frame.h));
+                   static_cast<GLfloat>(h - frame.y),
+                   static_cast<GLfloat>(FrameChanges::kWidth) / static_cast<GLfloat>(frame.w),
+                   static_cast<GLfloat>(FrameChanges::kHeight) / static_cast<GLfloat>(frame.h));
     g_gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     SDL_GL_SwapWindow(g_window);
 }
