@@ -28,7 +28,6 @@ struct GlCalls {
     PFNGLDELETEPROGRAMPROC DeleteProgram;
     PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation;
     PFNGLUNIFORM1IPROC Uniform1i;
-    PFNGLUNIFORM4FPROC Uniform4f;
     PFNGLACTIVETEXTUREPROC ActiveTexture;
     PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer;
     PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray;
@@ -64,7 +63,7 @@ bool LoadCalls(GlCalls& g) {
            Load(g.UseProgram, "glUseProgram") && Load(g.DeleteProgram, "glDeleteProgram") &&
            Load(g.GetUniformLocation, "glGetUniformLocation") &&
            Load(g.Uniform1i, "glUniform1i") &&
-           Load(g.Uniform4f, "glUniform4f") && Load(g.ActiveTexture, "glActiveTexture") &&
+           Load(g.ActiveTexture, "glActiveTexture") &&
            Load(g.VertexAttribPointer, "glVertexAttribPointer") &&
            Load(g.EnableVertexAttribArray, "glEnableVertexAttribArray") &&
            Load(g.GenTextures, "glGenTextures") && Load(g.DeleteTextures, "glDeleteTextures") &&
@@ -75,42 +74,44 @@ bool LoadCalls(GlCalls& g) {
            Load(g.DrawArrays, "glDrawArrays") && Load(g.GetError, "glGetError");
 }
 
-// The whole frame as two triangles.
-const char* const kVertexShader =
-    "#version 120\n"
-    "attribute vec2 position;\n"
-    "void main() {\n"
-    "    gl_Position = vec4(position, 0.0, 1.0);\n"
-    "}\n";
-
-// Each drawable pixel shows the game pixel under its centre; a centre on the
-// line between two game pixels shows the upper or left one, as SDL's
-// software scaling does. The pixel is worked out from the fragment's own
-// position: texture coordinates interpolated across the two triangles round
-// such a centre differently on either side of the diagonal, and at a scale
-// like 1.5 the rows of the picture stepped by one along it.
-// frame: left edge and top edge in drawable pixels (origin bottom left),
-// then game pixels per drawable pixel across and down.
+// The whole frame as two triangles. Each drawable pixel shows the game
+// pixel under its centre; a centre on the line between two game pixels
+// shows the upper or left one, as SDL's software scaling does. The
+// triangles carry game pixel positions, from 0 at the frame's top left
+// corner to 640 and 480 at the opposite one, less a tie offset:
 // A centre lies (i + 0.5) drawable pixels from the frame's edge, at
 // (2i + 1) * 320 / w game pixels: a whole multiple of 1 / w. On a line
 // between game pixels it is whole; otherwise it is at least 1 / w away from
 // one, and below twice the screen (the only scales that are not whole
 // numbers) w < 1280. Down the frame the same holds with 240 / h, h < 960.
 // Taking 1/2560 off before rounding down therefore settles every tie
-// upwards and moves no other centre across a line, with room for the float
-// product's error (about 1e-4 game pixels at most). Two multiplications a
-// pixel: the software OpenGL of machines without a GPU pays for every
-// operation here.
+// upwards, on both triangles alike, and moves no other centre across a
+// line, with room for the interpolation's float error. Without it, the two
+// triangles rounded such centres differently on either side of the
+// diagonal, and at a scale like 1.5 the rows stepped by one along it.
+const char* const kVertexShader =
+    "#version 120\n"
+    "attribute vec2 position;\n"
+    "varying vec2 game;\n"
+    "const float kTie = 1.0 / 2560.0;\n"
+    "void main() {\n"
+    "    game = vec2((position.x + 1.0) * 320.0, (1.0 - position.y) * 240.0) - kTie;\n"
+    "    gl_Position = vec4(position, 0.0, 1.0);\n"
+    "}\n";
+
+// The game pixel is rounded here rather than by the texture unit, whose
+// sub-texel precision is too coarse for the tie offset on many GPUs; the
+// index is then read at its texel's centre. The software OpenGL of
+// machines without a GPU pays for every operation of this shader, 300,000
+// times a frame.
 const char* const kFragmentShader =
     "#version 120\n"
     "uniform sampler2D indices;\n"
     "uniform sampler2D palette;\n"
-    "uniform vec4 frame;\n"
-    "const float kTie = 1.0 / 2560.0;\n"
+    "varying vec2 game;\n"
     "void main() {\n"
-    "    float x = floor((gl_FragCoord.x - frame.x) * frame.z - kTie);\n"
-    "    float y = floor((frame.y - gl_FragCoord.y) * frame.w - kTie);\n"
-    "    float index = texture2D(indices, vec2((x + 0.5) / 640.0, (y + 0.5) / 480.0)).r;\n"
+    "    vec2 texel = (floor(game) + 0.5) / vec2(640.0, 480.0);\n"
+    "    float index = texture2D(indices, texel).r;\n"
     // The index, read without filtering, picks the centre of its palette texel.
     "    gl_FragColor = texture2D(palette, vec2((index * 255.0 + 0.5) / 256.0, 0.5));\n"
     "}\n";
@@ -121,7 +122,6 @@ SDL_Window* g_window = nullptr;
 SDL_GLContext g_context = nullptr;
 GlCalls g_gl;
 GLuint g_program = 0;
-GLint g_frameUniform = -1;
 GLuint g_textures[2] = {0, 0};  // indices, palette
 bool g_waits = false;
 FrameChanges g_changes;
@@ -161,8 +161,7 @@ bool BuildProgram() {
     g_gl.UseProgram(g_program);
     g_gl.Uniform1i(g_gl.GetUniformLocation(g_program, "indices"), 0);
     g_gl.Uniform1i(g_gl.GetUniformLocation(g_program, "palette"), 1);
-    g_frameUniform = g_gl.GetUniformLocation(g_program, "frame");
-    return g_frameUniform >= 0;
+    return true;
 }
 
 void MakeTexture(GLuint texture, GLenum unit, GLint format, int width, int height) {
@@ -241,10 +240,6 @@ void GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256]
     g_gl.Viewport(0, 0, w, h);
     g_gl.Clear(GL_COLOR_BUFFER_BIT);
     g_gl.Viewport(frame.x, h - (frame.y + frame.h), frame.w, frame.h);
-    g_gl.Uniform4f(g_frameUniform, static_cast<GLfloat>(frame.x),
-                   static_cast<GLfloat>(h - frame.y),
-                   static_cast<GLfloat>(FrameChanges::kWidth) / static_cast<GLfloat>(frame.w),
-                   static_cast<GLfloat>(FrameChanges::kHeight) / static_cast<GLfloat>(frame.h));
     g_gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     SDL_GL_SwapWindow(g_window);
 }
