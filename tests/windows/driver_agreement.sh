@@ -2,7 +2,7 @@
 # The Windows headless driver under Wine against the Linux one: each script
 # of scripts/ runs through both in a fresh folder, and every file they leave
 # (JSON lines, shot frames, mixed audio, the two game files, standard error
-# with the exit code) must be the same bytes; the JSON lines may end in CR LF.
+# with the exit code) must be the same bytes, line ends included.
 #   driver_agreement.sh LINUX_DRIVER WINE_RUN WINE_PREFIX WINDOWS_DRIVER
 set -euo pipefail
 linux=$(realpath "$1")
@@ -21,8 +21,6 @@ run() {  # name, folder, driver command...
   mkdir -p "$dir"
   (cd "$dir" && "$@" "${extra[@]}" --audio-out audio.wav "$here/scripts/$name.txt" \
       >out.jsonl 2>err.txt; echo "rc=$?" >>err.txt)
-  tr -d '\r' <"$dir/out.jsonl" >"$dir/out.lf" && mv "$dir/out.lf" "$dir/out.jsonl"
-  tr -d '\r' <"$dir/err.txt" >"$dir/err.lf" && mv "$dir/err.lf" "$dir/err.txt"
 }
 
 status=0

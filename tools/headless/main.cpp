@@ -1,6 +1,11 @@
 // zorva-headless: plays a script against the real game on the headless back
 // end, in the current directory. See the README for the commands.
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +147,12 @@ bool ParseUnsigned(const char* text, uint32_t* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Text mode would end every output line in CR LF: every build prints
+    // the same bytes for the same script.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     static Driver driver;
     uint32_t startTick = 1000000;
     const char* scriptPath = nullptr;
