@@ -12,7 +12,23 @@ float Cubic(float p0, float p1, float p2, float p3, float t) {
                      t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
 }
 
+// One sample known to lie inside the sound, as PcmSampleAt reads it.
+inline float SampleInside(const PcmView& pcm, const uint8_t* p) {
+    if (pcm.bytesPerSample == 1) return (static_cast<float>(p[0]) - 128.0f) * (1.0f / 128.0f);
+    const int16_t value = static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+    return static_cast<float>(value) * (1.0f / 32768.0f);
+}
+
 float Interpolated(const PcmView& pcm, int64_t frame, float t, int channel, bool looping) {
+    // Away from the ends the four taps are read straight from memory: the
+    // same values as through PcmSampleAt, without its checks at every tap.
+    if (frame >= 1 && frame + 2 < static_cast<int64_t>(pcm.frames)) {
+        const size_t stride = static_cast<size_t>(pcm.channels) * pcm.bytesPerSample;
+        const uint8_t* p = pcm.bytes + static_cast<size_t>(frame - 1) * stride +
+                           static_cast<size_t>(channel) * pcm.bytesPerSample;
+        return Cubic(SampleInside(pcm, p), SampleInside(pcm, p + stride),
+                     SampleInside(pcm, p + 2 * stride), SampleInside(pcm, p + 3 * stride), t);
+    }
     return Cubic(PcmSampleAt(pcm, frame - 1, channel, looping),
                  PcmSampleAt(pcm, frame, channel, looping),
                  PcmSampleAt(pcm, frame + 1, channel, looping),
@@ -28,11 +44,8 @@ float PcmSampleAt(const PcmView& pcm, int64_t frame, int channel, bool looping) 
         frame %= frames;
         if (frame < 0) frame += frames;
     }
-    const uint8_t* p = pcm.bytes + (static_cast<size_t>(frame) * pcm.channels +
-                                    static_cast<size_t>(channel)) * pcm.bytesPerSample;
-    if (pcm.bytesPerSample == 1) return (static_cast<float>(p[0]) - 128.0f) * (1.0f / 128.0f);
-    const int16_t value = static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
-    return static_cast<float>(value) * (1.0f / 32768.0f);
+    return SampleInside(pcm, pcm.bytes + (static_cast<size_t>(frame) * pcm.channels +
+                                          static_cast<size_t>(channel)) * pcm.bytesPerSample);
 }
 
 void GainGlide::Set(ChannelGains gains, bool glide) {
