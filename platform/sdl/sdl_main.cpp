@@ -18,7 +18,6 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_replay.h"
 #include "platform/sdl/start_problem.h"
-#include "replay/recording_player.h"
 #include "replay/replay.h"
 
 namespace {
@@ -49,28 +48,13 @@ int RunGame() {
     return RunTurnsUntilQuit();
 }
 
-// A replay: the recording, where it plays, and its player.
+// A replay: the recording and where it plays.
 struct WindowReplay {
     std::vector<Command> commands;
     ReplayPlan plan;
     std::string scratch;
-    RecordingPlayer* player = nullptr;
 };
 WindowReplay g_replay;
-
-sdlhost::FeedStep Feed(void*, uint32_t* tick) {
-    const ReplayStep step = g_replay.player->Next();
-    switch (step.kind) {
-        case ReplayStep::Kind::InputPosted:
-            return sdlhost::FeedStep::Input;
-        case ReplayStep::Kind::Frame:
-            *tick = step.tick;
-            return sdlhost::FeedStep::Frame;
-        case ReplayStep::Kind::End:
-            break;
-    }
-    return sdlhost::FeedStep::End;
-}
 
 // Runs after the game's own exit handlers, which save its files into the
 // scratch folder: a replay that was not stopped says whether it wrote what
@@ -103,8 +87,7 @@ int ReplayInWindow(const char* path) {
     std::atexit(FinishWindowReplay);
     if (!g_replay.plan.soundDevice) sdlhost::KeepAudioClosed();
     static RecordingPlayer player(g_replay.commands);
-    g_replay.player = &player;
-    sdlhost::StartReplay(Feed, nullptr, g_replay.plan.firstFrame);
+    sdlhost::StartReplay(&player, g_replay.plan.firstFrame);
     return RunGame();
 }
 

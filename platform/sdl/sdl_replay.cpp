@@ -6,10 +6,9 @@
 
 namespace {
 
-sdlhost::ReplayFeed g_feed = nullptr;
-void* g_user = nullptr;
+RecordingPlayer* g_player = nullptr;
 uint32_t g_ticks = 0;
-uint64_t g_dueNs = 0;  // when the last frame was due, on SDL's counter
+uint64_t g_dueNs = 0;  // when the last frame was due, on MonotonicNs
 bool g_stopped = false;
 bool g_ended = false;
 
@@ -21,70 +20,59 @@ constexpr uint32_t kLongestGapMs = 1000;
 // on from now instead of rushing frames to catch up.
 constexpr uint64_t kLateNs = 250000000u;
 
-uint64_t NowNs() {
-    static const uint64_t frequency = SDL_GetPerformanceFrequency();
-    const uint64_t count = SDL_GetPerformanceCounter();
-    return count / frequency * 1000000000u + count % frequency * 1000000000u / frequency;
-}
-
 void Stop() {
     if (g_stopped) return;
     g_stopped = true;
     platform::PostClose();
 }
 
-// Serves host events until the deadline or until the replay is stopped.
+// Serves host events until the deadline or until the replay is stopped. A
+// press ends the host's frame wait early; a replay waits on for its frame.
 void WaitUntil(uint64_t deadlineNs) {
-    while (!g_stopped) {
-        const uint64_t now = NowNs();
-        if (now >= deadlineNs) return;
-        const int ms = static_cast<int>((deadlineNs - now + 999999u) / 1000000u);
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, ms)) sdlhost::ReplayHostEvent(e);
+    while (!g_stopped && sdlhost::WaitForFrameTime(deadlineNs, sdlhost::MonotonicNs)) {
     }
+    if (!g_stopped) sdlhost::SleepUntil(deadlineNs);
 }
 
 }  // namespace
 
 namespace sdlhost {
 
-void StartReplay(ReplayFeed feed, void* user, uint32_t firstTick) {
-    g_feed = feed;
-    g_user = user;
+void StartReplay(RecordingPlayer* player, uint32_t firstTick) {
+    g_player = player;
     g_ticks = firstTick;
     g_dueNs = 0;
     g_stopped = false;
     g_ended = false;
 }
 
-bool Replaying() { return g_feed != nullptr; }
+bool Replaying() { return g_player != nullptr; }
 bool ReplayStopped() { return g_stopped; }
-bool ReplayFeeding() { return g_feed && !g_stopped && !g_ended; }
+bool ReplayFeeding() { return g_player && !g_stopped && !g_ended; }
 uint32_t ReplayTicks() { return g_ticks; }
 
-bool StepReplay() {
-    if (!ReplayFeeding()) return false;
-    uint32_t tick = g_ticks;
-    switch (g_feed(g_user, &tick)) {
-        case FeedStep::Input:
-            return true;
-        case FeedStep::End:
+void StepReplay() {
+    if (!ReplayFeeding()) return;
+    const ReplayStep step = g_player->Next();
+    switch (step.kind) {
+        case ReplayStep::Kind::InputPosted:
+            return;
+        case ReplayStep::Kind::End:
             // A recording cut short (the recorded game crashed): the game
             // is closed as by the system, so that its files are saved.
             g_ended = true;
             platform::PostClose();
-            return true;
-        case FeedStep::Frame:
+            return;
+        case ReplayStep::Kind::Frame:
             break;
     }
-    uint32_t gapMs = tick - g_ticks;  // the clock wraps as the game's does
+    uint32_t gapMs = step.tick - g_ticks;  // the clock wraps as the game's does
     if (gapMs > kLongestGapMs) gapMs = kLongestGapMs;
-    const uint64_t now = NowNs();
+    const uint64_t now = MonotonicNs();
     if (g_dueNs == 0 || now > g_dueNs + kLateNs) g_dueNs = now;
     g_dueNs += static_cast<uint64_t>(gapMs) * 1000000u;
     WaitUntil(g_dueNs);
-    g_ticks = tick;
-    return true;
+    g_ticks = step.tick;
 }
 
 void ReplayHostEvent(const SDL_Event& e) {

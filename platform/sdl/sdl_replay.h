@@ -8,30 +8,25 @@
 
 #include <cstdint>
 
+#include "replay/recording_player.h"
+
 namespace sdlhost {
 
-enum class FeedStep {
-    Input,  // a recorded message waits in the game's queue
-    Frame,  // the game's next frame runs with the clock at *tick
-    End,    // the recording holds nothing more
-};
-// Asked each time the game's queue is empty.
-using ReplayFeed = FeedStep (*)(void* user, uint32_t* tick);
-
-// From now on the game plays the feed; `firstTick` is the clock before the
-// first frame.
-void StartReplay(ReplayFeed feed, void* user, uint32_t firstTick);
+// From now on the game plays the recording the player steps through (it
+// must outlive the replay); `firstTick` is the clock before the first frame.
+void StartReplay(RecordingPlayer* player, uint32_t firstTick);
 bool Replaying();
 // True once Escape or the close button stopped the replay early.
 bool ReplayStopped();
-// True while the feed may still give steps: not stopped, not at its end.
+// True while the recording may still give steps: not stopped, not at its
+// end.
 bool ReplayFeeding();
 
 // For the back end: the clock the game reads while replaying, and one step
-// of the feed, which may wait for a frame's time (serving host events
-// meanwhile). False when the feed has nothing more to give.
+// of the recording, which may wait for a frame's time (serving host events
+// meanwhile).
 uint32_t ReplayTicks();
-bool StepReplay();
+void StepReplay();
 // A host event while replaying: Escape and the close button stop the
 // replay, the window keeps its size and mode keys, the rest is dropped.
 void ReplayHostEvent(const SDL_Event& e);

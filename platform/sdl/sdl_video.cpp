@@ -30,19 +30,6 @@ SDL_Texture* g_texture = nullptr;
 sdlhost::CpuFrameConverter g_converter;
 sdlhost::PresentPacer g_pacer(1000000000ull / 60, true);
 
-uint64_t MonotonicNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
-}
-
-void SleepUntil(uint64_t deadlineNs) {
-    const timespec ts{static_cast<time_t>(deadlineNs / 1000000000ull),
-                      static_cast<long>(deadlineNs % 1000000000ull)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
-}
-
 bool CreateFrameTexture() {
     g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888,
                                   SDL_TEXTUREACCESS_STREAMING, backend::kScreenWidth,
@@ -111,6 +98,19 @@ void DestroyAll() {
 }  // namespace
 
 namespace sdlhost {
+
+uint64_t MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+void SleepUntil(uint64_t deadlineNs) {
+    const timespec ts{static_cast<time_t>(deadlineNs / 1000000000ull),
+                      static_cast<long>(deadlineNs % 1000000000ull)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
 
 SDL_Window* GameWindow() { return g_window; }
 
@@ -264,8 +264,8 @@ void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
 void PaceFrame() {
     if (!g_renderer && !sdlhost::GlPresenterOpen()) return;
     if (sdlhost::Replaying()) return;  // each step of a replay waits for its frame's time
-    if (const uint64_t wakeNs = g_pacer.AfterPresent(MonotonicNs())) {
-        if (!sdlhost::WaitForFrameTime(wakeNs, MonotonicNs)) SleepUntil(wakeNs);
+    if (const uint64_t wakeNs = g_pacer.AfterPresent(sdlhost::MonotonicNs())) {
+        if (!sdlhost::WaitForFrameTime(wakeNs, sdlhost::MonotonicNs)) sdlhost::SleepUntil(wakeNs);
     }
 }
 

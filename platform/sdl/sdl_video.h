@@ -20,6 +20,11 @@ void UpdateScaling();
 // Makes sure the video subsystem runs; false when the host has no display.
 bool InitVideo();
 
+// The monotonic clock the frame waits use, in ns, and a sleep until a time
+// on it.
+uint64_t MonotonicNs();
+void SleepUntil(uint64_t deadlineNs);
+
 // Serves host events until the deadline (a monotonic time in ns, read by
 // nowNs) or until a press arrives, whichever is first (sdl_events.cpp).
 // True when a press ended the wait.

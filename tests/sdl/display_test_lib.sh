@@ -13,3 +13,17 @@ wait_for() {
         sleep 0.2
     done
 }
+
+# Ends the test as skipped (77) unless the virtual display's tools are there.
+require_display_tools() {
+    local tool
+    for tool in xvfb-run xauth xwininfo xdotool; do
+        command -v $tool >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
+    done
+}
+
+# Makes the test's folder, $work, removed at exit unless ZORVA_KEEP_WORK is set.
+make_work_folder() {
+    work=$(mktemp -d)
+    [ -n "${ZORVA_KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
+}

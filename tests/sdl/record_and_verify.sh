@@ -72,11 +72,8 @@ if [ "${3:-}" = inner ]; then
     exit 0
 fi
 
-for tool in xvfb-run xauth xwininfo xdotool; do
-    command -v $tool >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
-done
-work=$(mktemp -d)
-[ -n "${ZORVA_KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
+require_display_tools
+make_work_folder
 xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" bash "$0" "$exe" "$driver" inner "$work" || exit 1
 
 cd "$work"

@@ -56,11 +56,8 @@ if [ "${3:-}" = inner ]; then
     exit 0
 fi
 
-for tool in xvfb-run xauth xwininfo xdotool; do
-    command -v $tool >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
-done
-work=$(mktemp -d)
-[ -n "${ZORVA_KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
+require_display_tools
+make_work_folder
 mkdir -p "$work/player" "$work/tmp" "$work/make"
 
 # The recording: the intro to the menu, START, the lead-in, shots into the

@@ -18,6 +18,7 @@
 #include "app/win_main.h"
 #include "platform/fault.h"
 #include "platform/headless/headless.h"
+#include "platform/host_events.h"
 #include "platform/resources.h"
 #include "platform/recorder.h"
 #include "platform/window.h"
@@ -42,12 +43,6 @@ struct Driver {
     uint32_t frameMs = 16;
 };
 
-// The script's input comes from outside the game, as a host's does; a
-// recording of a driver run keeps it.
-void Post(UINT message, WPARAM wParam, LPARAM lParam) {
-    platform::PostHostMessage(platform::MainWindow(), message, wParam, lParam);
-}
-
 // Runs whenever the game's loop finds its queue empty. Frames asked for are
 // handed out one at a time, each after the clock moved by the frame time;
 // a command that posts input returns at once so the loop serves it before
@@ -61,7 +56,7 @@ void OnIdle(void* user) {
             return;
         }
         if (d.next == d.commands.size()) {
-            Post(WM_CLOSE, 0, 0);
+            platform::PostClose();
             d.ending = true;
             return;
         }
@@ -99,7 +94,7 @@ void OnIdle(void* user) {
                 PrintObjects(stdout);
                 break;
             case CommandType::Quit:
-                Post(WM_CLOSE, 0, 0);
+                platform::PostClose();
                 d.ending = true;
                 return;
             default:
