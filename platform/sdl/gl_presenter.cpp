@@ -3,6 +3,8 @@
 #include <SDL_opengl.h>
 
 #include "platform/sdl/frame_changes.h"
+#include "platform/sdl/glx_sub_buffer.h"
+#include "platform/sdl/shown_picture.h"
 
 namespace sdlhost {
 
@@ -44,6 +46,10 @@ struct GlCalls {
     void(APIENTRY* ClearColor)(GLfloat, GLfloat, GLfloat, GLfloat);
     void(APIENTRY* Clear)(GLbitfield);
     void(APIENTRY* DrawArrays)(GLenum, GLint, GLsizei);
+    void(APIENTRY* Scissor)(GLint, GLint, GLsizei, GLsizei);
+    void(APIENTRY* Enable)(GLenum);
+    void(APIENTRY* Disable)(GLenum);
+    const GLubyte*(APIENTRY* GetString)(GLenum);
     GLenum(APIENTRY* GetError)();
 };
 
@@ -71,7 +77,9 @@ bool LoadCalls(GlCalls& g) {
            Load(g.TexImage2D, "glTexImage2D") && Load(g.TexSubImage2D, "glTexSubImage2D") &&
            Load(g.PixelStorei, "glPixelStorei") && Load(g.Viewport, "glViewport") &&
            Load(g.ClearColor, "glClearColor") && Load(g.Clear, "glClear") &&
-           Load(g.DrawArrays, "glDrawArrays") && Load(g.GetError, "glGetError");
+           Load(g.DrawArrays, "glDrawArrays") && Load(g.Scissor, "glScissor") &&
+           Load(g.Enable, "glEnable") && Load(g.Disable, "glDisable") &&
+           Load(g.GetString, "glGetString") && Load(g.GetError, "glGetError");
 }
 
 // The whole frame as two triangles. Each drawable pixel shows the game
@@ -124,7 +132,9 @@ GlCalls g_gl;
 GLuint g_program = 0;
 GLuint g_textures[2] = {0, 0};  // indices, palette
 bool g_waits = false;
+bool g_copiesRows = false;  // changed rows are copied to the window, no swaps
 FrameChanges g_changes;
+ShownPicture g_shown;
 
 GLuint Compile(GLenum type, const char* source) {
     const GLuint shader = g_gl.CreateShader(type);
@@ -189,9 +199,40 @@ bool SetUp() {
     return g_gl.GetError() == GL_NO_ERROR;
 }
 
+// The drawable rows, top-left origin, that show game rows [first, end):
+// a centre at drawable row j shows game row (j + 0.5) * 480 / frame.h, so
+// the band is widened by a row each way and clipped to the frame. Rows
+// drawn twice come from the same, current indices.
+RowSpan DrawableRows(RowSpan rows, const SDL_Rect& frame) {
+    const int h = FrameChanges::kHeight;
+    int first = rows.first * frame.h / h - 1;
+    int end = (rows.end * frame.h + h - 1) / h + 1;
+    if (first < 0) first = 0;
+    if (end > frame.h) end = frame.h;
+    return RowSpan{frame.y + first, frame.y + end};
+}
+
+void DrawFrame(const SDL_Rect& frame, int drawableH) {
+    g_gl.Viewport(frame.x, drawableH - (frame.y + frame.h), frame.w, frame.h);
+    g_gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+// Draws only the drawable rows that show the changed game rows into the
+// kept back buffer and copies them to the window.
+void DrawChangedRows(RowSpan rows, const SDL_Rect& frame, int drawableH) {
+    const RowSpan band = DrawableRows(rows, frame);
+    const int y = drawableH - band.end;  // lower-left origin
+    const int height = band.end - band.first;
+    g_gl.Enable(GL_SCISSOR_TEST);
+    g_gl.Scissor(frame.x, y, frame.w, height);
+    DrawFrame(frame, drawableH);
+    g_gl.Disable(GL_SCISSOR_TEST);
+    CopySubBuffer(frame.x, y, frame.w, height);
+}
+
 }  // namespace
 
-bool OpenGlPresenter(SDL_Window* window) {
+bool OpenGlPresenter(SDL_Window* window, bool allowRowCopies) {
     if (g_context || !window || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0)
         return false;
     g_context = SDL_GL_CreateContext(window);
@@ -201,13 +242,20 @@ bool OpenGlPresenter(SDL_Window* window) {
         CloseGlPresenter();
         return false;
     }
-    g_waits = SDL_GL_SetSwapInterval(1) == 0;
+    const GLubyte* renderer = g_gl.GetString(GL_RENDERER);
+    g_copiesRows = allowRowCopies &&
+                   OpenSubBufferCopy(window, reinterpret_cast<const char*>(renderer));
+    // Copies do not wait for the refresh; the frame loop's pacer does.
+    g_waits = !g_copiesRows && SDL_GL_SetSwapInterval(1) == 0;
     g_changes.Forget();
+    g_shown.Lost();
     return true;
 }
 
 void CloseGlPresenter() {
     if (!g_context) return;
+    CloseSubBufferCopy();
+    g_copiesRows = false;
     if (g_gl.DeleteTextures && g_textures[0]) g_gl.DeleteTextures(2, g_textures);
     if (g_gl.DeleteProgram && g_program) g_gl.DeleteProgram(g_program);
     g_textures[0] = g_textures[1] = 0;
@@ -219,12 +267,18 @@ void CloseGlPresenter() {
 
 bool GlPresenterOpen() { return g_context != nullptr; }
 bool GlPresenterWaits() { return g_waits; }
-void GlPresenterForget() { g_changes.Forget(); }
+bool GlPresenterCopiesRows() { return g_copiesRows; }
+void GlPresenterForget() {
+    g_changes.Forget();
+    g_shown.Lost();
+}
+void GlPresenterRedraw() { g_shown.Lost(); }
 
-void GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256],
+bool GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256],
                const SDL_Rect& frame) {
-    if (!g_context) return;
-    if (g_changes.TakePalette(palette)) {
+    if (!g_context) return false;
+    const bool newPalette = g_changes.TakePalette(palette);
+    if (newPalette) {
         g_gl.ActiveTexture(GL_TEXTURE1);
         g_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGB, GL_UNSIGNED_BYTE,
                            g_changes.Palette());
@@ -237,11 +291,21 @@ void GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256]
                            g_changes.Indices() + rows.first * FrameChanges::kWidth);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g_window, &w, &h);
+    const bool intact = g_shown.Intact(frame, w, h);
+    if (intact && !newPalette && rows.Empty()) return false;
+    if (g_copiesRows && intact && !newPalette) {
+        DrawChangedRows(rows, frame, h);
+        return true;
+    }
     g_gl.Viewport(0, 0, w, h);
     g_gl.Clear(GL_COLOR_BUFFER_BIT);
-    g_gl.Viewport(frame.x, h - (frame.y + frame.h), frame.w, frame.h);
-    g_gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    SDL_GL_SwapWindow(g_window);
+    DrawFrame(frame, h);
+    if (g_copiesRows)
+        CopySubBuffer(0, 0, w, h);
+    else
+        SDL_GL_SwapWindow(g_window);
+    g_shown.Drew(frame, w, h);
+    return true;
 }
 
 }  // namespace sdlhost

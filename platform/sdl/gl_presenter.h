@@ -14,17 +14,29 @@ namespace sdlhost {
 
 // Makes an OpenGL context on the window (created with SDL_WINDOW_OPENGL)
 // with the palette shader. False when the host offers no usable OpenGL;
-// the caller then presents through an SDL renderer.
-bool OpenGlPresenter(SDL_Window* window);
+// the caller then presents through an SDL renderer. Where the OpenGL draws
+// on the CPU and can copy part of the back buffer to the window
+// (glx_sub_buffer.h), and `allowRowCopies`, a frame is shown by redrawing
+// and copying only its changed rows instead of swapping.
+bool OpenGlPresenter(SDL_Window* window, bool allowRowCopies = true);
 void CloseGlPresenter();
 bool GlPresenterOpen();
 // The swap waits for the display's refresh.
 bool GlPresenterWaits();
+// Frames are shown by copying changed rows; the back buffer is never
+// swapped and keeps the last frame drawn.
+bool GlPresenterCopiesRows();
 // The next frame is uploaded whole, as after a lost context.
 void GlPresenterForget();
+// The window lost its picture (it was exposed): the next frame is drawn and
+// swapped even if it did not change.
+void GlPresenterRedraw();
 // Uploads what changed, draws the frame into the letterboxed rectangle
-// `frame` (top-left origin, in drawable pixels) and swaps.
-void GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256],
+// `frame` (top-left origin, in drawable pixels) and swaps (or copies the
+// rows it drew). A frame and
+// palette the same as the last ones, for the same rectangle, are left
+// showing: nothing is drawn or swapped, and the result is false.
+bool GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256],
                const SDL_Rect& frame);
 
 }  // namespace sdlhost

@@ -34,10 +34,8 @@ void OnWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
             g_minimized = false;
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            sdlhost::UpdateScaling();
-            return;
         default:
+            sdlhost::OnPictureEvent(e);
             return;
     }
     platform::PostActivation(g_focused && !g_minimized);

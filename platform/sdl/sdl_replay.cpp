@@ -85,7 +85,7 @@ void ReplayHostEvent(const SDL_Event& e) {
             Stop();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScaling();
+            OnPictureEvent(e.window);
             break;
         case SDL_RENDER_DEVICE_RESET:
             // Only the window's texture is made anew: the recording holds

@@ -15,8 +15,9 @@
 #include "platform/sdl/bmp_file_header.h"
 #include "platform/sdl/frame_changes.h"
 #include "platform/sdl/gl_presenter.h"
-#include "platform/sdl/sdl_replay.h"
 #include "platform/sdl/present_pacer.h"
+#include "platform/sdl/sdl_replay.h"
+#include "platform/sdl/shown_picture.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/start_problem.h"
 #include "platform/sdl/video_driver_rule.h"
@@ -28,7 +29,9 @@ SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
 sdlhost::CpuFrameConverter g_converter;
+sdlhost::ShownPicture g_shown;  // the CPU path's; the GPU path keeps its own
 sdlhost::PresentPacer g_pacer(1000000000ull / 60, true);
+bool g_leftShowing = false;  // the last frame presented nothing new
 
 bool CreateFrameTexture() {
     g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -56,16 +59,22 @@ void ConfigureScaling() {
     platform::SetWindowArea(w, h);
 }
 
-// Where the frame goes in the renderer's pixels, which on a high-density
-// display are more than the window's coordinates.
-SDL_Rect FrameInOutput() {
-    int w = 0, h = 0;
+// The renderer's output in pixels, which on a high-density display are
+// more than the window's coordinates, and where the frame goes in it.
+struct Output {
+    int w, h;
+    SDL_Rect frame;
+};
+
+Output RendererOutput() {
+    Output out{0, 0, {0, 0, 0, 0}};
     if (sdlhost::GlPresenterOpen())
-        SDL_GL_GetDrawableSize(g_window, &w, &h);
-    else if (SDL_GetRendererOutputSize(g_renderer, &w, &h) != 0)
-        SDL_GetWindowSize(g_window, &w, &h);
-    const platform::FrameRect f = platform::FitFrame(w, h);
-    return SDL_Rect{f.x, f.y, f.w, f.h};
+        SDL_GL_GetDrawableSize(g_window, &out.w, &out.h);
+    else if (SDL_GetRendererOutputSize(g_renderer, &out.w, &out.h) != 0)
+        SDL_GetWindowSize(g_window, &out.w, &out.h);
+    const platform::FrameRect f = platform::FitFrame(out.w, out.h);
+    out.frame = SDL_Rect{f.x, f.y, f.w, f.h};
+    return out;
 }
 
 void SetIcon(const uint8_t* dib, size_t size) {
@@ -139,9 +148,18 @@ void UpdateScaling() {
     if (g_renderer) ConfigureScaling();
 }
 
+void OnPictureEvent(const SDL_WindowEvent& e) {
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScaling();
+    if (e.event == SDL_WINDOWEVENT_EXPOSED) {
+        GlPresenterRedraw();
+        g_shown.Lost();
+    }
+}
+
 void RecreateFrameTexture() {
     GlPresenterForget();
     g_converter.Forget();
+    g_shown.Lost();
     if (!g_renderer) return;
     if (g_texture) SDL_DestroyTexture(g_texture);
     CreateFrameTexture();
@@ -232,19 +250,23 @@ void CloseHostWindow() {
 void SetCursorVisible(bool) { SDL_ShowCursor(SDL_DISABLE); }
 
 void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
+    g_leftShowing = false;
     if (!pixels || !palette) return;
+    const Output out = RendererOutput();
     if (sdlhost::GlPresenterOpen()) {
-        sdlhost::GlPresent(pixels, pitch, palette, FrameInOutput());
+        g_leftShowing = !sdlhost::GlPresent(pixels, pitch, palette, out.frame);
         return;
     }
     if (!g_renderer) return;
     if (!g_texture) {
         if (!CreateFrameTexture()) return;
         g_converter.Forget();
+        g_shown.Lost();
     }
 
     // Only the rows that changed are converted and uploaded; an unchanged
-    // frame with the same palette uploads nothing.
+    // frame with the same palette uploads nothing and, where it goes into
+    // the same place, is not drawn again either.
     const sdlhost::RowSpan rows = g_converter.Convert(pixels, pitch, palette);
     if (!rows.Empty()) {
         const SDL_Rect area{0, rows.first, kScreenWidth, rows.end - rows.first};
@@ -252,19 +274,27 @@ void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
                               sdlhost::CpuFrameConverter::kPitchBytes) != 0)
             g_converter.Forget();
     }
+    if (!g_shown.NeedsDraw(!rows.Empty(), out.frame, out.w, out.h)) {
+        g_leftShowing = true;
+        return;
+    }
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
-    const SDL_Rect frame = FrameInOutput();
-    SDL_RenderCopy(g_renderer, g_texture, nullptr, &frame);
+    SDL_RenderCopy(g_renderer, g_texture, nullptr, &out.frame);
     SDL_RenderPresent(g_renderer);
+    g_shown.Drew(out.frame, out.w, out.h);
 }
 
 // A renderer with vsync already waited inside the present; the pacer only
-// steps in where presenting does not wait.
+// steps in where presenting does not wait, or where nothing was presented.
 void PaceFrame() {
     if (!g_renderer && !sdlhost::GlPresenterOpen()) return;
     if (sdlhost::Replaying()) return;  // each step of a replay waits for its frame's time
-    if (const uint64_t wakeNs = g_pacer.AfterPresent(sdlhost::MonotonicNs())) {
+    const uint64_t nowNs = sdlhost::MonotonicNs();
+    const uint64_t wakeNs =
+        g_leftShowing ? g_pacer.AfterSkippedPresent(nowNs) : g_pacer.AfterPresent(nowNs);
+    g_leftShowing = false;
+    if (wakeNs) {
         if (!sdlhost::WaitForFrameTime(wakeNs, sdlhost::MonotonicNs)) sdlhost::SleepUntil(wakeNs);
     }
 }

@@ -17,6 +17,10 @@ void RecreateFrameTexture();
 // The window changed size: choose the picture's scale again.
 void UpdateScaling();
 
+// A window event that concerns the picture: a new size scales it anew, an
+// exposed window has the next frame drawn even if nothing changed.
+void OnPictureEvent(const SDL_WindowEvent& e);
+
 // Makes sure the video subsystem runs; false when the host has no display.
 bool InitVideo();
 

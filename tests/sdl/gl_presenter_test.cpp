@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -86,7 +87,10 @@ Capture g_capture;
 
 }  // namespace
 
-extern "C" void __wrap_SDL_GL_SwapWindow(SDL_Window* window) {
+namespace {
+
+// Reads the back buffer as it is now into the capture.
+void ReadBackBuffer(SDL_Window* window) {
     Capture& c = g_capture;
     c.error = g_read.GetError();
     while (g_read.GetError() != GL_NO_ERROR) {
@@ -100,7 +104,17 @@ extern "C" void __wrap_SDL_GL_SwapWindow(SDL_Window* window) {
     g_read.ReadPixels(0, 0, c.width, c.height, GL_RGBA, GL_UNSIGNED_BYTE, c.rgba.data());
     g_read.PixelStorei(GL_PACK_ALIGNMENT, pack);
     if (c.error == GL_NO_ERROR) c.error = g_read.GetError();
-    ++c.swaps;
+}
+
+// Whether the presenter may show frames by copying rows (the default run)
+// or must swap (the run given --swaps-only).
+bool g_allowRowCopies = true;
+
+}  // namespace
+
+extern "C" void __wrap_SDL_GL_SwapWindow(SDL_Window* window) {
+    ReadBackBuffer(window);
+    ++g_capture.swaps;
     __real_SDL_GL_SwapWindow(window);
 }
 
@@ -240,7 +254,7 @@ protected:
         window_ = SDL_CreateWindow("zorva gl presenter test", 0, 0, layout.width, layout.height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
-        ASSERT_TRUE(sdlhost::OpenGlPresenter(window_));
+        ASSERT_TRUE(sdlhost::OpenGlPresenter(window_, g_allowRowCopies));
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
         ASSERT_EQ(w, layout.width);
@@ -248,16 +262,31 @@ protected:
     }
 
     // Presents the frame through the GPU path and the CPU converter, then
-    // compares the swapped back buffer with the converter's pixels.
+    // compares the back buffer with the converter's pixels: as it was
+    // swapped, or, where rows are copied instead, as the presenter keeps it.
     ::testing::AssertionResult Present(const Frame& frame, const Palette& palette) {
         cpu_->Convert(frame.Data(), kPitch, palette.data());
         const int swapsBefore = g_capture.swaps;
-        sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame);
-        if (g_capture.swaps != swapsBefore + 1)
-            return ::testing::AssertionFailure() << "GlPresent did not swap once";
+        if (!sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame))
+            return ::testing::AssertionFailure() << "GlPresent said it left the last picture";
+        const bool copies = sdlhost::GlPresenterCopiesRows();
+        if (g_capture.swaps != swapsBefore + (copies ? 0 : 1))
+            return ::testing::AssertionFailure()
+                   << "GlPresent swapped " << g_capture.swaps - swapsBefore << " times";
+        if (copies) ReadBackBuffer(window_);
         if (g_capture.error != GL_NO_ERROR)
             return ::testing::AssertionFailure() << "GL error 0x" << std::hex << g_capture.error;
         return MatchesCpu();
+    }
+
+    // Presents a frame the presenter should leave showing: no swap.
+    ::testing::AssertionResult LeftShowing(const Frame& frame, const Palette& palette) {
+        const int swapsBefore = g_capture.swaps;
+        if (sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame))
+            return ::testing::AssertionFailure() << "GlPresent said it drew";
+        if (g_capture.swaps != swapsBefore)
+            return ::testing::AssertionFailure() << "GlPresent swapped";
+        return ::testing::AssertionSuccess();
     }
 
     // At a whole scale every game pixel is a square block of its colour; at
@@ -375,28 +404,74 @@ TEST_F(GlPresenterTest, FewChangedRows) {
     EXPECT_TRUE(Present(frame, palette));
     frame.At(kW / 2, kH / 2) ^= 0xFF;  // one pixel in the middle
     EXPECT_TRUE(Present(frame, palette));
-    EXPECT_TRUE(Present(frame, palette));  // nothing changed: nothing uploaded
 }
 
-// Rows and palette change together, over a run of frames.
-TEST_F(GlPresenterTest, RunOfChangingFrames) {
+// A frame and palette the same as the last, for the same rectangle, leave
+// the last picture showing: no draw, no swap. Anything new draws again:
+// one changed pixel, a new palette, or the window asking for its picture.
+TEST_F(GlPresenterTest, UnchangedFrameIsLeftShowing) {
     ASSERT_NO_FATAL_FAILURE(Open(kBars));
+    Frame frame = RandomFrame(8);
+    const Palette palette = RampPalette();
+    EXPECT_TRUE(Present(frame, palette));
+    EXPECT_TRUE(LeftShowing(frame, palette));
+    EXPECT_TRUE(LeftShowing(frame, palette));
+    frame.At(kW - 1, kH - 1) ^= 0x01;
+    EXPECT_TRUE(Present(frame, palette));
+    EXPECT_TRUE(LeftShowing(frame, palette));
+    EXPECT_TRUE(Present(frame, EndsPalette()));
+    EXPECT_TRUE(LeftShowing(frame, EndsPalette()));
+    sdlhost::GlPresenterRedraw();
+    EXPECT_TRUE(Present(frame, EndsPalette()));
+    EXPECT_TRUE(LeftShowing(frame, EndsPalette()));
+}
+
+// The same frame into another rectangle (the window changed size) is drawn.
+TEST_F(GlPresenterTest, UnchangedFrameInANewPlaceIsDrawn) {
+    ASSERT_NO_FATAL_FAILURE(Open(kBars));
+    const Frame frame = SweepFrame();
+    const Palette palette = RampPalette();
+    EXPECT_TRUE(Present(frame, palette));
+    layout_.frame.x += 2;
+    EXPECT_TRUE(Present(frame, palette));
+    EXPECT_TRUE(LeftShowing(frame, palette));
+}
+
+// Rows and palette change together, over a run of frames, in each layout:
+// where only rows changed, only the drawable rows showing them are redrawn.
+class GlPresenterRun : public GlPresenterTest,
+                       public ::testing::WithParamInterface<const Layout*> {};
+
+TEST_P(GlPresenterRun, RowsAndPaletteChangeTogether) {
+    ASSERT_NO_FATAL_FAILURE(Open(*GetParam()));
     Random r{99};
     Frame frame = SweepFrame();
     Palette palette = RampPalette();
     EXPECT_TRUE(Present(frame, palette));
     for (int step = 0; step < 12; ++step) {
-        const int rows = static_cast<int>(r.Next() % 6);
+        const int rows = 1 + static_cast<int>(r.Next() % 6);
         for (int i = 0; i < rows; ++i) {
             const int y = static_cast<int>(r.Next() % kH);
             const int x0 = static_cast<int>(r.Next() % kW);
             const int x1 = x0 + static_cast<int>(r.Next() % (kW - x0));
-            for (int x = x0; x <= x1; ++x) frame.At(x, y) = static_cast<uint8_t>(r.Next());
+            for (int x = x0; x <= x1; ++x) frame.At(x, y) = static_cast<uint8_t>(r.Next() | 1);
         }
-        if (r.Next() % 3 == 0) palette = RandomPalette(r.Next() | 1);
+        if (r.Next() % 4 == 0) palette = RandomPalette(r.Next() | 1);
         EXPECT_TRUE(Present(frame, palette)) << "step " << step;
     }
+    // A single row at each edge of the frame, where the widened band is
+    // clipped.
+    for (int y : {0, kH - 1, 1, kH - 2}) {
+        for (int x = 0; x < kW; ++x) frame.At(x, y) ^= 0x5A;
+        EXPECT_TRUE(Present(frame, palette)) << "row " << y;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GlPresenterRun,
+                         ::testing::Values(&kExact, &kBars, &kTwice, &kHalf, &kSixth, &kEighths),
+                         [](const ::testing::TestParamInfo<const Layout*>& layout) {
+                             return std::string(layout.param->name);
+                         });
 
 // After Forget the next frame and palette go up whole. The test overwrites
 // both textures behind the presenter's back, as a lost context would.
@@ -415,7 +490,9 @@ TEST_F(GlPresenterTest, ForgetUploadsEverythingAgain) {
     g_read.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kW, kH, GL_LUMINANCE, GL_UNSIGNED_BYTE,
                          zeros.data());
     ASSERT_EQ(g_read.GetError(), static_cast<GLenum>(GL_NO_ERROR));
-    // Unchanged input uploads nothing, so the overwritten textures show.
+    // Unchanged input uploads nothing, so a redraw shows the overwritten
+    // textures.
+    sdlhost::GlPresenterRedraw();
     ASSERT_FALSE(Present(frame, palette)) << "the overwritten textures did not show";
 
     sdlhost::GlPresenterForget();
@@ -430,9 +507,12 @@ TEST_F(GlPresenterTest, ReopenedPresenterUploadsTheSameFrame) {
     const Palette palette = EndsPalette();
     EXPECT_TRUE(Present(frame, palette));
     sdlhost::CloseGlPresenter();
-    ASSERT_TRUE(sdlhost::OpenGlPresenter(window_));
+    ASSERT_TRUE(sdlhost::OpenGlPresenter(window_, g_allowRowCopies));
     EXPECT_TRUE(Present(frame, palette));
 }
+
+// Whether the presenter, left to choose, copies rows on this display.
+bool g_probeCopiedRows = false;
 
 // Why the comparison cannot run here, or null when it can: an X11 or
 // Wayland display, the presenter's OpenGL, eight bits a channel.
@@ -447,6 +527,7 @@ const char* Unusable() {
     if (!sdlhost::OpenGlPresenter(window)) {
         why = "the presenter found no usable OpenGL";
     } else {
+        g_probeCopiedRows = sdlhost::GlPresenterCopiesRows();
         int r = 0, g = 0, b = 0;
         SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &r);
         SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &g);
@@ -468,13 +549,27 @@ const char* Unusable() {
 
 }  // namespace
 
+// --swaps-only: the presenter must swap whole frames. --row-copies: the
+// run is for the presenter that copies changed rows, and is skipped where
+// the OpenGL does not offer that.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (const char* why = Unusable()) {
+    bool needRowCopies = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--swaps-only") == 0) g_allowRowCopies = false;
+        if (std::strcmp(argv[i], "--row-copies") == 0) needRowCopies = true;
+    }
+    const char* why = Unusable();
+    if (!why && needRowCopies && !g_probeCopiedRows)
+        why = "this OpenGL is not drawn on the CPU or cannot copy part of the back buffer";
+    if (why) {
         std::printf("skipped: %s\n", why);
         SDL_Quit();
         return 77;
     }
+    std::printf("frames shown by %s\n", g_allowRowCopies && g_probeCopiedRows
+                                                 ? "copying changed rows"
+                                                 : "swapping");
     const int result = RUN_ALL_TESTS();
     SDL_Quit();
     return result;

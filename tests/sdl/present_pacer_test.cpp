@@ -15,18 +15,33 @@ struct PacedRun {
     int sleeps;  // calls that asked for a sleep
 };
 
+// Which frames leave the last picture showing instead of presenting.
+enum class Shown { Every, EveryOther, None };
+
 // Frames of `workNs` each on a host that waits for the refresh or not, for
-// three simulated seconds.
-PacedRun Simulate(Host host, uint64_t workNs) {
+// three simulated seconds; counts the frames of the last second.
+PacedRun Simulate(Host host, uint64_t workNs, Shown shown = Shown::Every) {
     sdlhost::PresentPacer pacer(kPeriod, host != Host::NoVsync);
     uint64_t now = 5000 * kMs;  // an arbitrary clock start
     const uint64_t end = now + 3000 * kMs;
     PacedRun run{0, false, 0};
     int lastSecond = 0;
-    while (now < end) {
+    for (int frame = 0; now < end; ++frame) {
         now += workNs;
-        if (host == Host::WaitsForRefresh) now = (now / kPeriod + 1) * kPeriod;
+        const bool presents =
+            shown == Shown::Every || (shown == Shown::EveryOther && frame % 2 == 0);
+        if (presents && host == Host::WaitsForRefresh) now = (now / kPeriod + 1) * kPeriod;
         if (end - now < 1000 * kMs) ++lastSecond;
+        if (!presents) {
+            const uint64_t wake = pacer.AfterSkippedPresent(now);
+            EXPECT_GT(wake, now);
+            EXPECT_LE(wake, now + kPeriod);
+            if (host == Host::WaitsForRefresh && shown == Shown::EveryOther) {
+                EXPECT_EQ(wake % kPeriod, 0u) << "off the refresh";
+            }
+            now = wake;
+            continue;
+        }
         if (const uint64_t wake = pacer.AfterPresent(now)) {
             ++run.sleeps;
             EXPECT_GT(wake, now);
@@ -63,6 +78,34 @@ TEST(PresentPacer, KeepsTheLoopAtTheRefresh) {
             EXPECT_EQ(run.sleeps, 0) << c.what;
         }
     }
+}
+
+// Frames that present nothing new wait for the refresh themselves: the
+// loop keeps its rate whether every other frame or none is presented, and
+// on a host that waits, the next present meets the refresh it would have.
+TEST(PresentPacer, FramesLeftShowingKeepTheRate) {
+    const Host hosts[] = {Host::WaitsForRefresh, Host::ClaimsButReturns, Host::NoVsync};
+    for (Host host : hosts) {
+        for (Shown shown : {Shown::EveryOther, Shown::None}) {
+            const PacedRun run = Simulate(host, 2 * kMs, shown);
+            EXPECT_GE(run.lastSecondRate, 59) << static_cast<int>(host);
+            EXPECT_LE(run.lastSecondRate, 61) << static_cast<int>(host);
+        }
+    }
+}
+
+// A frame left showing long after the last present (the game was inactive)
+// sleeps less than a period, to a refresh in the old schedule's phase.
+TEST(PresentPacer, FrameLeftShowingAfterAPauseKeepsThePhase) {
+    sdlhost::PresentPacer pacer(kPeriod, true);
+    const uint64_t presented = 7 * kPeriod;
+    EXPECT_EQ(pacer.AfterPresent(presented), 0u);
+    const uint64_t now = presented + 10000 * kMs + 3 * kMs;
+    const uint64_t wake = pacer.AfterSkippedPresent(now);
+    EXPECT_GT(wake, now);
+    EXPECT_LE(wake, now + kPeriod);
+    EXPECT_EQ((wake - presented) % kPeriod, 0u);
+    EXPECT_EQ(pacer.AfterSkippedPresent(wake), wake + kPeriod);
 }
 
 // A frame that came late starts the schedule anew: no burst of frames to
