@@ -7,15 +7,17 @@ every period the audio callback hands over. Clicks go through XTest; the
 latency of a click is the time from the click to the first period with a
 non-zero sample. SDL's disk driver writes through stdio, so a small
 preloaded library (flush_writes.c beside this file, compiled with cc at the
-start) flushes every period as it is written. Also reports the process's CPU ticks over 10 s while the
-window has the focus and while it does not.
+start) flushes every period as it is written. Also reports the process's
+CPU ticks over 10 s while the window has the focus and while it does not.
 
     tools/latency/click_to_sound.py PATH/TO/zorva [--clicks N] [--display :N]
-                                    [--peer PATH/TO/present_only]
+                                    [--peer PATH/TO/present_only] [--moving]
 
-With --peer, the peer program (present_only.cpp beside this file: SDL only
-presenting a 640 x 480 frame 60 times a second) runs alone on the same
-display afterwards and its ticks over 10 s are reported beside the game's.
+With --moving, the round is measured a second time while the pointer moves
+every 8 ms, so that every frame changes. With --peer, the peer program
+(present_only.cpp beside this file: SDL only presenting a 640 x 480 frame
+60 times a second) runs alone on the same display afterwards and its ticks
+over 10 s are reported beside the game's.
 
 Figures, not a test: the machine's load changes them.
 """
@@ -129,6 +131,18 @@ def ticks_over(pid, seconds):
     return ticks(pid) - before
 
 
+def ticks_while_moving(pid, x, seconds):
+    """Ticks while the pointer moves every 8 ms: every frame changes."""
+    before = ticks(pid)
+    end = time.monotonic() + seconds
+    step = 0
+    while time.monotonic() < end:
+        x.move(200 + step % 240, 150 + step % 60)
+        step += 1
+        time.sleep(0.008)
+    return ticks(pid) - before
+
+
 def game_window(display):
     out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "ZORVA"], capture_output=True,
                          text=True, env=dict(os.environ, DISPLAY=display)).stdout.split()
@@ -149,6 +163,8 @@ def main():
     ap.add_argument("--clicks", type=int, default=20)
     ap.add_argument("--display", default=":71")
     ap.add_argument("--peer")
+    ap.add_argument("--moving", action="store_true",
+                    help="also measure the round with the pointer moving all the time")
     args = ap.parse_args()
 
     work = tempfile.mkdtemp(prefix="zorva-latency-")
@@ -184,6 +200,7 @@ def main():
         x.click()
         time.sleep(3.5)  # the lead-in before the round
         active = ticks_over(game.pid, 10)
+        moving = ticks_while_moving(game.pid, x, 10) if args.moving else None
 
         latencies = []
         misses = 0
@@ -220,6 +237,8 @@ def main():
         if args.peer:
             print(f"peer (SDL presenting only, 60 Hz): {peer_ticks} ticks over 10 s")
         print(f"active (round, focus): {active} ticks over 10 s")
+        if moving is not None:
+            print(f"active, pointer moving every 8 ms: {moving} ticks over 10 s")
         print(f"inactive (focus taken away): {inactive} ticks over 10 s")
         if latencies:
             latencies.sort()
