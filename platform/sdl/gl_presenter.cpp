@@ -133,6 +133,7 @@ GLuint g_program = 0;
 GLuint g_textures[2] = {0, 0};  // indices, palette
 bool g_waits = false;
 bool g_copiesRows = false;  // changed rows are copied to the window, no swaps
+bool g_backBufferKept = false;  // the back buffer holds the last frame drawn
 FrameChanges g_changes;
 ShownPicture g_shown;
 
@@ -247,6 +248,7 @@ bool OpenGlPresenter(SDL_Window* window, bool allowRowCopies) {
                    OpenSubBufferCopy(window, reinterpret_cast<const char*>(renderer));
     // Copies do not wait for the refresh; the frame loop's pacer does.
     g_waits = !g_copiesRows && SDL_GL_SetSwapInterval(1) == 0;
+    g_backBufferKept = false;
     g_changes.Forget();
     g_shown.Lost();
     return true;
@@ -291,19 +293,29 @@ bool GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256]
                            g_changes.Indices() + rows.first * FrameChanges::kWidth);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(g_window, &w, &h);
-    const bool intact = g_shown.Intact(frame, w, h);
-    if (intact && !newPalette && rows.Empty()) return false;
-    if (g_copiesRows && intact && !newPalette) {
+    const bool settled = g_shown.Settled(frame, w, h);
+    if (settled && !newPalette && rows.Empty()) return false;
+    if (settled && g_copiesRows && g_backBufferKept && !newPalette) {
         DrawChangedRows(rows, frame, h);
         return true;
     }
     g_gl.Viewport(0, 0, w, h);
     g_gl.Clear(GL_COLOR_BUFFER_BIT);
     DrawFrame(frame, h);
-    if (g_copiesRows)
+    // Until the window has settled every frame is swapped: the swap is what
+    // makes a software rasterizer take up the window's new size, so
+    // copying rows then could draw into the old buffer and copy to the
+    // wrong rows (or outside the image, which the X server refuses). A
+    // swap leaves the back buffer undefined, so the first copy after it
+    // draws the whole frame, and only once the X server agrees on the
+    // window's size.
+    if (g_copiesRows && settled && (g_backBufferKept || WindowHasSize(w, h))) {
         CopySubBuffer(0, 0, w, h);
-    else
+        g_backBufferKept = true;
+    } else {
         SDL_GL_SwapWindow(g_window);
+        g_backBufferKept = false;
+    }
     g_shown.Drew(frame, w, h);
     return true;
 }

@@ -33,9 +33,9 @@ void GlPresenterForget();
 void GlPresenterRedraw();
 // Uploads what changed, draws the frame into the letterboxed rectangle
 // `frame` (top-left origin, in drawable pixels) and swaps (or copies the
-// rows it drew). A frame and
-// palette the same as the last ones, for the same rectangle, are left
-// showing: nothing is drawn or swapped, and the result is false.
+// rows it drew). A frame and palette the same as the last ones, for the
+// same rectangle, are left showing once the window has settled
+// (shown_picture.h): nothing is drawn or swapped, and the result is false.
 bool GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256],
                const SDL_Rect& frame);
 

@@ -14,10 +14,14 @@ namespace {
 // not link GLX itself.
 using QueryExtensionsString = const char* (*)(Display*, int);
 using CopySubBufferMesa = void (*)(Display*, unsigned long, int, int, int, int);
+using GetGeometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*,
+                               unsigned*, unsigned*);
 
 Display* g_display = nullptr;
 unsigned long g_drawable = 0;
 CopySubBufferMesa g_copy = nullptr;
+GetGeometry g_getGeometry = nullptr;
+void* g_x11 = nullptr;  // the X library SDL loaded, opened once more
 
 bool SoftwareRasterizer(const char* renderer) {
     static const char* const kNames[] = {"llvmpipe", "softpipe", "Software Rasterizer"};
@@ -54,6 +58,13 @@ bool OpenSubBufferCopy(SDL_Window* window, const char* renderer) {
     if (!query || !copy ||
         !HasExtension(query(display, DefaultScreen(display)), "GLX_MESA_copy_sub_buffer"))
         return false;
+    g_x11 = SDL_LoadObject("libX11.so.6");
+    g_getGeometry =
+        g_x11 ? reinterpret_cast<GetGeometry>(SDL_LoadFunction(g_x11, "XGetGeometry")) : nullptr;
+    if (!g_getGeometry) {
+        CloseSubBufferCopy();
+        return false;
+    }
     g_display = display;
     g_drawable = info.info.x11.window;
     g_copy = copy;
@@ -61,9 +72,22 @@ bool OpenSubBufferCopy(SDL_Window* window, const char* renderer) {
 }
 
 void CloseSubBufferCopy() {
+    if (g_x11) SDL_UnloadObject(g_x11);
+    g_x11 = nullptr;
+    g_getGeometry = nullptr;
     g_display = nullptr;
     g_drawable = 0;
     g_copy = nullptr;
+}
+
+bool WindowHasSize(int w, int h) {
+    if (!g_getGeometry || !g_display) return false;
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!g_getGeometry(g_display, g_drawable, &root, &x, &y, &width, &height, &border, &depth))
+        return false;
+    return static_cast<int>(width) == w && static_cast<int>(height) == h;
 }
 
 void CopySubBuffer(int x, int y, int w, int h) {
@@ -74,6 +98,7 @@ void CopySubBuffer(int x, int y, int w, int h) {
 
 bool OpenSubBufferCopy(SDL_Window*, const char*) { return false; }
 void CloseSubBufferCopy() {}
+bool WindowHasSize(int, int) { return false; }
 void CopySubBuffer(int, int, int, int) {}
 
 #endif

@@ -15,6 +15,11 @@ namespace sdlhost {
 // extension; the copies are then ready to use.
 bool OpenSubBufferCopy(SDL_Window* window, const char* renderer);
 void CloseSubBufferCopy();
+// True when the X server gives the window this size. The back buffer
+// takes the window's size only at a swap; copying from a buffer of
+// another size would copy the wrong rows, or rows outside its image,
+// which the X server refuses with an error that ends the program.
+bool WindowHasSize(int w, int h);
 // Copies the rectangle of the back buffer (drawable pixels, lower-left
 // origin, as glScissor takes it) into the window.
 void CopySubBuffer(int x, int y, int w, int h);

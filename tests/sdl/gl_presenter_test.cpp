@@ -30,6 +30,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/frame_changes.h"
 #include "platform/sdl/gl_presenter.h"
+#include "platform/sdl/shown_picture.h"
 #include "platform/sdl/video_driver_rule.h"
 
 extern "C" void __real_SDL_GL_SwapWindow(SDL_Window* window);
@@ -269,14 +270,24 @@ protected:
         const int swapsBefore = g_capture.swaps;
         if (!sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame))
             return ::testing::AssertionFailure() << "GlPresent said it left the last picture";
+        // Copying rows, the presenter swaps only while the window settles;
+        // a copy leaves the back buffer as drawn, to be read now.
         const bool copies = sdlhost::GlPresenterCopiesRows();
-        if (g_capture.swaps != swapsBefore + (copies ? 0 : 1))
-            return ::testing::AssertionFailure()
-                   << "GlPresent swapped " << g_capture.swaps - swapsBefore << " times";
-        if (copies) ReadBackBuffer(window_);
+        const int swaps = g_capture.swaps - swapsBefore;
+        if (copies ? swaps > 1 : swaps != 1)
+            return ::testing::AssertionFailure() << "GlPresent swapped " << swaps << " times";
+        if (swaps == 0) ReadBackBuffer(window_);
         if (g_capture.error != GL_NO_ERROR)
             return ::testing::AssertionFailure() << "GL error 0x" << std::hex << g_capture.error;
         return MatchesCpu();
+    }
+
+    // Presents the frame until the window has settled, as the presenter
+    // draws every frame whole for a while after a new size or a lost
+    // picture.
+    void Settle(const Frame& frame, const Palette& palette) {
+        for (int i = 0; i < sdlhost::ShownPicture::kSettleFrames; ++i)
+            sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame);
     }
 
     // Presents a frame the presenter should leave showing: no swap.
@@ -395,6 +406,7 @@ TEST_F(GlPresenterTest, FewChangedRows) {
     const Palette palette = RampPalette();
     Frame frame = RandomFrame(5);
     EXPECT_TRUE(Present(frame, palette));
+    Settle(frame, palette);
     for (int x = 0; x < kW; ++x) {
         frame.At(x, 0) ^= 0x80;
         frame.At(x, kH - 1) ^= 0x01;
@@ -414,6 +426,7 @@ TEST_F(GlPresenterTest, UnchangedFrameIsLeftShowing) {
     Frame frame = RandomFrame(8);
     const Palette palette = RampPalette();
     EXPECT_TRUE(Present(frame, palette));
+    Settle(frame, palette);
     EXPECT_TRUE(LeftShowing(frame, palette));
     EXPECT_TRUE(LeftShowing(frame, palette));
     frame.At(kW - 1, kH - 1) ^= 0x01;
@@ -423,6 +436,7 @@ TEST_F(GlPresenterTest, UnchangedFrameIsLeftShowing) {
     EXPECT_TRUE(LeftShowing(frame, EndsPalette()));
     sdlhost::GlPresenterRedraw();
     EXPECT_TRUE(Present(frame, EndsPalette()));
+    Settle(frame, EndsPalette());
     EXPECT_TRUE(LeftShowing(frame, EndsPalette()));
 }
 
@@ -432,8 +446,10 @@ TEST_F(GlPresenterTest, UnchangedFrameInANewPlaceIsDrawn) {
     const Frame frame = SweepFrame();
     const Palette palette = RampPalette();
     EXPECT_TRUE(Present(frame, palette));
+    Settle(frame, palette);
     layout_.frame.x += 2;
     EXPECT_TRUE(Present(frame, palette));
+    Settle(frame, palette);
     EXPECT_TRUE(LeftShowing(frame, palette));
 }
 
@@ -448,6 +464,8 @@ TEST_P(GlPresenterRun, RowsAndPaletteChangeTogether) {
     Frame frame = SweepFrame();
     Palette palette = RampPalette();
     EXPECT_TRUE(Present(frame, palette));
+    Settle(frame, palette);
+    const int swapsBefore = g_capture.swaps;
     for (int step = 0; step < 12; ++step) {
         const int rows = 1 + static_cast<int>(r.Next() % 6);
         for (int i = 0; i < rows; ++i) {
@@ -464,6 +482,9 @@ TEST_P(GlPresenterRun, RowsAndPaletteChangeTogether) {
     for (int y : {0, kH - 1, 1, kH - 2}) {
         for (int x = 0; x < kW; ++x) frame.At(x, y) ^= 0x5A;
         EXPECT_TRUE(Present(frame, palette)) << "row " << y;
+    }
+    if (sdlhost::GlPresenterCopiesRows()) {
+        EXPECT_EQ(g_capture.swaps, swapsBefore) << "a settled window swapped";
     }
 }
 
@@ -497,6 +518,55 @@ TEST_F(GlPresenterTest, ForgetUploadsEverythingAgain) {
 
     sdlhost::GlPresenterForget();
     EXPECT_TRUE(Present(frame, palette));
+}
+
+// The window changes size under an unchanged frame (Alt+Enter, or the
+// player resizing it): the frame is drawn whole into the new size, and
+// changed rows after it land in the right place.
+TEST_F(GlPresenterTest, WindowThatChangedSizeIsDrawnWhole) {
+    ASSERT_NO_FATAL_FAILURE(Open(kBars));
+    Frame frame = RandomFrame(31);
+    const Palette palette = EndsPalette();
+    EXPECT_TRUE(Present(frame, palette));
+    for (const Layout* next : {&kTwice, &kSixth, &kExact}) {
+        SDL_SetWindowSize(window_, next->width, next->height);
+        SDL_PumpEvents();
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        ASSERT_EQ(w, next->width);
+        ASSERT_EQ(h, next->height);
+        layout_ = *next;
+        EXPECT_TRUE(Present(frame, palette)) << next->name;
+        Settle(frame, palette);
+        for (int row : {200, 201}) {
+            for (int x = 0; x < kW; x += 3) frame.At(x, row) ^= 0x21;
+            EXPECT_TRUE(Present(frame, palette)) << next->name << ", row " << row;
+        }
+    }
+}
+
+// Full screen, as Alt+Enter switches. Without a window manager SDL may
+// report the full-screen size while the X server keeps the window as it
+// was, and a software rasterizer's back buffer keeps the window's size.
+// The presenter must then go on swapping whole frames: copying rows of
+// the reported size from that buffer is refused by the X server with an
+// error that ends the program.
+TEST_F(GlPresenterTest, SizeTheServerHasNotGivenIsNotCopied) {
+    ASSERT_NO_FATAL_FAILURE(Open(kBars));
+    Frame frame = RandomFrame(41);
+    const Palette palette = RandomPalette(42);
+    EXPECT_TRUE(Present(frame, palette));
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    layout_ = Layout{"FullScreen", w, h, {(w - h * 4 / 3) / 2, 0, h * 4 / 3, h}};
+    Settle(frame, palette);
+    for (int row : {300, 301}) {
+        for (int x = 0; x < kW; x += 5) frame.At(x, row) ^= 0x42;
+        EXPECT_TRUE(sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame));
+    }
+    EXPECT_EQ(g_read.GetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Closing and opening the presenter again starts from new, empty textures:
