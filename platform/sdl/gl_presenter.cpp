@@ -2,11 +2,14 @@
 
 #include <SDL_opengl.h>
 
-#include "platform/sdl/frame_changes.h"
+#include "platform/frame_changes.h"
 #include "platform/sdl/glx_sub_buffer.h"
 #include "platform/sdl/shown_picture.h"
 
 namespace sdlhost {
+
+using platform::FrameChanges;
+using platform::RowSpan;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/backend.h"
 #include "platform/host_events.h"
 #include "platform/sdl/bmp_file_header.h"
-#include "platform/sdl/frame_changes.h"
+#include "platform/frame_changes.h"
 #include "platform/sdl/gl_presenter.h"
 #include "platform/sdl/present_pacer.h"
 #include "platform/sdl/sdl_replay.h"
@@ -28,7 +28,7 @@ namespace {
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
-sdlhost::CpuFrameConverter g_converter;
+platform::CpuFrameConverter g_converter(platform::PixelOrder::Argb8888);
 sdlhost::ShownPicture g_shown;  // the CPU path's; the GPU path keeps its own
 sdlhost::PresentPacer g_pacer(1000000000ull / 60, true);
 bool g_leftShowing = false;  // the last frame presented nothing new
@@ -267,11 +267,11 @@ void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
     // Only the rows that changed are converted and uploaded; an unchanged
     // frame with the same palette uploads nothing and, where it goes into
     // the same place, is not drawn again either.
-    const sdlhost::RowSpan rows = g_converter.Convert(pixels, pitch, palette);
+    const platform::RowSpan rows = g_converter.Convert(pixels, pitch, palette);
     if (!rows.Empty()) {
         const SDL_Rect area{0, rows.first, kScreenWidth, rows.end - rows.first};
-        if (SDL_UpdateTexture(g_texture, &area, g_converter.Argb() + rows.first * kScreenWidth,
-                              sdlhost::CpuFrameConverter::kPitchBytes) != 0)
+        if (SDL_UpdateTexture(g_texture, &area, g_converter.Pixels() + rows.first * kScreenWidth,
+                              platform::CpuFrameConverter::kPitchBytes) != 0)
             g_converter.Forget();
     }
     if (!g_shown.NeedsDraw(!rows.Empty(), out.frame, out.w, out.h)) {

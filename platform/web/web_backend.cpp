@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/frame_changes.h"
 #include "platform/host_events.h"
 #include "platform/web/web_host.h"
 
@@ -18,7 +19,7 @@ bool g_virtualClock = false;
 uint32_t g_virtualTicks = 0;
 uint32_t g_pendingAdvance = 0;
 
-uint32_t g_rgba[backend::kScreenWidth * backend::kScreenHeight];
+platform::CpuFrameConverter g_converter(platform::PixelOrder::RgbaBytes);
 
 backend::AudioCallback g_audioCallback = nullptr;
 void* g_audioUser = nullptr;
@@ -113,16 +114,12 @@ void PumpEvents() {
 // The page never waits: the browser calls the next turn.
 void WaitEvents() {}
 
+// Only the rows that changed are converted and put onto the canvas; an
+// unchanged frame with the same palette puts nothing.
 void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
-    uint32_t lut[256];
-    for (int i = 0; i < 256; ++i)  // RGBA in memory order, opaque
-        lut[i] = palette[i].r | (palette[i].g << 8) | (palette[i].b << 16) | 0xFF000000u;
-    for (int y = 0; y < kScreenHeight; ++y) {
-        const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
-        uint32_t* out = g_rgba + y * kScreenWidth;
-        for (int x = 0; x < kScreenWidth; ++x) out[x] = lut[row[x]];
-    }
-    zorva_web_present(g_rgba);
+    const platform::RowSpan rows = g_converter.Convert(pixels, pitch, palette);
+    if (rows.Empty()) return;
+    zorva_web_present(g_converter.Pixels(), rows.first, rows.end - rows.first);
 }
 
 // The browser's animation frame paces the turns.

@@ -6,8 +6,9 @@
 #include <cstdint>
 
 extern "C" {
-// Puts 640 x 480 RGBA pixels onto the canvas.
-void zorva_web_present(const uint32_t* rgba);
+// Puts rows [firstRow, firstRow + rowCount) of a 640 x 480 frame of RGBA
+// pixels onto the canvas.
+void zorva_web_present(const uint32_t* rgba, int firstRow, int rowCount);
 // Places the canvas in the window: position and size in device pixels.
 void zorva_web_place_canvas(int x, int y, int w, int h);
 void zorva_web_set_cursor(int visible);

@@ -13,15 +13,23 @@ mergeInto(LibraryManager.library, {
       ZorvaPage.canvas = document.getElementById('canvas');
       ZorvaPage.context = ZorvaPage.canvas.getContext('2d', { alpha: false });
       ZorvaPage.image = ZorvaPage.context.createImageData(640, 480);
+      ZorvaPage.canvas.addEventListener('contextrestored', function () {
+        ZorvaPage.context.putImageData(ZorvaPage.image, 0, 0);
+      });
     },
     // Bytes kept in local storage as Latin-1 text, one character a byte.
     storageKey: function (name) { return 'ZORVA/' + name; },
   },
 
+  // The image keeps the whole frame; only the changed rows go into it and
+  // onto the canvas. A canvas whose context was lost and restored comes
+  // back blank, so it gets the whole image again.
   zorva_web_present__deps: ['$ZorvaPage'],
-  zorva_web_present: function (rgba) {
-    ZorvaPage.image.data.set(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
-    ZorvaPage.context.putImageData(ZorvaPage.image, 0, 0);
+  zorva_web_present: function (rgba, firstRow, rowCount) {
+    const start = firstRow * 640 * 4;
+    const end = (firstRow + rowCount) * 640 * 4;
+    ZorvaPage.image.data.set(HEAPU8.subarray(rgba + start, rgba + end), start);
+    ZorvaPage.context.putImageData(ZorvaPage.image, 0, 0, 0, firstRow, 640, rowCount);
   },
 
   zorva_web_place_canvas__deps: ['$ZorvaPage'],

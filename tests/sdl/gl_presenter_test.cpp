@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/sdl/frame_changes.h"
+#include "platform/frame_changes.h"
 #include "platform/sdl/gl_presenter.h"
 #include "platform/sdl/shown_picture.h"
 #include "platform/sdl/video_driver_rule.h"
@@ -38,8 +38,8 @@ extern "C" void __wrap_SDL_GL_SwapWindow(SDL_Window* window);
 
 namespace {
 
-constexpr int kW = sdlhost::FrameChanges::kWidth;
-constexpr int kH = sdlhost::FrameChanges::kHeight;
+constexpr int kW = platform::FrameChanges::kWidth;
+constexpr int kH = platform::FrameChanges::kHeight;
 // Surfaces may be wider than a row; the padding holds a value no row uses
 // at that place, so reading it as pixels shows.
 constexpr int kPitch = kW + 32;
@@ -309,7 +309,7 @@ protected:
         const int scale = f.w / kW;
         std::vector<uint32_t> scaled;
         if (!whole) {
-            scaled = SoftwareScaled(cpu_->Argb(), layout_);
+            scaled = SoftwareScaled(cpu_->Pixels(), layout_);
             if (scaled.empty())
                 return ::testing::AssertionFailure() << "SDL did not scale: " << SDL_GetError();
         }
@@ -325,7 +325,7 @@ protected:
                 if (!whole)
                     want = scaled[static_cast<size_t>(y) * c.width + x];
                 else if (inFrame)
-                    want = cpu_->Argb()[((y - f.y) / scale) * kW + (x - f.x) / scale];
+                    want = cpu_->Pixels()[((y - f.y) / scale) * kW + (x - f.x) / scale];
                 const uint32_t got = static_cast<uint32_t>(row[x * 4]) << 16 |
                                      static_cast<uint32_t>(row[x * 4 + 1]) << 8 | row[x * 4 + 2];
                 if (got == (want & 0xFFFFFFu)) continue;
@@ -345,8 +345,8 @@ protected:
 
     SDL_Window* window_ = nullptr;
     Layout layout_ = kExact;
-    std::unique_ptr<sdlhost::CpuFrameConverter> cpu_ =
-        std::make_unique<sdlhost::CpuFrameConverter>();
+    std::unique_ptr<platform::CpuFrameConverter> cpu_ =
+        std::make_unique<platform::CpuFrameConverter>(platform::PixelOrder::Argb8888);
 };
 
 // One still frame in each layout: every index in use, the channels' ends.

@@ -1,11 +1,12 @@
-#include "platform/sdl/palette_lut.h"
+#include "platform/palette_lut.h"
 
-namespace sdlhost {
+namespace platform {
 
-void BuildArgbTable(const backend::Rgb palette[256], uint32_t table[256]) {
+void BuildPixelTable(const backend::Rgb palette[256], PixelOrder order, uint32_t table[256]) {
     for (int i = 0; i < 256; ++i) {
-        table[i] = 0xFF000000u | static_cast<uint32_t>(palette[i].r) << 16 |
-                   static_cast<uint32_t>(palette[i].g) << 8 | palette[i].b;
+        const uint32_t r = palette[i].r, g = palette[i].g, b = palette[i].b;
+        table[i] = order == PixelOrder::Argb8888 ? 0xFF000000u | r << 16 | g << 8 | b
+                                                 : 0xFF000000u | b << 16 | g << 8 | r;
     }
 }
 
@@ -18,4 +19,4 @@ void ConvertIndexedFrame(const uint8_t* src, int srcPitch, const uint32_t table[
     }
 }
 
-}  // namespace sdlhost
+}  // namespace platform

@@ -2,7 +2,7 @@
 // differ are handed on, a new palette converts everything, an unchanged
 // frame with the same palette hands on nothing.
 
-#include "platform/sdl/frame_changes.h"
+#include "platform/frame_changes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kW = sdlhost::FrameChanges::kWidth;
-constexpr int kH = sdlhost::FrameChanges::kHeight;
+constexpr int kW = platform::FrameChanges::kWidth;
+constexpr int kH = platform::FrameChanges::kHeight;
 constexpr int kPitch = 644;  // the surfaces' pitch may be wider than a row
 
 struct Picture {
@@ -33,17 +33,17 @@ uint32_t Argb(const backend::Rgb& c) {
 }
 
 // Every pixel of the converter's copy against the picture through its palette.
-void ExpectConverted(const sdlhost::CpuFrameConverter& c, const Picture& p) {
+void ExpectConverted(const platform::CpuFrameConverter& c, const Picture& p) {
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            ASSERT_EQ(c.Argb()[y * kW + x], Argb(p.palette[p.pixels[y * kPitch + x]]))
+            ASSERT_EQ(c.Pixels()[y * kW + x], Argb(p.palette[p.pixels[y * kPitch + x]]))
                 << x << "," << y;
 }
 
 TEST(FrameChanges, HandsOnOnlyTheRowsThatDiffer) {
-    auto changes = std::make_unique<sdlhost::FrameChanges>();
+    auto changes = std::make_unique<platform::FrameChanges>();
     auto p = std::make_unique<Picture>();
-    sdlhost::RowSpan span = changes->TakeFrame(p->pixels, kPitch);
+    platform::RowSpan span = changes->TakeFrame(p->pixels, kPitch);
     EXPECT_EQ(span.first, 0);
     EXPECT_EQ(span.end, kH);
 
@@ -67,7 +67,7 @@ TEST(FrameChanges, HandsOnOnlyTheRowsThatDiffer) {
 }
 
 TEST(FrameChanges, PaletteCountsAsNewOnlyWhenItDiffers) {
-    auto changes = std::make_unique<sdlhost::FrameChanges>();
+    auto changes = std::make_unique<platform::FrameChanges>();
     auto p = std::make_unique<Picture>();
     EXPECT_TRUE(changes->TakePalette(p->palette));
     EXPECT_FALSE(changes->TakePalette(p->palette));
@@ -78,9 +78,9 @@ TEST(FrameChanges, PaletteCountsAsNewOnlyWhenItDiffers) {
 }
 
 TEST(CpuFrameConverter, ConvertsChangedRowsAndEverythingForANewPalette) {
-    auto c = std::make_unique<sdlhost::CpuFrameConverter>();
+    auto c = std::make_unique<platform::CpuFrameConverter>(platform::PixelOrder::Argb8888);
     auto p = std::make_unique<Picture>();
-    sdlhost::RowSpan span = c->Convert(p->pixels, kPitch, p->palette);
+    platform::RowSpan span = c->Convert(p->pixels, kPitch, p->palette);
     EXPECT_EQ(span.first, 0);
     EXPECT_EQ(span.end, kH);
     ExpectConverted(*c, *p);

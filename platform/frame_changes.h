@@ -1,14 +1,15 @@
 #pragma once
-// What changed since the last presented frame: the presenter keeps a copy
-// of the last frame's indices and its palette, and hands on only the rows
-// that differ, so an unchanged screen (the menu) costs a comparison and no
+// What changed since the last presented frame: a presenter keeps a copy of
+// the last frame's indices and its palette, and hands on only the rows that
+// differ, so an unchanged screen (the menu) costs a comparison and no
 // conversion or upload.
 
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/palette_lut.h"
 
-namespace sdlhost {
+namespace platform {
 
 // Rows [first, end) of the frame; empty when first == end.
 struct RowSpan {
@@ -46,25 +47,28 @@ private:
     bool havePalette_ = false;
 };
 
-// The CPU conversion: an ARGB8888 copy of the frame kept up to date row by
+// The CPU conversion: a 32-bit copy of the frame kept up to date row by
 // row. Rows that did not change are not converted again; a new palette
 // converts every row.
 class CpuFrameConverter {
 public:
-    // Takes the frame and palette; returns the rows whose ARGB pixels
-    // changed (to be uploaded), empty when the frame and palette are the
-    // same as last time.
+    explicit CpuFrameConverter(PixelOrder order) : order_(order) {}
+
+    // Takes the frame and palette; returns the rows whose pixels changed
+    // (to be uploaded), empty when the frame and palette are the same as
+    // last time.
     RowSpan Convert(const uint8_t* pixels, int pitch, const backend::Rgb palette[256]);
     void Forget() { changes_.Forget(); }
 
-    // kWidth ARGB pixels a row.
-    const uint32_t* Argb() const { return &argb_[0][0]; }
+    // kWidth pixels a row, in the converter's order.
+    const uint32_t* Pixels() const { return &pixels_[0][0]; }
     static constexpr int kPitchBytes = FrameChanges::kWidth * 4;
 
 private:
+    PixelOrder order_;
     FrameChanges changes_;
     uint32_t table_[256] = {};
-    uint32_t argb_[FrameChanges::kHeight][FrameChanges::kWidth] = {};
+    uint32_t pixels_[FrameChanges::kHeight][FrameChanges::kWidth] = {};
 };
 
-}  // namespace sdlhost
+}  // namespace platform

@@ -1,10 +1,10 @@
-#include "platform/sdl/frame_changes.h"
+#include "platform/frame_changes.h"
 
 #include <cstring>
 
-#include "platform/sdl/palette_lut.h"
+#include "platform/palette_lut.h"
 
-namespace sdlhost {
+namespace platform {
 
 RowSpan FrameChanges::TakeFrame(const uint8_t* pixels, int pitch) {
     RowSpan span{kHeight, 0};
@@ -39,16 +39,16 @@ RowSpan CpuFrameConverter::Convert(const uint8_t* pixels, int pitch,
     const bool newPalette = changes_.TakePalette(palette);
     RowSpan span = changes_.TakeFrame(pixels, pitch);
     if (newPalette) {
-        BuildArgbTable(palette, table_);
+        BuildPixelTable(palette, order_, table_);
         span = RowSpan{0, FrameChanges::kHeight};
     }
     for (int y = span.first; y < span.end; ++y) {
         if (!newPalette && !changes_.RowChanged(y)) continue;
         ConvertIndexedFrame(changes_.Indices() + y * FrameChanges::kWidth, FrameChanges::kWidth,
-                            table_, reinterpret_cast<uint8_t*>(argb_[y]), kPitchBytes,
+                            table_, reinterpret_cast<uint8_t*>(pixels_[y]), kPitchBytes,
                             FrameChanges::kWidth, 1);
     }
     return span;
 }
 
-}  // namespace sdlhost
+}  // namespace platform
