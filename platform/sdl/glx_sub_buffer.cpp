@@ -10,9 +10,13 @@ namespace sdlhost {
 
 namespace {
 
-// Looked up through SDL, like the presenter's GL calls: the executable does
-// not link GLX itself.
+// Loaded at run time, like the presenter's GL calls: the executable links
+// neither GLX nor X11 itself. The GLX calls come from the GLX library, not
+// through SDL_GL_GetProcAddress: where SDL made the context through EGL,
+// that lookup hands back unusable entries for GLX names.
 using QueryExtensionsString = const char* (*)(Display*, int);
+using GetCurrentContext = void* (*)();
+using GetProcAddress = void* (*)(const unsigned char*);
 using CopySubBufferMesa = void (*)(Display*, unsigned long, int, int, int, int);
 using GetGeometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*,
                                unsigned*, unsigned*);
@@ -22,6 +26,14 @@ unsigned long g_drawable = 0;
 CopySubBufferMesa g_copy = nullptr;
 GetGeometry g_getGeometry = nullptr;
 void* g_x11 = nullptr;  // the X library SDL loaded, opened once more
+void* g_glx = nullptr;  // the GLX library the context came from
+
+void* LoadGlx() {
+    static const char* const kNames[] = {"libGLX.so.0", "libGL.so.1"};
+    for (const char* name : kNames)
+        if (void* library = SDL_LoadObject(name)) return library;
+    return nullptr;
+}
 
 bool SoftwareRasterizer(const char* renderer) {
     static const char* const kNames[] = {"llvmpipe", "softpipe", "Software Rasterizer"};
@@ -49,15 +61,30 @@ bool OpenSubBufferCopy(SDL_Window* window, const char* renderer) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    // The lookup answers for any name; the extension list says what is there.
-    const auto query = reinterpret_cast<QueryExtensionsString>(
-        SDL_GL_GetProcAddress("glXQueryExtensionsString"));
-    const auto copy =
-        reinterpret_cast<CopySubBufferMesa>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    g_glx = LoadGlx();
+    const auto current = g_glx ? reinterpret_cast<GetCurrentContext>(
+                                     SDL_LoadFunction(g_glx, "glXGetCurrentContext"))
+                               : nullptr;
+    const auto query = g_glx ? reinterpret_cast<QueryExtensionsString>(
+                                   SDL_LoadFunction(g_glx, "glXQueryExtensionsString"))
+                             : nullptr;
+    const auto lookUp = g_glx ? reinterpret_cast<GetProcAddress>(
+                                    SDL_LoadFunction(g_glx, "glXGetProcAddressARB"))
+                              : nullptr;
+    // A GLX context is current only where SDL made it through GLX; the
+    // lookup answers for any name, so the extension list says what is there.
     Display* display = info.info.x11.display;
-    if (!query || !copy ||
-        !HasExtension(query(display, DefaultScreen(display)), "GLX_MESA_copy_sub_buffer"))
+    if (!current || !query || !lookUp || !current() ||
+        !HasExtension(query(display, DefaultScreen(display)), "GLX_MESA_copy_sub_buffer")) {
+        CloseSubBufferCopy();
         return false;
+    }
+    const auto copy = reinterpret_cast<CopySubBufferMesa>(
+        lookUp(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA")));
+    if (!copy) {
+        CloseSubBufferCopy();
+        return false;
+    }
     g_x11 = SDL_LoadObject("libX11.so.6");
     g_getGeometry =
         g_x11 ? reinterpret_cast<GetGeometry>(SDL_LoadFunction(g_x11, "XGetGeometry")) : nullptr;
@@ -73,7 +100,9 @@ bool OpenSubBufferCopy(SDL_Window* window, const char* renderer) {
 
 void CloseSubBufferCopy() {
     if (g_x11) SDL_UnloadObject(g_x11);
+    if (g_glx) SDL_UnloadObject(g_glx);
     g_x11 = nullptr;
+    g_glx = nullptr;
     g_getGeometry = nullptr;
     g_display = nullptr;
     g_drawable = 0;
