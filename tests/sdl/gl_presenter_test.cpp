@@ -621,15 +621,23 @@ const char* Unusable() {
 
 // --swaps-only: the presenter must swap whole frames. --row-copies: the
 // run is for the presenter that copies changed rows, and is skipped where
-// the OpenGL does not offer that.
+// the OpenGL does not offer that. --swaps-here: left to choose, the
+// presenter must swap on this display (a context made through EGL).
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     bool needRowCopies = false;
+    bool forbidRowCopies = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--swaps-only") == 0) g_allowRowCopies = false;
         if (std::strcmp(argv[i], "--row-copies") == 0) needRowCopies = true;
+        if (std::strcmp(argv[i], "--swaps-here") == 0) forbidRowCopies = true;
     }
     const char* why = Unusable();
+    if (!why && forbidRowCopies && g_probeCopiedRows) {
+        std::printf("the presenter copies rows where it must swap\n");
+        SDL_Quit();
+        return 1;
+    }
     if (!why && needRowCopies && !g_probeCopiedRows)
         why = "this OpenGL is not drawn on the CPU or cannot copy part of the back buffer";
     if (why) {
