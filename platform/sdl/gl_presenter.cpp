@@ -280,7 +280,7 @@ void GlPresenterForget() {
 void GlPresenterRedraw() { g_shown.Lost(); }
 
 bool GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256],
-               const SDL_Rect& frame) {
+               const SDL_Rect& frame, int drawableW, int drawableH) {
     if (!g_context) return false;
     const bool newPalette = g_changes.TakePalette(palette);
     if (newPalette) {
@@ -294,17 +294,15 @@ bool GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256]
         g_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, FrameChanges::kWidth,
                            rows.end - rows.first, GL_LUMINANCE, GL_UNSIGNED_BYTE,
                            g_changes.Indices() + rows.first * FrameChanges::kWidth);
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(g_window, &w, &h);
-    const bool settled = g_shown.Settled(frame, w, h);
+    const bool settled = g_shown.Settled(frame, drawableW, drawableH);
     if (settled && !newPalette && rows.Empty()) return false;
     if (settled && g_copiesRows && g_backBufferKept && !newPalette) {
-        DrawChangedRows(rows, frame, h);
+        DrawChangedRows(rows, frame, drawableH);
         return true;
     }
-    g_gl.Viewport(0, 0, w, h);
+    g_gl.Viewport(0, 0, drawableW, drawableH);
     g_gl.Clear(GL_COLOR_BUFFER_BIT);
-    DrawFrame(frame, h);
+    DrawFrame(frame, drawableH);
     // Until the window has settled every frame is swapped: the swap is what
     // makes a software rasterizer take up the window's new size, so
     // copying rows then could draw into the old buffer and copy to the
@@ -312,14 +310,14 @@ bool GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256]
     // swap leaves the back buffer undefined, so the first copy after it
     // draws the whole frame, and only once the X server agrees on the
     // window's size.
-    if (g_copiesRows && settled && (g_backBufferKept || WindowHasSize(w, h))) {
-        CopySubBuffer(0, 0, w, h);
+    if (g_copiesRows && settled && (g_backBufferKept || WindowHasSize(drawableW, drawableH))) {
+        CopySubBuffer(0, 0, drawableW, drawableH);
         g_backBufferKept = true;
     } else {
         SDL_GL_SwapWindow(g_window);
         g_backBufferKept = false;
     }
-    g_shown.Drew(frame, w, h);
+    g_shown.Drew(frame, drawableW, drawableH);
     return true;
 }
 

@@ -32,11 +32,13 @@ void GlPresenterForget();
 // swapped even if it did not change.
 void GlPresenterRedraw();
 // Uploads what changed, draws the frame into the letterboxed rectangle
-// `frame` (top-left origin, in drawable pixels) and swaps (or copies the
-// rows it drew). A frame and palette the same as the last ones, for the
-// same rectangle, are left showing once the window has settled
-// (shown_picture.h): nothing is drawn or swapped, and the result is false.
+// `frame` (top-left origin, in drawable pixels) of the drawable of
+// `drawableW` x `drawableH` pixels the rectangle was fitted to, and swaps
+// (or copies the rows it drew). A frame and palette the same as the last
+// ones, for the same rectangle, are left showing once the window has
+// settled (shown_picture.h): nothing is drawn or swapped, and the result
+// is false.
 bool GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256],
-               const SDL_Rect& frame);
+               const SDL_Rect& frame, int drawableW, int drawableH);
 
 }  // namespace sdlhost

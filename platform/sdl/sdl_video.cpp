@@ -11,9 +11,9 @@
 #include <ctime>
 
 #include "platform/backend.h"
+#include "platform/frame_changes.h"
 #include "platform/host_events.h"
 #include "platform/sdl/bmp_file_header.h"
-#include "platform/frame_changes.h"
 #include "platform/sdl/gl_presenter.h"
 #include "platform/sdl/present_pacer.h"
 #include "platform/sdl/sdl_replay.h"
@@ -254,7 +254,7 @@ void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
     if (!pixels || !palette) return;
     const Output out = RendererOutput();
     if (sdlhost::GlPresenterOpen()) {
-        g_leftShowing = !sdlhost::GlPresent(pixels, pitch, palette, out.frame);
+        g_leftShowing = !sdlhost::GlPresent(pixels, pitch, palette, out.frame, out.w, out.h);
         return;
     }
     if (!g_renderer) return;

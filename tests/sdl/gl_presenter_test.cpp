@@ -268,7 +268,8 @@ protected:
     ::testing::AssertionResult Present(const Frame& frame, const Palette& palette) {
         cpu_->Convert(frame.Data(), kPitch, palette.data());
         const int swapsBefore = g_capture.swaps;
-        if (!sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame))
+        if (!sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame,
+                               layout_.width, layout_.height))
             return ::testing::AssertionFailure() << "GlPresent said it left the last picture";
         // Copying rows, the presenter swaps only while the window settles;
         // a copy leaves the back buffer as drawn, to be read now.
@@ -287,13 +288,15 @@ protected:
     // picture.
     void Settle(const Frame& frame, const Palette& palette) {
         for (int i = 0; i < sdlhost::ShownPicture::kSettleFrames; ++i)
-            sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame);
+            sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame,
+                               layout_.width, layout_.height);
     }
 
     // Presents a frame the presenter should leave showing: no swap.
     ::testing::AssertionResult LeftShowing(const Frame& frame, const Palette& palette) {
         const int swapsBefore = g_capture.swaps;
-        if (sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame))
+        if (sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame,
+                               layout_.width, layout_.height))
             return ::testing::AssertionFailure() << "GlPresent said it drew";
         if (g_capture.swaps != swapsBefore)
             return ::testing::AssertionFailure() << "GlPresent swapped";
@@ -564,7 +567,8 @@ TEST_F(GlPresenterTest, SizeTheServerHasNotGivenIsNotCopied) {
     Settle(frame, palette);
     for (int row : {300, 301}) {
         for (int x = 0; x < kW; x += 5) frame.At(x, row) ^= 0x42;
-        EXPECT_TRUE(sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame));
+        EXPECT_TRUE(sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame,
+                                       layout_.width, layout_.height));
     }
     EXPECT_EQ(g_read.GetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
