@@ -15,8 +15,8 @@
 #include "gfx/display.h"
 #include "gfx/draw_retry.h"
 #include "gfx/sprites.h"
-#include "platform/backend.h"
-#include "platform/win32.h"
+#include "platform/host.h"
+#include "platform/win32/win32.h"
 #include "sim/drops.h"
 #include "sim/game_object.h"
 #include "sim/object_pool.h"
@@ -134,7 +134,7 @@ void RunFrame() {
     if (AdvanceClocks(frameClock, now)) RunOncePerSecond();
 
     // A lost surface is restored and the frame dropped; the next one draws.
-    static const RECT kFullScreen = {0, 0, backend::kScreenWidth, backend::kScreenHeight};
+    static const RECT kFullScreen = {0, 0, host::kScreenWidth, host::kScreenHeight};
     if (!DrawWithRetry([] {
             return BackBuffer->BltFast(0, 0, BackgroundSurface, &kFullScreen,
                                        DDBLTFAST_NOCOLORKEY);

@@ -1,8 +1,8 @@
-// The program-wide records, constructed before WinMain in exactly this
-// order (one translation unit, so the order is the order of definition).
-// None of them touches a file: the highscore table is read by the start-up
-// (OpenHighscoreTable), which also registers its save at exit after the pen
-// and brush registered their deletion, so the save runs first.
+// The program-wide records, constructed before the program starts in
+// exactly this order (one translation unit, so the order is the order of
+// definition). None of them touches a file: the start-up reads the
+// highscore table (app/startup.cpp), and program::Shutdown (app/program.cpp)
+// saves it before it deletes the black pen and brush.
 
 #include "app/globals.h"
 

@@ -3,7 +3,7 @@
 // Handlers never draw and never advance time; they change the game's records
 // and the next frame shows the result.
 
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 
 void OnKeyDown(HWND hwnd, WPARAM key);
 void OnChar(WPARAM code);

@@ -10,7 +10,7 @@
 #include "gfx/bitmap.h"
 #include "gfx/display.h"
 #include "gfx/sprites.h"
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "sim/random.h"
 #include "sound/sound.h"
 
@@ -58,8 +58,8 @@ void DrawBanner() {
 }
 
 void DrawCrater() {
-    const int32_t y = RandomBelow(backend::kScreenHeight);
-    const int32_t x = RandomBelow(backend::kScreenWidth);
+    const int32_t y = RandomBelow(host::kScreenHeight);
+    const int32_t x = RandomBelow(host::kScreenWidth);
     BlitSheetRect(x, y, kCraterLeft, kCraterTop, kCraterRight, kCraterBottom, 1, 1);
 }
 

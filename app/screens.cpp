@@ -12,12 +12,12 @@
 #include "app/round_stats.h"
 #include "gfx/font.h"
 #include "gfx/sprites.h"
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "store/highscore_table.h"
 
 namespace {
 
-constexpr int32_t kCentre = backend::kScreenWidth / 2;
+constexpr int32_t kCentre = host::kScreenWidth / 2;
 char g_line[128];
 
 void DrawLine(int32_t y, int32_t charWidth, int32_t lineHeight) {
@@ -82,6 +82,6 @@ void DrawMenuScreen() {
 
 // In the bottom-right corner.
 void DrawSoundOffIcon() {
-    DrawSprite(backend::kScreenWidth - SPRITE_SIZE, backend::kScreenHeight - SPRITE_SIZE,
+    DrawSprite(host::kScreenWidth - SPRITE_SIZE, host::kScreenHeight - SPRITE_SIZE,
                SPR_SOUND_OFF);
 }

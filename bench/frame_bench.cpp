@@ -23,7 +23,7 @@
 #include "gfx/display.h"
 #include "gfx/sprites.h"
 #include "platform/recorder.h"
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 #include "sim/object_pool.h"
 #include "store/options.h"
 
@@ -50,10 +50,10 @@ void SetUpRound() {
     bench::FillStandardMix(g_scenes[1], 3);
 }
 
-void DisplayColours(backend::Rgb colours[256]) {
+void DisplayColours(host::Rgb colours[256]) {
     const PALETTEENTRY* entries = DisplayDevice->DisplayPalette();
     for (int i = 0; i < 256; ++i)
-        colours[i] = backend::Rgb{entries[i].peRed, entries[i].peGreen, entries[i].peBlue};
+        colours[i] = host::Rgb{entries[i].peRed, entries[i].peGreen, entries[i].peBlue};
 }
 
 void ComposeFrame(const ObjectPool& scene) {
@@ -66,7 +66,7 @@ void ComposeFrame(const ObjectPool& scene) {
 
 void BM_BusyFrame(benchmark::State& state) {
     SetUpRound();
-    backend::Rgb colours[256];
+    host::Rgb colours[256];
     DisplayColours(colours);
     int64_t n = 0;
     for (auto _ : state) {
@@ -82,7 +82,7 @@ BENCHMARK(BM_BusyFrame);
 // once a frame.
 void BM_BusyFrameRecording(benchmark::State& state) {
     SetUpRound();
-    backend::Rgb colours[256];
+    host::Rgb colours[256];
     DisplayColours(colours);
     char path[] = "/tmp/zorva-bench-recording-XXXXXX";
     const int fd = mkstemp(path);
@@ -178,7 +178,7 @@ BENCHMARK(BM_SdlPathAnchor);
 // The CPU fallback's conversion of busy frames that differ one to the next.
 void BM_CpuConversionFrame(benchmark::State& state) {
     SetUpRound();
-    backend::Rgb colours[256];
+    host::Rgb colours[256];
     DisplayColours(colours);
     static uint8_t frames[2][480][640];
     for (int s = 0; s < 2; ++s) {
@@ -198,7 +198,7 @@ BENCHMARK(BM_CpuConversionFrame);
 // menu where nothing moves.
 void BM_CpuConversionUnchanged(benchmark::State& state) {
     SetUpRound();
-    backend::Rgb colours[256];
+    host::Rgb colours[256];
     DisplayColours(colours);
     ComposeFrame(g_scenes[0]);
     static uint8_t frame[480][640];

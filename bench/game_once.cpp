@@ -1,6 +1,6 @@
 #include "bench/game_once.h"
 
-#include "app/win_main.h"
+#include "app/startup.h"
 #include "platform/headless/headless.h"
 
 void StartGameOnce() {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/embedded_table.h"
+#include "platform/win32/embedded_table.h"
 
 namespace fuzz {
 namespace {

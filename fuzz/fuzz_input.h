@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/resources.h"
+#include "platform/win32/resources.h"
 
 namespace fuzz {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/win_main.h"
+#include "app/startup.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/headless/headless.h"
 #include "sound/dsound/dsound.h"

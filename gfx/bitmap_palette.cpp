@@ -6,8 +6,8 @@
 #include "gfx/ddraw/dib.h"
 #include "gfx/palette_table.h"
 #include "platform/fault.h"
-#include "platform/resources.h"
-#include "platform/win32.h"
+#include "platform/win32/resources.h"
+#include "platform/win32/win32.h"
 
 namespace {
 

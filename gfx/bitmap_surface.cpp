@@ -2,7 +2,7 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/bitmap_source.h"
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 
 HBITMAP LoadPicture(const char* name, int32_t width, int32_t height) {
     HBITMAP bitmap = LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_BITMAP, width, height,

@@ -1,7 +1,7 @@
 #pragma once
 // The black pen and brush that clear the background for a round. One
-// program-wide record, constructed before the entry point; an exit handler
-// registered by the constructor deletes both at program end.
+// program-wide record, made with the other records before the start-up;
+// the program's shutdown deletes both, after the highscore file is saved.
 
 #include "gfx/ddraw/gdi.h"
 
@@ -11,3 +11,6 @@ struct BlackPenBrush {
 
     BlackPenBrush();
 };
+
+// Deletes the pen and the brush and forgets them; a second call does nothing.
+void DeleteBlackPenBrush(BlackPenBrush& record);

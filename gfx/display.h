@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "gfx/ddraw/ddraw.h"
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 
 extern LPDIRECTDRAW DisplayDevice;
 extern LPDIRECTDRAWSURFACE PrimarySurface;

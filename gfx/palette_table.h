@@ -5,7 +5,7 @@
 // data or announces more than 256 entries changes nothing.
 
 #include "gfx/ddraw/ddraw_types.h"
-#include "platform/resources.h"
+#include "platform/win32/resources.h"
 
 void TakeResourceColorTable(const platform::ResourceBytes& resource, PALETTEENTRY entries[256]);
 void TakeFileColorTable(const platform::ResourceBytes& file, PALETTEENTRY entries[256]);

@@ -22,7 +22,7 @@ RowSpan FrameChanges::TakeFrame(const uint8_t* pixels, int pitch) {
     return span;
 }
 
-bool FrameChanges::TakePalette(const backend::Rgb palette[256]) {
+bool FrameChanges::TakePalette(const host::Rgb palette[256]) {
     if (havePalette_ && std::memcmp(palette_, palette, sizeof palette_) == 0) return false;
     std::memcpy(palette_, palette, sizeof palette_);
     havePalette_ = true;
@@ -35,7 +35,7 @@ void FrameChanges::Forget() {
 }
 
 RowSpan CpuFrameConverter::Convert(const uint8_t* pixels, int pitch,
-                                   const backend::Rgb palette[256]) {
+                                   const host::Rgb palette[256]) {
     const bool newPalette = changes_.TakePalette(palette);
     RowSpan span = changes_.TakeFrame(pixels, pitch);
     if (newPalette) {

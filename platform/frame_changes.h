@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/palette_lut.h"
 
 namespace platform {
@@ -20,8 +20,8 @@ struct RowSpan {
 
 class FrameChanges {
 public:
-    static constexpr int kWidth = backend::kScreenWidth;
-    static constexpr int kHeight = backend::kScreenHeight;
+    static constexpr int kWidth = host::kScreenWidth;
+    static constexpr int kHeight = host::kScreenHeight;
 
     // Compares the frame with the kept one, keeps the rows that differ and
     // marks them. Returns the span from the first to the last changed row.
@@ -29,7 +29,7 @@ public:
     RowSpan TakeFrame(const uint8_t* pixels, int pitch);
     // Keeps the palette; true when it differs from the kept one (or none
     // was kept yet).
-    bool TakePalette(const backend::Rgb palette[256]);
+    bool TakePalette(const host::Rgb palette[256]);
     // The next frame and palette count as all new (the target that held
     // them was lost or recreated).
     void Forget();
@@ -37,12 +37,12 @@ public:
     bool RowChanged(int row) const { return changed_[row] != 0; }
     // The kept frame, kWidth bytes a row.
     const uint8_t* Indices() const { return &indices_[0][0]; }
-    const backend::Rgb* Palette() const { return palette_; }
+    const host::Rgb* Palette() const { return palette_; }
 
 private:
     uint8_t indices_[kHeight][kWidth] = {};
     uint8_t changed_[kHeight] = {};
-    backend::Rgb palette_[256] = {};
+    host::Rgb palette_[256] = {};
     bool haveFrame_ = false;
     bool havePalette_ = false;
 };
@@ -57,7 +57,7 @@ public:
     // Takes the frame and palette; returns the rows whose pixels changed
     // (to be uploaded), empty when the frame and palette are the same as
     // last time.
-    RowSpan Convert(const uint8_t* pixels, int pitch, const backend::Rgb palette[256]);
+    RowSpan Convert(const uint8_t* pixels, int pitch, const host::Rgb palette[256]);
     void Forget() { changes_.Forget(); }
 
     // kWidth pixels a row, in the converter's order.

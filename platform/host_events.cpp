@@ -1,19 +1,21 @@
-#include "platform/host_events.h"
+// The input half of platform/host.h: host events become the messages the
+// game takes from its queue.
 
-#include "platform/backend.h"
-#include "platform/win32.h"
-#include "platform/window.h"
+#include "platform/host.h"
 
-namespace platform {
+#include "platform/win32/win32.h"
+#include "platform/win32/window.h"
+
+namespace host {
 namespace {
 
-FrameRect g_frame{0, 0, backend::kScreenWidth, backend::kScreenHeight};
+FrameRect g_frame{0, 0, host::kScreenWidth, host::kScreenHeight};
 bool g_activeToldGame = true;
 
 int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 void Post(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HWND window = MainWindow()) PostHostMessage(window, message, wParam, lParam);
+    if (HWND window = platform::MainWindow()) platform::PostHostMessage(window, message, wParam, lParam);
 }
 
 LPARAM ScreenLParam(int windowX, int windowY) {
@@ -24,8 +26,8 @@ LPARAM ScreenLParam(int windowX, int windowY) {
 }  // namespace
 
 FrameRect FitFrame(int windowWidth, int windowHeight) {
-    constexpr int W = backend::kScreenWidth;
-    constexpr int H = backend::kScreenHeight;
+    constexpr int W = host::kScreenWidth;
+    constexpr int H = host::kScreenHeight;
     if (windowWidth <= 0 || windowHeight <= 0) return FrameRect{0, 0, W, H};
     int w, h;
     if (windowWidth >= 2 * W && windowHeight >= 2 * H) {
@@ -49,17 +51,17 @@ void SetWindowArea(int width, int height) { g_frame = FitFrame(width, height); }
 FrameRect CurrentFrameRect() { return g_frame; }
 
 ScreenPoint WindowToScreen(const FrameRect& frame, int windowX, int windowY) {
-    const int64_t x = static_cast<int64_t>(windowX - frame.x) * backend::kScreenWidth /
+    const int64_t x = static_cast<int64_t>(windowX - frame.x) * host::kScreenWidth /
                       (frame.w > 0 ? frame.w : 1);
-    const int64_t y = static_cast<int64_t>(windowY - frame.y) * backend::kScreenHeight /
+    const int64_t y = static_cast<int64_t>(windowY - frame.y) * host::kScreenHeight /
                       (frame.h > 0 ? frame.h : 1);
-    return ScreenPoint{static_cast<int>(Clamp(x, 0, backend::kScreenWidth - 1)),
-                       static_cast<int>(Clamp(y, 0, backend::kScreenHeight - 1))};
+    return ScreenPoint{static_cast<int>(Clamp(x, 0, host::kScreenWidth - 1)),
+                       static_cast<int>(Clamp(y, 0, host::kScreenHeight - 1))};
 }
 
 void PostMouseMove(int windowX, int windowY) {
     const LPARAM at = ScreenLParam(windowX, windowY);
-    if (ReplaceLastMouseMove(at)) return;
+    if (platform::ReplaceLastMouseMove(at)) return;
     Post(WM_MOUSEMOVE, 0, at);
 }
 
@@ -86,4 +88,4 @@ void PostActivation(bool active) {
 
 void PostClose() { Post(WM_CLOSE, 0, 0); }
 
-}  // namespace platform
+}  // namespace host

@@ -2,7 +2,7 @@
 
 namespace platform {
 
-void BuildPixelTable(const backend::Rgb palette[256], PixelOrder order, uint32_t table[256]) {
+void BuildPixelTable(const host::Rgb palette[256], PixelOrder order, uint32_t table[256]) {
     for (int i = 0; i < 256; ++i) {
         const uint32_t r = palette[i].r, g = palette[i].g, b = palette[i].b;
         table[i] = order == PixelOrder::Argb8888 ? 0xFF000000u | r << 16 | g << 8 | b

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 
 namespace platform {
 
@@ -13,7 +13,7 @@ namespace platform {
 enum class PixelOrder { Argb8888, RgbaBytes };
 
 // Opaque pixels in `order`.
-void BuildPixelTable(const backend::Rgb palette[256], PixelOrder order, uint32_t table[256]);
+void BuildPixelTable(const host::Rgb palette[256], PixelOrder order, uint32_t table[256]);
 
 // Converts `width` x `height` indices into pixels through the table.
 // Pitches are in bytes.

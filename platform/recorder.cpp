@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 
 #ifndef ZORVA_VERSION
 #define ZORVA_VERSION "unknown"

@@ -1,8 +1,8 @@
 #include "replay/recorded_input.h"
 
 #include "platform/display_loss.h"
-#include "platform/host_events.h"
-#include "platform/window.h"
+#include "platform/host.h"
+#include "platform/win32/window.h"
 
 namespace {
 
@@ -25,13 +25,13 @@ InputAct ActOutInput(const Command& c) {
         // The pointer goes through the hosts' own entry: the screen is the
         // whole window here, so positions are only clamped.
         case CommandType::Move:
-            platform::PostMouseMove(x, y);
+            host::PostMouseMove(x, y);
             return InputAct::Posted;
         case CommandType::Click:
-            platform::PostMouseButton(platform::MouseButton::Left, x, y);
+            host::PostMouseButton(host::MouseButton::Left, x, y);
             return InputAct::Posted;
         case CommandType::RightClick:
-            platform::PostMouseButton(platform::MouseButton::Right, x, y);
+            host::PostMouseButton(host::MouseButton::Right, x, y);
             return InputAct::Posted;
         case CommandType::Key:
             Post(WM_KEYDOWN, static_cast<WPARAM>(c.a), 0);

@@ -1,6 +1,6 @@
 #include "replay/recording_player.h"
 
-#include "platform/host_events.h"
+#include "platform/host.h"
 #include "replay/recorded_input.h"
 
 ReplayStep RecordingPlayer::Next() {
@@ -17,7 +17,7 @@ ReplayStep RecordingPlayer::Next() {
         if (c.type == CommandType::Frame) return {ReplayStep::Kind::Frame, static_cast<uint32_t>(c.a)};
         if (c.type == CommandType::Quit) {
             // The recorded game was closed by its host.
-            platform::PostClose();
+            host::PostClose();
             return {ReplayStep::Kind::InputPosted, 0};
         }
         // The recording's own facts were taken in before the game started.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 
 enum SoundSlot : int32_t {
     SND_SHOT = 1,

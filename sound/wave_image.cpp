@@ -1,6 +1,6 @@
 #include "sound/wave_image.h"
 
-#include "platform/resources.h"
+#include "platform/win32/resources.h"
 
 namespace {
 

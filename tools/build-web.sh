@@ -27,8 +27,8 @@ cmake --build "$build" --target zorva-web zorva-headless -j "$(nproc)"
 
 rm -rf "$dist/web" "$dist/web-driver"
 mkdir -p "$dist/web" "$dist/web-driver"
-cp "$top/web/index.html" "$build/platform/web/zorva.js" "$build/platform/web/zorva.wasm" "$dist/web/"
-cp "$build/tools/headless/zorva-headless.js" "$build/tools/headless/zorva-headless.wasm" "$dist/web-driver/"
+cp "$top/web/index.html" "$build/zorva.js" "$build/zorva.wasm" "$dist/web/"
+cp "$build/zorva-headless.js" "$build/zorva-headless.wasm" "$dist/web-driver/"
 
 size=0
 for f in "$dist/web"/*; do

@@ -44,7 +44,7 @@ check() {  # exe, expected `file` text, objdump of its target
 }
 check "${prefix}32/zorva.exe" "PE32 executable (GUI) Intel 80386" i686-w64-mingw32-objdump
 check "${prefix}64/zorva.exe" "PE32+ executable (GUI) x86-64" x86_64-w64-mingw32-objdump
-check "${prefix}64/tools/headless/zorva-headless.exe" "PE32+ executable (console) x86-64" \
+check "${prefix}64/zorva-headless.exe" "PE32+ executable (console) x86-64" \
   x86_64-w64-mingw32-objdump
 
 rm -rf "$dist/zorva-win32.zip" "$dist/zorva-win64.zip" "$dist/windows"
@@ -60,5 +60,5 @@ pack() {  # bits, build folder, strip tool
 }
 pack 32 "${prefix}32" i686-w64-mingw32-strip
 pack 64 "${prefix}64" x86_64-w64-mingw32-strip
-cp "${prefix}64/tools/headless/zorva-headless.exe" "$dist/windows/zorva-headless.exe"
+cp "${prefix}64/zorva-headless.exe" "$dist/windows/zorva-headless.exe"
 ls -l "$dist"/zorva-win*.zip "$dist/windows/zorva-headless.exe"

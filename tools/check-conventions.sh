@@ -32,8 +32,8 @@ allowed_for() {
     sound/*)              echo "sound platform" ;;
     app/*)                echo "app sim gfx sound store platform" ;;
     replay/*)             echo "replay platform store" ;;
-    platform/sdl/*|platform/headless/*|platform/windows/*|platform/web/*|platform/posix/*)
-                          echo "platform replay app/game_main.h app/win_main.h" ;;
+    platform/sdl/*|platform/headless/*|platform/windows/*|platform/web/*)
+                          echo "platform replay app/program.h app/state_report.h" ;;
     platform/*)           echo "platform" ;;
     *)                    echo "*" ;;
   esac
@@ -43,8 +43,10 @@ allowed_for() {
 host_folder_ok() {  # file, included path
   case "$2" in
     platform/sdl/*)      case "$1" in platform/sdl/*|tests/sdl/*|bench/*) return 0 ;; esac; return 1 ;;
-    platform/headless/*) case "$1" in platform/headless/*|tests/*|tools/headless/*|bench/*|fuzz/*) return 0 ;; esac; return 1 ;;
+    platform/headless/*) case "$1" in platform/headless/*|tests/*|bench/*|fuzz/*) return 0 ;; esac; return 1 ;;
     platform/windows/*)  case "$1" in platform/windows/*|tests/windows/*) return 0 ;; esac; return 1 ;;
+    # The game's own Win32 names collide with the system's.
+    platform/win32/*)    case "$1" in platform/windows/*) return 1 ;; esac; return 0 ;;
     platform/web/*)      case "$1" in platform/web/*|tests/web/*) return 0 ;; esac; return 1 ;;
   esac
   return 0

@@ -12,7 +12,7 @@ linux_build=${ZORVA_BUILD_DIR:-$top/build}
 win64=${ZORVA_WIN_BUILD_PREFIX:-$top/build-win}64
 
 bash "$top/tools/build-windows.sh" --tests
-reference=$linux_build/tools/headless/zorva-headless
+reference=$linux_build/zorva-headless
 if [ ! -x "$reference" ]; then
   bash "$top/tools/deps.sh"
   ZORVA_BUILD_DIR=$linux_build bash "$top/tools/build.sh" >/dev/null

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/display_loss.h"
 #include "platform/fault.h"
 
@@ -63,8 +63,8 @@ HRESULT IDirectDraw::SetCooperativeLevel(HWND, uint32_t flags) {
 HRESULT IDirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitsPerPixel) {
     if (platform::FaultInjected(platform::Fault::SetDisplayMode)) return E_FAIL;
     if (!exclusive_) return DDERR_NOEXCLUSIVEMODE;
-    if (width != static_cast<uint32_t>(backend::kScreenWidth) ||
-        height != static_cast<uint32_t>(backend::kScreenHeight) || bitsPerPixel != 8)
+    if (width != static_cast<uint32_t>(host::kScreenWidth) ||
+        height != static_cast<uint32_t>(host::kScreenHeight) || bitsPerPixel != 8)
         return DDERR_INVALIDMODE;
     modeSet_ = true;
     return DD_OK;
@@ -89,8 +89,8 @@ HRESULT IDirectDraw::CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface
             return DDERR_INVALIDPARAMS;
         if (!modeSet_) return DDERR_NOEXCLUSIVEMODE;
         if (primary_) return DDERR_INVALIDPARAMS;
-        width = backend::kScreenWidth;
-        height = backend::kScreenHeight;
+        width = host::kScreenWidth;
+        height = host::kScreenHeight;
     } else {
         if (caps != DDSCAPS_OFFSCREENPLAIN || !(desc->dwFlags & DDSD_WIDTH) ||
             !(desc->dwFlags & DDSD_HEIGHT))

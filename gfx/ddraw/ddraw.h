@@ -6,7 +6,7 @@
 #include "gfx/ddraw/ddraw_types.h"
 #include "gfx/ddraw/palette.h"
 #include "gfx/ddraw/surface.h"
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 
 class IDirectDraw {
 public:

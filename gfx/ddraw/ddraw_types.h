@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/hresult.h"
+#include "platform/win32/hresult.h"
 
 constexpr HRESULT DD_OK = 0;
 constexpr HRESULT DDERR_SURFACELOST = MakeStatus(0x887601C2u);

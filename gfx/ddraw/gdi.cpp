@@ -5,7 +5,7 @@
 #include "gfx/ddraw/gdi_internal.h"
 #include "gfx/ddraw/nearest_color.h"
 #include "platform/fault.h"
-#include "platform/resources.h"
+#include "platform/win32/resources.h"
 
 struct Module {
     int unused;

@@ -5,7 +5,7 @@
 #include "gfx/ddraw/ddraw.h"
 #include "gfx/ddraw/gdi_internal.h"
 #include "gfx/ddraw/keyed_copy.h"
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/fault.h"
 
 IDirectDrawSurface::IDirectDrawSurface(IDirectDraw* owner, int width, int height,
@@ -69,11 +69,11 @@ HRESULT IDirectDrawSurface::Flip(IDirectDrawSurface* target, uint32_t flags) {
     uint8_t* shown = backBuffer_->pixels_;
     backBuffer_->pixels_ = pixels_;
     pixels_ = shown;
-    backend::Rgb colors[256];
+    host::Rgb colors[256];
     const PALETTEENTRY* entries = owner_->DisplayPalette();
     for (int i = 0; i < 256; ++i)
-        colors[i] = backend::Rgb{entries[i].peRed, entries[i].peGreen, entries[i].peBlue};
-    backend::Present(pixels_, pitch_, colors);
+        colors[i] = host::Rgb{entries[i].peRed, entries[i].peGreen, entries[i].peBlue};
+    host::Present(pixels_, pitch_, colors);
     return DD_OK;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 
 namespace headless {
 
@@ -30,7 +30,7 @@ uint64_t AudioFramesMixed();
 
 struct Frame {
     const uint8_t* pixels;  // 640 x 480, pitch 640
-    const backend::Rgb* palette;
+    const host::Rgb* palette;
 };
 // The last presented frame; false before the first present.
 bool LastFrame(Frame* frame);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/headless/headless.h"
 #include "platform/json_text.h"
 
@@ -17,12 +17,12 @@ void* g_idleUser = nullptr;
 bool g_windowOpen = false;
 bool g_cursorVisible = true;
 
-uint8_t g_framePixels[backend::kScreenWidth * backend::kScreenHeight];
-backend::Rgb g_framePalette[256];
+uint8_t g_framePixels[host::kScreenWidth * host::kScreenHeight];
+host::Rgb g_framePalette[256];
 uint64_t g_presents = 0;
 
 bool g_soundDevice = true;
-backend::AudioCallback g_audioCallback = nullptr;
+host::AudioCallback g_audioCallback = nullptr;
 void* g_audioUser = nullptr;
 int g_sampleRate = 0;
 std::FILE* g_audioSink = nullptr;
@@ -78,7 +78,7 @@ bool CursorVisible() { return g_cursorVisible; }
 
 }  // namespace headless
 
-namespace backend {
+namespace host {
 
 uint32_t Ticks() { return g_ticks; }
 int DesktopWidth() { return kScreenWidth; }
@@ -144,4 +144,4 @@ void UnlockAudio() {}
 
 void CloseAudio() { g_audioCallback = nullptr; }
 
-}  // namespace backend
+}  // namespace host

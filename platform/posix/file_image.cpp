@@ -1,6 +1,6 @@
 // The game's small files on a POSIX system.
 
-#include "platform/file_image.h"
+#include "platform/host.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace platform {
+namespace host {
 namespace {
 
 constexpr size_t kPathSize = 512;
@@ -163,4 +163,4 @@ bool SaveFileImage(const char* name, const void* image, size_t size) {
     return ok;
 }
 
-}  // namespace platform
+}  // namespace host

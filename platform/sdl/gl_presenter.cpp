@@ -14,7 +14,7 @@ using platform::RowSpan;
 namespace {
 
 // The palette goes up as it is kept: three bytes an entry.
-static_assert(sizeof(backend::Rgb) == 3, "palette entries are packed RGB");
+static_assert(sizeof(host::Rgb) == 3, "palette entries are packed RGB");
 
 // The OpenGL 2.1 calls the presenter makes, looked up through SDL so that
 // the executable does not link the GL library itself.
@@ -279,7 +279,7 @@ void GlPresenterForget() {
 }
 void GlPresenterRedraw() { g_shown.Lost(); }
 
-bool GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256],
+bool GlPresent(const uint8_t* pixels, int pitch, const host::Rgb palette[256],
                const SDL_Rect& frame, int drawableW, int drawableH) {
     if (!g_context) return false;
     const bool newPalette = g_changes.TakePalette(palette);

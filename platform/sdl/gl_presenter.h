@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 
 namespace sdlhost {
 
@@ -38,7 +38,7 @@ void GlPresenterRedraw();
 // ones, for the same rectangle, are left showing once the window has
 // settled (shown_picture.h): nothing is drawn or swapped, and the result
 // is false.
-bool GlPresent(const uint8_t* pixels, int pitch, const backend::Rgb palette[256],
+bool GlPresent(const uint8_t* pixels, int pitch, const host::Rgb palette[256],
                const SDL_Rect& frame, int drawableW, int drawableH);
 
 }  // namespace sdlhost

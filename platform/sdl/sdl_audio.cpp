@@ -5,12 +5,12 @@
 
 #include <SDL.h>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 
 namespace {
 
 SDL_AudioDeviceID g_device = 0;
-backend::AudioCallback g_callback = nullptr;
+host::AudioCallback g_callback = nullptr;
 void* g_user = nullptr;
 
 // Periods in a row whose every sample was 0; written by the audio thread.
@@ -65,7 +65,7 @@ void WakeAudio() {
 
 }  // namespace sdlhost
 
-namespace backend {
+namespace host {
 
 bool OpenAudio(int sampleRate, AudioCallback callback, void* user) {
     if (g_device != 0 || g_keptClosed || !callback || sampleRate <= 0) return false;
@@ -118,4 +118,4 @@ void CloseAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-}  // namespace backend
+}  // namespace host

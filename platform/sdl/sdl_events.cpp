@@ -2,9 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/display_loss.h"
-#include "platform/host_events.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_replay.h"
@@ -38,13 +37,13 @@ void OnWindowEvent(const SDL_WindowEvent& e) {
             sdlhost::OnPictureEvent(e);
             return;
     }
-    platform::PostActivation(g_focused && !g_minimized);
+    host::PostActivation(g_focused && !g_minimized);
 }
 
 void PostText(const char* utf8) {
     uint8_t bytes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
     const size_t count = sdlhost::Utf8ToGameBytes(utf8, bytes, sizeof bytes);
-    for (size_t i = 0; i < count; ++i) platform::PostChar(bytes[i]);
+    for (size_t i = 0; i < count; ++i) host::PostChar(bytes[i]);
 }
 
 void Translate(const SDL_Event& e) {
@@ -54,18 +53,18 @@ void Translate(const SDL_Event& e) {
     }
     switch (e.type) {
         case SDL_MOUSEMOTION:
-            platform::PostMouseMove(e.motion.x, e.motion.y);
+            host::PostMouseMove(e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)
-                platform::PostMouseButton(platform::MouseButton::Left, e.button.x, e.button.y);
+                host::PostMouseButton(host::MouseButton::Left, e.button.x, e.button.y);
             else if (e.button.button == SDL_BUTTON_RIGHT)
-                platform::PostMouseButton(platform::MouseButton::Right, e.button.x, e.button.y);
+                host::PostMouseButton(host::MouseButton::Right, e.button.x, e.button.y);
             break;
         case SDL_KEYDOWN:
             if (sdlhost::HandleWindowModeKey(e.key)) break;
             // Repeats included.
-            platform::PostKey(sdlhost::VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode));
+            host::PostKey(sdlhost::VirtualKeyFor(e.key.keysym.sym, e.key.keysym.scancode));
             break;
         case SDL_TEXTINPUT:
             PostText(e.text.text);
@@ -76,7 +75,7 @@ void Translate(const SDL_Event& e) {
         case SDL_QUIT:
             // The window's close button and SIGINT or SIGTERM: the game's own
             // shutdown runs, as for the system close command.
-            platform::PostClose();
+            host::PostClose();
             break;
         case SDL_RENDER_DEVICE_RESET:
             // The renderer lost its textures: the game's surfaces are lost
@@ -126,7 +125,7 @@ bool WaitForFrameTime(uint64_t deadlineNs, uint64_t (*nowNs)()) {
 
 }  // namespace sdlhost
 
-namespace backend {
+namespace host {
 
 // Called every turn: a game that runs frames has its sound device running.
 void PumpEvents() {
@@ -166,4 +165,4 @@ void WaitEvents() {
     TranslateWaiting();
 }
 
-}  // namespace backend
+}  // namespace host

@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_replay.h"
 
-#include "platform/host_events.h"
+#include "platform/host.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/window_mode.h"
 
@@ -23,7 +23,7 @@ constexpr uint64_t kLateNs = 250000000u;
 void Stop() {
     if (g_stopped) return;
     g_stopped = true;
-    platform::PostClose();
+    host::PostClose();
 }
 
 // Serves host events until the deadline or until the replay is stopped. A
@@ -61,7 +61,7 @@ void StepReplay() {
             // A recording cut short (the recorded game crashed): the game
             // is closed as by the system, so that its files are saved.
             g_ended = true;
-            platform::PostClose();
+            host::PostClose();
             return;
         case ReplayStep::Kind::Frame:
             break;

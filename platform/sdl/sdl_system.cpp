@@ -6,12 +6,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/sdl/sdl_replay.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/start_problem.h"
 
-namespace backend {
+namespace host {
 
 // Milliseconds since boot (suspended time included, as on Win32), so the
 // first reading is large and every game clock fires in the first frame.
@@ -44,4 +44,4 @@ void DebugOutput(const char* text) {
     std::fprintf(stderr, "zorva debug: %s%s", text, ends ? "" : "\n");
 }
 
-}  // namespace backend
+}  // namespace host

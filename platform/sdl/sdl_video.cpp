@@ -10,9 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/frame_changes.h"
-#include "platform/host_events.h"
 #include "platform/sdl/bmp_file_header.h"
 #include "platform/sdl/gl_presenter.h"
 #include "platform/sdl/present_pacer.h"
@@ -35,8 +34,8 @@ bool g_leftShowing = false;  // the last frame presented nothing new
 
 bool CreateFrameTexture() {
     g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                  SDL_TEXTUREACCESS_STREAMING, backend::kScreenWidth,
-                                  backend::kScreenHeight);
+                                  SDL_TEXTUREACCESS_STREAMING, host::kScreenWidth,
+                                  host::kScreenHeight);
     return g_texture != nullptr;
 }
 
@@ -56,7 +55,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 void ConfigureScaling() {
     int w = 0, h = 0;
     SDL_GetWindowSize(g_window, &w, &h);
-    platform::SetWindowArea(w, h);
+    host::SetWindowArea(w, h);
 }
 
 // The renderer's output in pixels, which on a high-density display are
@@ -72,7 +71,7 @@ Output RendererOutput() {
         SDL_GL_GetDrawableSize(g_window, &out.w, &out.h);
     else if (SDL_GetRendererOutputSize(g_renderer, &out.w, &out.h) != 0)
         SDL_GetWindowSize(g_window, &out.w, &out.h);
-    const platform::FrameRect f = platform::FitFrame(out.w, out.h);
+    const host::FrameRect f = host::FitFrame(out.w, out.h);
     out.frame = SDL_Rect{f.x, f.y, f.w, f.h};
     return out;
 }
@@ -168,7 +167,7 @@ void RecreateFrameTexture() {
 
 }  // namespace sdlhost
 
-namespace backend {
+namespace host {
 
 int DesktopWidth() {
     SDL_DisplayMode mode;
@@ -299,4 +298,4 @@ void PaceFrame() {
     }
 }
 
-}  // namespace backend
+}  // namespace host

@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/backend.h"
-#include "platform/file_image.h"
+#include "platform/host.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/window_setting.h"
 
@@ -31,7 +30,7 @@ void Load() {
                                 sizeof g_folder, g_file, sizeof g_file);
     if (!g_havePaths) return;
     char text[64];
-    g_windowed = ParseWindowed(text, platform::ReadFileStart(g_file, text, sizeof text));
+    g_windowed = ParseWindowed(text, host::ReadFileStart(g_file, text, sizeof text));
 }
 
 // Makes the folder and the ones above it, as the launcher does.
@@ -50,20 +49,20 @@ void Save() {
     if (!g_havePaths || !MakeFolder(g_folder)) return;
     size_t length = 0;
     const char* text = FormatWindowSetting(g_windowed, &length);
-    platform::SaveFileImage(g_file, text, length);
+    host::SaveFileImage(g_file, text, length);
 }
 
 // The largest whole multiple of the screen that fits the desktop's usable
 // area with room for the window's frame, at least the screen's own size.
 SDL_Rect WindowedSize() {
-    SDL_Rect usable{0, 0, backend::kScreenWidth, backend::kScreenHeight};
+    SDL_Rect usable{0, 0, host::kScreenWidth, host::kScreenHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
     int scale = 1;
-    while ((scale + 1) * backend::kScreenWidth <= usable.w - 64 &&
-           (scale + 1) * backend::kScreenHeight <= usable.h - 64)
+    while ((scale + 1) * host::kScreenWidth <= usable.w - 64 &&
+           (scale + 1) * host::kScreenHeight <= usable.h - 64)
         ++scale;
-    return SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * backend::kScreenWidth,
-                    scale * backend::kScreenHeight};
+    return SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * host::kScreenWidth,
+                    scale * host::kScreenHeight};
 }
 
 }  // namespace
@@ -94,7 +93,7 @@ void SetWindowed(SDL_Window* window, bool windowed) {
         SDL_SetWindowPosition(window, size.x, size.y);
     } else {
         // Borderless over the whole desktop, as at a full-screen start.
-        SDL_Rect desktop{0, 0, backend::kScreenWidth, backend::kScreenHeight};
+        SDL_Rect desktop{0, 0, host::kScreenWidth, host::kScreenHeight};
         SDL_GetDisplayBounds(0, &desktop);
         SDL_SetWindowResizable(window, SDL_FALSE);
         SDL_SetWindowBordered(window, SDL_FALSE);

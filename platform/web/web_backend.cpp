@@ -6,9 +6,8 @@
 
 #include <cstring>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/frame_changes.h"
-#include "platform/host_events.h"
 #include "platform/web/web_host.h"
 
 namespace {
@@ -21,7 +20,7 @@ uint32_t g_pendingAdvance = 0;
 
 platform::CpuFrameConverter g_converter(platform::PixelOrder::RgbaBytes);
 
-backend::AudioCallback g_audioCallback = nullptr;
+host::AudioCallback g_audioCallback = nullptr;
 void* g_audioUser = nullptr;
 int g_sampleRate = 0;
 uint64_t g_virtualAudioMs = 0;
@@ -74,14 +73,14 @@ void FeedAudio() {
 void LayOut() {
     const int w = zorva_web_window_width();
     const int h = zorva_web_window_height();
-    platform::SetWindowArea(w, h);
-    const platform::FrameRect r = platform::CurrentFrameRect();
+    host::SetWindowArea(w, h);
+    const host::FrameRect r = host::CurrentFrameRect();
     zorva_web_place_canvas(r.x, r.y, r.w, r.h);
 }
 
 }  // namespace webhost
 
-namespace backend {
+namespace host {
 
 uint32_t Ticks() {
     if (g_virtualClock) return g_virtualTicks;
@@ -152,4 +151,4 @@ void CloseAudio() {
     zorva_web_audio_close();
 }
 
-}  // namespace backend
+}  // namespace host

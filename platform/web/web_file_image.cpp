@@ -4,10 +4,10 @@
 
 #include <climits>
 
-#include "platform/file_image.h"
+#include "platform/host.h"
 #include "platform/web/web_host.h"
 
-namespace platform {
+namespace host {
 
 size_t ReadFileStart(const char* name, void* image, size_t size) {
     if (!name || !image || size == 0) return 0;
@@ -21,4 +21,4 @@ bool SaveFileImage(const char* name, const void* image, size_t size) {
     return zorva_web_storage_write(name, static_cast<const uint8_t*>(image), static_cast<int>(size)) != 0;
 }
 
-}  // namespace platform
+}  // namespace host

@@ -6,7 +6,7 @@
 
 #include <emscripten/html5.h>
 
-#include "platform/host_events.h"
+#include "platform/host.h"
 #include "platform/web/key_map.h"
 #include "platform/web/web_host.h"
 
@@ -23,33 +23,33 @@ int DevicePixels(long cssPixels) {
 }
 
 EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void*) {
-    platform::PostMouseMove(DevicePixels(e->clientX), DevicePixels(e->clientY));
+    host::PostMouseMove(DevicePixels(e->clientX), DevicePixels(e->clientY));
     return EM_FALSE;
 }
 
 EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void*) {
     // Buttons other than the two the game knows are left to the browser.
     if (e->button != 0 && e->button != 2) return EM_FALSE;
-    const auto button = e->button == 0 ? platform::MouseButton::Left : platform::MouseButton::Right;
-    platform::PostMouseButton(button, DevicePixels(e->clientX), DevicePixels(e->clientY));
+    const auto button = e->button == 0 ? host::MouseButton::Left : host::MouseButton::Right;
+    host::PostMouseButton(button, DevicePixels(e->clientX), DevicePixels(e->clientY));
     return EM_TRUE;
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     const uint32_t key = GameKeyFor(e->code, static_cast<uint32_t>(e->keyCode));
     if (key == 0) return EM_FALSE;
-    platform::PostKey(key);
+    host::PostKey(key);
     return PageKeepsKey(key) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnKeyPress(int, const EmscriptenKeyboardEvent* e, void*) {
     const int byte = TypedByte(static_cast<uint32_t>(e->charCode));
     if (byte < 0) return EM_FALSE;
-    platform::PostChar(static_cast<uint8_t>(byte));
+    host::PostChar(static_cast<uint8_t>(byte));
     return EM_TRUE;
 }
 
-void TellActivation() { platform::PostActivation(g_focused && g_visible); }
+void TellActivation() { host::PostActivation(g_focused && g_visible); }
 
 EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
     g_focused = type == EMSCRIPTEN_EVENT_FOCUS;

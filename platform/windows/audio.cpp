@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ HANDLE g_thread = nullptr;
 volatile LONG g_stop = 0;
 CRITICAL_SECTION g_lock;
 bool g_lockReady = false;
-backend::AudioCallback g_callback = nullptr;
+host::AudioCallback g_callback = nullptr;
 void* g_user = nullptr;
 int g_bufferFrames = 0;
 WAVEHDR g_headers[kBufferCount];
@@ -68,7 +68,7 @@ void Release() {
 
 }  // namespace
 
-namespace backend {
+namespace host {
 
 bool OpenAudio(int sampleRate, AudioCallback callback, void* user) {
     if (g_device || !callback || sampleRate <= 0 || sampleRate > 48000) return false;
@@ -133,4 +133,4 @@ void CloseAudio() {
     Release();
 }
 
-}  // namespace backend
+}  // namespace host

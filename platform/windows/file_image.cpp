@@ -2,7 +2,7 @@
 // They are always binary: the C library's text mode would turn a 0x0A byte
 // of the highscore table into 0x0D 0x0A and stop reading at a 0x1A.
 
-#include "platform/file_image.h"
+#include "platform/host.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace platform {
+namespace host {
 namespace {
 
 constexpr size_t kPathSize = 512;
@@ -162,4 +162,4 @@ bool SaveFileImage(const char* name, const void* image, size_t size) {
     return ok;
 }
 
-}  // namespace platform
+}  // namespace host

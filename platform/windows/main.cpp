@@ -1,17 +1,13 @@
-// The zorva executable's entry point on Windows: the game's own WinMain,
-// then the host torn down before the process's exit handlers run. The
-// system's headers stay out of this file: the game's WinMain is not the
-// system's.
+// The Windows host's entry point: the game's start, its turns in the
+// blocking loop and its shutdown, then what the host took from the system
+// given back.
 
-#include "app/win_main.h"
-#include "platform/backend.h"
-#include "platform/windows/host.h"
+#include "app/program.h"
+#include "platform/windows/win_host.h"
 
 int main() {
-    const int code = WinMain();
-    // The audio thread calls into the game's mixer; it must stop before the
-    // mixer's statics are destroyed.
-    backend::CloseAudio();
+    if (program::Start()) program::RunBlocking();
+    const int code = program::Shutdown();
     winhost::Shutdown();
     return code;
 }

@@ -11,13 +11,12 @@
 
 #include <cstring>
 
-#include "platform/backend.h"
-#include "platform/host_events.h"
+#include "platform/host.h"
 
 namespace {
 
-constexpr int W = backend::kScreenWidth;
-constexpr int H = backend::kScreenHeight;
+constexpr int W = host::kScreenWidth;
+constexpr int H = host::kScreenHeight;
 // A compositor that waits gives a quick return now and then (a late frame);
 // one that returns at once every time does not pace at all.
 constexpr int kQuickFlushLimit = 30;
@@ -87,7 +86,7 @@ void PaintFrame(HDC dc) {
     const HWND window = Window();
     RECT client;
     if (!window || !GetClientRect(window, &client)) return;
-    const platform::FrameRect f = platform::FitFrame(client.right, client.bottom);
+    const host::FrameRect f = host::FitFrame(client.right, client.bottom);
     FillBlack(dc, 0, 0, client.right, f.y);
     FillBlack(dc, 0, f.y + f.h, client.right, client.bottom);
     FillBlack(dc, 0, f.y, f.x, f.y + f.h);
@@ -108,7 +107,7 @@ void ShutdownPacing() {
 
 }  // namespace winhost
 
-namespace backend {
+namespace host {
 
 void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
     const HWND window = winhost::Window();
@@ -145,4 +144,4 @@ void PaceFrame() {
     SleepToNextPeriod();
 }
 
-}  // namespace backend
+}  // namespace host

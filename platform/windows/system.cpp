@@ -1,8 +1,7 @@
 // The Windows host's clock, message boxes, debugger output and shutdown.
 
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/windows/cp1252.h"
-#include "platform/windows/host.h"
 #include "platform/windows/win_host.h"
 
 namespace {
@@ -15,7 +14,7 @@ char16_t g_text[kTextUnits];
 
 }  // namespace
 
-namespace backend {
+namespace host {
 
 uint32_t Ticks() { return GetTickCount(); }
 
@@ -34,7 +33,7 @@ void DebugOutput(const char* text) {
     if (text) OutputDebugStringA(text);
 }
 
-}  // namespace backend
+}  // namespace host
 
 namespace winhost {
 

@@ -19,7 +19,11 @@ void PaintFrame(HDC dc);
 // Refresh rate of the window's monitor in hertz (60 where it tells none).
 int RefreshRate();
 
-// The parts' own shutdown steps, for Shutdown (host.h).
+// Gives back what the host took from the system, after the game's own
+// shutdown: the window class and the timer resolution.
+void Shutdown();
+
+// The parts' own shutdown steps, for Shutdown.
 void ShutdownWindow();
 void ShutdownPacing();
 

@@ -10,10 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/backend.h"
-#include "platform/host_events.h"
+#include "platform/host.h"
 #include "platform/windows/cp1252.h"
-#include "platform/windows/host.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -76,10 +74,10 @@ int ReadRefreshRate(HMONITOR monitor) {
 void UpdateArea() {
     RECT client;
     if (g_window && GetClientRect(g_window, &client))
-        platform::SetWindowArea(client.right - client.left, client.bottom - client.top);
+        host::SetWindowArea(client.right - client.left, client.bottom - client.top);
 }
 
-void UpdateActivation() { platform::PostActivation(g_focused && !g_minimized); }
+void UpdateActivation() { host::PostActivation(g_focused && !g_minimized); }
 
 // A normal window: the client area the largest whole multiple of the screen
 // that the work area holds (at least one), centred in it.
@@ -87,10 +85,10 @@ RECT WindowedRect(HMONITOR monitor, DWORD style) {
     const RECT work = MonitorRect(monitor, true);
     const int workW = work.right - work.left;
     const int workH = work.bottom - work.top;
-    RECT best{0, 0, backend::kScreenWidth, backend::kScreenHeight};
+    RECT best{0, 0, host::kScreenWidth, host::kScreenHeight};
     AdjustWindowRectEx(&best, style, FALSE, 0);
     for (int scale = 2; scale <= 8; ++scale) {
-        RECT r{0, 0, backend::kScreenWidth * scale, backend::kScreenHeight * scale};
+        RECT r{0, 0, host::kScreenWidth * scale, host::kScreenHeight * scale};
         AdjustWindowRectEx(&r, style, FALSE, 0);
         if (r.right - r.left > workW || r.bottom - r.top > workH) break;
         best = r;
@@ -150,18 +148,18 @@ HICON IconFromDib(const uint8_t* dib, size_t size) {
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_MOUSEMOVE:
-            platform::PostMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            host::PostMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         case WM_LBUTTONDOWN:
-            platform::PostMouseButton(platform::MouseButton::Left, GET_X_LPARAM(lParam),
+            host::PostMouseButton(host::MouseButton::Left, GET_X_LPARAM(lParam),
                                       GET_Y_LPARAM(lParam));
             return 0;
         case WM_RBUTTONDOWN:
-            platform::PostMouseButton(platform::MouseButton::Right, GET_X_LPARAM(lParam),
+            host::PostMouseButton(host::MouseButton::Right, GET_X_LPARAM(lParam),
                                       GET_Y_LPARAM(lParam));
             return 0;
         case WM_KEYDOWN:
-            platform::PostKey(static_cast<uint32_t>(wParam));  // the game reads real key codes
+            host::PostKey(static_cast<uint32_t>(wParam));  // the game reads real key codes
             return 0;
         case WM_SYSKEYDOWN:
             if (wParam == VK_RETURN && (lParam & kAltDown)) {
@@ -174,7 +172,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             if (wParam == VK_F4 && (lParam & kAltDown)) break;  // closes, as everywhere
             // Alt and F10 go to the game and never open the system menu,
             // whose modal loop would stop the game.
-            platform::PostKey(static_cast<uint32_t>(wParam));
+            host::PostKey(static_cast<uint32_t>(wParam));
             return 0;
         case WM_SYSKEYUP:
         case WM_SYSCHAR:
@@ -187,7 +185,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             // Backspace, Enter and Escape reach the game through their keys.
             uint8_t byte = 0;
             if (g_typed.Take(static_cast<char16_t>(wParam), &byte) && byte >= 0x20 && byte != 0x7F)
-                platform::PostChar(byte);
+                host::PostChar(byte);
             return 0;
         }
         case WM_ACTIVATEAPP:
@@ -196,7 +194,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             break;
         case WM_SIZE:
             g_minimized = wParam == SIZE_MINIMIZED;
-            if (!g_minimized) platform::SetWindowArea(LOWORD(lParam), HIWORD(lParam));
+            if (!g_minimized) host::SetWindowArea(LOWORD(lParam), HIWORD(lParam));
             UpdateActivation();
             return 0;
         case WM_SETCURSOR:
@@ -216,7 +214,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         }
         case WM_CLOSE:
             // The game's own shutdown runs and destroys the window.
-            platform::PostClose();
+            host::PostClose();
             return 0;
         case WM_DISPLAYCHANGE:
             g_refreshHz = 0;
@@ -242,7 +240,7 @@ void TranslateWaiting() {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             // Someone asked the thread to end: the game's own shutdown runs.
-            platform::PostClose();
+            host::PostClose();
             continue;
         }
         TranslateMessage(&msg);
@@ -263,7 +261,7 @@ int RefreshRate() {
 
 }  // namespace winhost
 
-namespace backend {
+namespace host {
 
 int DesktopWidth() {
     const RECT r = MonitorRect(StartMonitor(), false);
@@ -335,12 +333,12 @@ void WaitEvents() {
     TranslateWaiting();
 }
 
-}  // namespace backend
+}  // namespace host
 
 namespace winhost {
 
 void ShutdownWindow() {
-    if (g_window) backend::CloseHostWindow();
+    if (g_window) host::CloseHostWindow();
     if (g_icon) DestroyIcon(g_icon);
     g_icon = nullptr;
 }

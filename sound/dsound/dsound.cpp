@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/fault.h"
 #include "platform/recorder.h"
 #include "sound/dsound/audio_guard.h"
@@ -70,7 +70,7 @@ HRESULT DirectSoundCreate(const void* device, IDirectSound** out, void* outer) {
     // Whether the machine has a sound device is read from outside: a
     // recording keeps it.
     const bool opened =
-        backend::OpenAudio(IDirectSound::kOutputRate, IDirectSound::MixCallback, created);
+        host::OpenAudio(IDirectSound::kOutputRate, IDirectSound::MixCallback, created);
     platform::RecordSoundDevice(opened);
     if (!opened) {
         delete created;
@@ -153,7 +153,7 @@ uint32_t IDirectSound::AddRef() { return ++refs_; }
 uint32_t IDirectSound::Release() {
     if (--refs_ != 0) return refs_;
     // No callback runs once the output is closed.
-    backend::CloseAudio();
+    host::CloseAudio();
     if (g_device == this) g_device = nullptr;
     delete this;
     return 0;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 #include "sound/dsound/dsound_types.h"
 #include "sound/dsound/limiter.h"
 #include "sound/dsound/sound_buffer.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/hresult.h"
+#include "platform/win32/hresult.h"
 
 constexpr HRESULT DS_OK = 0;
 constexpr HRESULT DSERR_GENERIC = E_FAIL;

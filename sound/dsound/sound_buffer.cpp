@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/fault.h"
 #include "sound/dsound/audio_guard.h"
 #include "sound/dsound/dsound.h"
@@ -135,7 +135,7 @@ HRESULT IDirectSoundBuffer::Lock(uint32_t offset, uint32_t bytes, void** region1
     if (size2) *size2 = rest;
     // The mixer reads the same memory: it waits until Unlock, so it never
     // plays half-written samples. Callers only copy in between.
-    backend::LockAudio();
+    host::LockAudio();
     locked_ = true;
     return DS_OK;
 }
@@ -143,7 +143,7 @@ HRESULT IDirectSoundBuffer::Lock(uint32_t offset, uint32_t bytes, void** region1
 HRESULT IDirectSoundBuffer::Unlock(void* region1, uint32_t size1, void* region2, uint32_t size2) {
     if (!locked_) return DSERR_INVALIDCALL;
     locked_ = false;
-    backend::UnlockAudio();
+    host::UnlockAudio();
     return DS_OK;
 }
 

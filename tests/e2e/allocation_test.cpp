@@ -14,9 +14,9 @@
 #include "app/frame.h"
 #include "app/game_flow.h"
 #include "app/round_stats.h"
-#include "app/win_main.h"
+#include "app/startup.h"
 #include "platform/headless/headless.h"
-#include "platform/window.h"
+#include "platform/win32/window.h"
 
 extern "C" {
 void* __libc_malloc(size_t size);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gfx/draw_retry.h"
-#include "platform/resources.h"
+#include "platform/win32/resources.h"
 #include "tests/gfx/display_fixture.h"
 
 namespace {

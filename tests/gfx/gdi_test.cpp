@@ -90,6 +90,16 @@ TEST_F(GdiTest, TheBlackPenAndBrushFillBlack) {
     surface->ReleaseDC(dc);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 8; ++x) EXPECT_EQ(At(x, y), 0) << x << "," << y;
+
+    // The shutdown deletes both once; the handles are gone afterwards.
+    HPEN pen = record.pen;
+    HBRUSH brush = record.brush;
+    DeleteBlackPenBrush(record);
+    EXPECT_EQ(record.pen, nullptr);
+    EXPECT_EQ(record.brush, nullptr);
+    EXPECT_EQ(DeleteObject(pen), 0);
+    EXPECT_EQ(DeleteObject(brush), 0);
+    DeleteBlackPenBrush(record);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "gfx/bitmap.h"
 #include "gfx/palette_table.h"
 #include "platform/fault.h"
-#include "platform/resources.h"
+#include "platform/win32/resources.h"
 #include "tests/gfx/bmp_builder.h"
 #include "tests/support/temp_dir.h"
 

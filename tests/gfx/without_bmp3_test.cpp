@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gfx/display.h"
-#include "platform/resources.h"
+#include "platform/win32/resources.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

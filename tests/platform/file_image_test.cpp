@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_image.h"
-#include "platform/resources.h"
+#include "platform/host.h"
+#include "platform/win32/resources.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -69,11 +69,11 @@ protected:
 TEST_F(FileImageTest, ReadsTheStartAndLeavesTheRestOfTheImage) {
     ASSERT_TRUE(WriteFileBytes("f", "abc"));
     char image[6] = {'x', 'x', 'x', 'x', 'x', 'x'};
-    EXPECT_EQ(platform::ReadFileStart("f", image, 2), 2u);
+    EXPECT_EQ(host::ReadFileStart("f", image, 2), 2u);
     EXPECT_EQ(std::string(image, 6), "abxxxx");
-    EXPECT_EQ(platform::ReadFileStart("f", image, 6), 3u);
+    EXPECT_EQ(host::ReadFileStart("f", image, 6), 3u);
     EXPECT_EQ(std::string(image, 6), "abcxxx");
-    EXPECT_EQ(platform::ReadFileStart("missing", image, 6), 0u);
+    EXPECT_EQ(host::ReadFileStart("missing", image, 6), 0u);
 }
 
 TEST_F(FileImageTest, NothingButARegularFileIsRead) {
@@ -81,12 +81,12 @@ TEST_F(FileImageTest, NothingButARegularFileIsRead) {
     ASSERT_EQ(mkfifo("pipe", 0600), 0);
     ASSERT_EQ(mkdir("folder", 0700), 0);
     char image[4] = {};
-    EXPECT_EQ(platform::ReadFileStart("pipe", image, sizeof image), 0u);
-    EXPECT_EQ(platform::ReadFileStart("folder", image, sizeof image), 0u);
+    EXPECT_EQ(host::ReadFileStart("pipe", image, sizeof image), 0u);
+    EXPECT_EQ(host::ReadFileStart("folder", image, sizeof image), 0u);
     // A link to a regular file is read like the file.
     ASSERT_TRUE(WriteFileBytes("real", "1234"));
     ASSERT_EQ(symlink("real", "link"), 0);
-    EXPECT_EQ(platform::ReadFileStart("link", image, sizeof image), 4u);
+    EXPECT_EQ(host::ReadFileStart("link", image, sizeof image), 4u);
 }
 
 TEST_F(FileImageTest, APipeInPlaceOfAResourceFileIsNoResource) {
@@ -110,12 +110,12 @@ TEST_F(FileImageTest, ResourceFilesAreReadWholeUpToTheirLimit) {
 
 TEST_F(FileImageTest, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(WriteFileBytes("save", "old contents"));
-    EXPECT_TRUE(platform::SaveFileImage("save", "new", 3));
+    EXPECT_TRUE(host::SaveFileImage("save", "new", 3));
     EXPECT_EQ(Contents("save"), "new");
     EXPECT_EQ(Entries(), std::vector<std::string>{"save"});
     // Also in a folder named with the file.
     ASSERT_EQ(mkdir("sub", 0700), 0);
-    EXPECT_TRUE(platform::SaveFileImage("sub/save", "abcd", 4));
+    EXPECT_TRUE(host::SaveFileImage("sub/save", "abcd", 4));
     EXPECT_EQ(Contents("sub/save"), "abcd");
     EXPECT_TRUE(IsRegular("sub/save"));
 }
@@ -132,7 +132,7 @@ TEST_F(FileImageTest, APlantedLinkIsNeverWrittenThrough) {
     ASSERT_EQ(symlink("victim", "save.tmp.1.0"), 0);
     ASSERT_EQ(mkfifo("save.tmp.1.1", 0600), 0);
 
-    EXPECT_TRUE(platform::SaveFileImage("save", "scores", 6));
+    EXPECT_TRUE(host::SaveFileImage("save", "scores", 6));
     EXPECT_EQ(Contents("victim"), "precious");
     EXPECT_EQ(Contents("save"), "scores");
     EXPECT_TRUE(IsRegular("save"));
@@ -148,7 +148,7 @@ TEST_F(FileImageTest, LeftoversOfAKilledSaveGoAtTheNextSave) {
     for (const std::string& name : {ended, own, running, std::string("save.tmp.notes"),
                                     std::string("save.tmp.5"), std::string("other.tmp.1.0")})
         ASSERT_TRUE(WriteFileBytes(name, "half"));
-    EXPECT_TRUE(platform::SaveFileImage("save", "x", 1));
+    EXPECT_TRUE(host::SaveFileImage("save", "x", 1));
     std::vector<std::string> expected = {"other.tmp.1.0", "save", running, "save.tmp.5",
                                          "save.tmp.notes"};
     std::sort(expected.begin(), expected.end());
@@ -159,16 +159,16 @@ TEST_F(FileImageTest, ASaveThatCannotCreateItsFileKeepsTheOldOne) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
     ASSERT_TRUE(WriteFileBytes("save", "old"));
     ASSERT_EQ(chmod(".", 0500), 0);
-    EXPECT_FALSE(platform::SaveFileImage("save", "new", 3));
+    EXPECT_FALSE(host::SaveFileImage("save", "new", 3));
     ASSERT_EQ(chmod(".", 0700), 0);
     EXPECT_EQ(Contents("save"), "old");
     EXPECT_EQ(Entries(), std::vector<std::string>{"save"});
 }
 
 TEST_F(FileImageTest, NamesWithoutAFileAreRefused) {
-    EXPECT_FALSE(platform::SaveFileImage("", "x", 1));
-    EXPECT_FALSE(platform::SaveFileImage("sub/", "x", 1));
-    EXPECT_FALSE(platform::SaveFileImage("missing/save", "x", 1));
+    EXPECT_FALSE(host::SaveFileImage("", "x", 1));
+    EXPECT_FALSE(host::SaveFileImage("sub/", "x", 1));
+    EXPECT_FALSE(host::SaveFileImage("missing/save", "x", 1));
     EXPECT_TRUE(Entries().empty());
 }
 

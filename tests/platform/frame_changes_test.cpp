@@ -17,7 +17,7 @@ constexpr int kPitch = 644;  // the surfaces' pitch may be wider than a row
 
 struct Picture {
     uint8_t pixels[kH * kPitch];
-    backend::Rgb palette[256];
+    host::Rgb palette[256];
     Picture() {
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kPitch; ++x)
@@ -28,7 +28,7 @@ struct Picture {
     }
 };
 
-uint32_t Argb(const backend::Rgb& c) {
+uint32_t Argb(const host::Rgb& c) {
     return 0xFF000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
 }
 

@@ -2,20 +2,20 @@
 // windows of many shapes, how window positions land on the screen, and which
 // messages the game then finds in its queue.
 
-#include "platform/host_events.h"
+#include "platform/host.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/win32.h"
-#include "platform/window.h"
+#include "platform/win32/win32.h"
+#include "platform/win32/window.h"
 
 namespace {
 
 struct FitCase {
     int windowW, windowH;
-    platform::FrameRect expected;
+    host::FrameRect expected;
 };
 
 // Below twice the screen the frame fills one direction; from twice the
@@ -31,7 +31,7 @@ const FitCase kFits[] = {
 
 TEST(FitFrame, KeepsTheAspectAndWholePixelsFromTwiceTheScreen) {
     for (const FitCase& c : kFits) {
-        const platform::FrameRect f = platform::FitFrame(c.windowW, c.windowH);
+        const host::FrameRect f = host::FitFrame(c.windowW, c.windowH);
         EXPECT_EQ(f.x, c.expected.x) << c.windowW << "x" << c.windowH;
         EXPECT_EQ(f.y, c.expected.y) << c.windowW << "x" << c.windowH;
         EXPECT_EQ(f.w, c.expected.w) << c.windowW << "x" << c.windowH;
@@ -44,7 +44,7 @@ struct PointCase {
 };
 
 TEST(WindowToScreen, MapsThroughTheBarsAndClampsOntoTheScreen) {
-    const platform::FrameRect f = platform::FitFrame(1920, 1080);  // at 320,60, twice
+    const host::FrameRect f = host::FitFrame(1920, 1080);  // at 320,60, twice
     const PointCase cases[] = {
         {320, 60, 0, 0},       {321, 61, 0, 0},       {322, 62, 1, 1},
         {1599, 1019, 639, 479}, {1600, 1020, 639, 479}, {0, 0, 0, 0},
@@ -52,7 +52,7 @@ TEST(WindowToScreen, MapsThroughTheBarsAndClampsOntoTheScreen) {
         {-500, -500, 0, 0},    {5000, 300, 639, 120},
     };
     for (const PointCase& c : cases) {
-        const platform::ScreenPoint p = platform::WindowToScreen(f, c.wx, c.wy);
+        const host::ScreenPoint p = host::WindowToScreen(f, c.wx, c.wy);
         EXPECT_EQ(p.x, c.sx) << c.wx << "," << c.wy;
         EXPECT_EQ(p.y, c.sy) << c.wx << "," << c.wy;
     }
@@ -73,9 +73,9 @@ protected:
     void SetUp() override {
         ASSERT_NE(platform::MainWindow(), nullptr);
         Drain();
-        platform::SetWindowArea(640, 480);
+        host::SetWindowArea(640, 480);
     }
-    void TearDown() override { platform::PostActivation(true), Drain(); }
+    void TearDown() override { host::PostActivation(true), Drain(); }
 
     static std::vector<MSG> Drain() {
         std::vector<MSG> out;
@@ -87,11 +87,11 @@ protected:
 };
 
 TEST_F(HostEventsTest, MovesWithNothingBetweenMergeIntoTheLast) {
-    platform::PostMouseMove(10, 10);
-    platform::PostMouseMove(20, 30);
-    platform::PostMouseMove(700, -4);
-    platform::PostKey(VK_F1);
-    platform::PostMouseMove(5, 6);
+    host::PostMouseMove(10, 10);
+    host::PostMouseMove(20, 30);
+    host::PostMouseMove(700, -4);
+    host::PostKey(VK_F1);
+    host::PostMouseMove(5, 6);
     const std::vector<MSG> got = Drain();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].message, WM_MOUSEMOVE);
@@ -104,9 +104,9 @@ TEST_F(HostEventsTest, MovesWithNothingBetweenMergeIntoTheLast) {
 }
 
 TEST_F(HostEventsTest, AButtonBringsItsPositionFirstMappedThroughTheLetterbox) {
-    platform::SetWindowArea(1920, 1080);
-    platform::PostMouseButton(platform::MouseButton::Right, 960, 540);
-    platform::PostMouseButton(platform::MouseButton::Left, 10, 1070);
+    host::SetWindowArea(1920, 1080);
+    host::PostMouseButton(host::MouseButton::Right, 960, 540);
+    host::PostMouseButton(host::MouseButton::Left, 10, 1070);
     const std::vector<MSG> got = Drain();
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0].message, WM_MOUSEMOVE);
@@ -121,8 +121,8 @@ TEST_F(HostEventsTest, AButtonBringsItsPositionFirstMappedThroughTheLetterbox) {
 
 TEST_F(HostEventsTest, ControlCharactersComeOnlyFromTheirKeys) {
     for (uint8_t byte : {uint8_t{'A'}, uint8_t{8}, uint8_t{13}, uint8_t{27}, uint8_t{0xE4}})
-        platform::PostChar(byte);
-    platform::PostKey(VK_RETURN);
+        host::PostChar(byte);
+    host::PostKey(VK_RETURN);
     MSG msg;
     std::vector<MSG> got;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && GetMessageA(&msg, nullptr, 0, 0)) {
@@ -139,10 +139,10 @@ TEST_F(HostEventsTest, ControlCharactersComeOnlyFromTheirKeys) {
 }
 
 TEST_F(HostEventsTest, OnlyChangesOfActivationReachTheGame) {
-    platform::PostActivation(true);  // shown windows are active already
-    platform::PostActivation(false);
-    platform::PostActivation(false);
-    platform::PostActivation(true);
+    host::PostActivation(true);  // shown windows are active already
+    host::PostActivation(false);
+    host::PostActivation(false);
+    host::PostActivation(true);
     const std::vector<MSG> got = Drain();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].message, WM_ACTIVATEAPP);

@@ -7,7 +7,7 @@
 namespace {
 
 TEST(PixelTable, OpaqueWithChannelsInPlaceForEitherOrder) {
-    backend::Rgb palette[256];
+    host::Rgb palette[256];
     for (int i = 0; i < 256; ++i)
         palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
                       static_cast<uint8_t>(i * 7)};

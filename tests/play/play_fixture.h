@@ -7,7 +7,7 @@
 #include "app/globals.h"
 #include "app/game_flow.h"
 #include "app/round_stats.h"
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 #include "sim/object_pool.h"
 #include "sim/random.h"
 #include "store/highscore_table.h"

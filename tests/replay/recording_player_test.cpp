@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32.h"
-#include "platform/window.h"
+#include "platform/win32/win32.h"
+#include "platform/win32/window.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/frame_changes.h"
 #include "platform/sdl/gl_presenter.h"
 #include "platform/sdl/shown_picture.h"
@@ -45,7 +45,7 @@ constexpr int kH = platform::FrameChanges::kHeight;
 constexpr int kPitch = kW + 32;
 constexpr uint8_t kPadding = 0xA5;
 
-using Palette = std::array<backend::Rgb, 256>;
+using Palette = std::array<host::Rgb, 256>;
 
 // The few GL calls the read-back needs, looked up like the presenter's own.
 struct ReadCalls {

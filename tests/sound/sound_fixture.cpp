@@ -7,7 +7,7 @@
 
 #include "platform/fault.h"
 #include "platform/headless/headless.h"
-#include "platform/window.h"
+#include "platform/win32/window.h"
 
 namespace {
 

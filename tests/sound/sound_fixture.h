@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 #include "sound/dsound/dsound.h"
 
 // The window, created once per test program.

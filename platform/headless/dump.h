@@ -1,12 +1,9 @@
 #pragma once
-// What the driver prints and writes: the game's state and objects as JSON
-// lines, the shown frame as a BMP file, the mixed sound as a WAV file.
+// What the driver writes besides the game's state (app/state_report.h): the
+// shown frame as a BMP file, the mixed sound as a WAV file.
 
 #include <cstdint>
 #include <cstdio>
-
-void PrintState(std::FILE* out);
-void PrintObjects(std::FILE* out);
 
 // Writes the last presented frame as a 640 x 480 8-bit BMP with its palette.
 // False when no frame was presented yet or the file cannot be written.

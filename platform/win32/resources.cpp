@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/embedded_table.h"
-#include "platform/file_image.h"
-#include "platform/resources.h"
+#include "platform/win32/embedded_table.h"
+#include "platform/host.h"
+#include "platform/win32/resources.h"
 
 namespace platform {
 namespace {
@@ -52,7 +52,7 @@ uint8_t* ReadWholeFile(const char* name, size_t maxSize, size_t* length) {
         if (capacity > maxSize) capacity = maxSize + 1;
         uint8_t* data = static_cast<uint8_t*>(std::malloc(capacity));
         if (!data) return nullptr;
-        const size_t n = ReadFileStart(name, data, capacity);
+        const size_t n = host::ReadFileStart(name, data, capacity);
         if (n < capacity) {
             if (n == 0) {
                 std::free(data);

@@ -1,15 +1,14 @@
-// The page's entry: the game starts once the player clicked the page open
-// (so its sound may play), then runs one turn per animation frame. A tab can
-// be closed without any exit handler running, so the highscore table is
-// stored as soon as a result enters it and both files when the page is
-// hidden, not only at the end.
+// The browser host's entry point: the game starts once the player clicked
+// the page open (so its sound may play), then runs one turn per animation
+// frame. A tab can be closed without the program's shutdown, so the
+// highscore table is saved as soon as a result enters it and both files
+// when the page is hidden, not only at the end.
 
 #include <emscripten.h>
 
 #include <cstring>
 
-#include "app/game_main.h"
-#include "platform/backend.h"
+#include "app/program.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_input.h"
 
@@ -26,18 +25,15 @@ Phase g_phase = Phase::Waiting;
 void Finish() {
     g_phase = Phase::Ended;
     emscripten_cancel_main_loop();
-    const int code = GameEnd();
-    // What the exit handlers would store on the desktop.
-    StoreNewResults();
-    backend::CloseAudio();
+    const int code = program::Shutdown();
     zorva_web_ended(code);
 }
 
 void Turn() {
     if (g_phase != Phase::Running) return;
-    const TurnResult result = GameTurn(false);
-    StoreNewResults();
-    if (result == TurnResult::Quit) {
+    const program::TurnResult result = program::Turn(false);
+    program::SaveNewResults();
+    if (result == program::TurnResult::Quit) {
         Finish();
         return;
     }
@@ -54,7 +50,7 @@ EMSCRIPTEN_KEEPALIVE int zorva_web_begin(int testMode) {
     if (g_phase != Phase::Waiting) return 0;
     if (testMode) webhost::UseVirtualClock(kTestStartTick);
     g_phase = Phase::Running;
-    if (!GameStart()) {
+    if (!program::Start()) {
         Finish();
         return 0;
     }
@@ -75,7 +71,7 @@ EMSCRIPTEN_KEEPALIVE int zorva_web_test_frames(int count) {
 // The page is being hidden or left: store what the game would store at its end.
 EMSCRIPTEN_KEEPALIVE void zorva_web_page_hidden() {
     if (g_phase != Phase::Running) return;
-    StoreGameFiles();
+    program::SaveFiles();
 }
 
 }  // extern "C"

@@ -1,7 +1,7 @@
 #pragma once
 // For the back ends: the one window messages are posted to.
 
-#include "platform/win32.h"
+#include "platform/win32/win32.h"
 
 namespace platform {
 

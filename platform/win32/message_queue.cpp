@@ -2,9 +2,9 @@
 // translation of keys into characters and dispatch to the window procedure.
 // A fixed ring, so posting never allocates.
 
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/recorder.h"
-#include "platform/window.h"
+#include "platform/win32/window.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ MSG QuitMessage() { return MSG{nullptr, WM_QUIT, static_cast<WPARAM>(g_quitCode)
 }  // namespace
 
 BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
-    if (!HasMessage()) backend::PumpEvents();
+    if (!HasMessage()) host::PumpEvents();
     if (!HasMessage()) return 0;
     if (msg) *msg = g_count > 0 ? g_ring[g_head] : QuitMessage();
     return 1;
@@ -61,8 +61,8 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
 
 BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
     while (!HasMessage()) {
-        backend::PumpEvents();
-        if (!HasMessage()) backend::WaitEvents();
+        host::PumpEvents();
+        if (!HasMessage()) host::WaitEvents();
     }
     MSG next;
     if (g_count > 0) {
@@ -78,7 +78,7 @@ BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
 // Blocks until the host has something new. Events already pumped wait in the
 // queue, so there is nothing to wait for then.
 BOOL WaitMessage() {
-    if (!HasMessage()) backend::WaitEvents();
+    if (!HasMessage()) host::WaitEvents();
     return 1;
 }
 

@@ -1,7 +1,6 @@
-// The zorva executable's entry point on SDL hosts: the recording of the
-// session (or the replay of a recorded one), the game's start, its turns in
-// the blocking loop and its end, then the host torn down before the
-// process's exit handlers run.
+// The SDL host's entry point (the zorva executable on Linux): the recording
+// of the session (or the replay of a recorded one), the game's start, its
+// turns in the blocking loop and its shutdown, then the host torn down.
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -12,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_main.h"
-#include "platform/backend.h"
+#include "app/program.h"
+#include "platform/host.h"
 #include "platform/recorder.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_replay.h"
@@ -37,64 +36,50 @@ int Usage() {
 bool g_started = false;  // the game came up and ran its turns
 
 int RunGame() {
-    g_started = GameStart();
-    if (!g_started) {
-        const int code = GameEnd();
-        const char* reason = sdlhost::StartProblem();
-        std::fprintf(stderr, "zorva: the game could not start: %s\n",
-                     reason ? reason : "the start-up steps failed");
-        return code != 0 ? code : kStartFailed;
-    }
-    return RunTurnsUntilQuit();
-}
-
-// A replay: the recording and where it plays.
-struct WindowReplay {
-    std::vector<Command> commands;
-    ReplayPlan plan;
-    std::string scratch;
-};
-WindowReplay g_replay;
-
-// Runs after the game's own exit handlers, which save its files into the
-// scratch folder: a replay that was not stopped says whether it wrote what
-// the recorded game wrote, then the folder goes.
-void FinishWindowReplay() {
-    if (g_started && !sdlhost::ReplayStopped()) VerifyWrittenFiles(g_replay.plan, stdout);
-    std::fflush(stdout);
-    RemoveScratchFolder(g_replay.scratch);
+    g_started = program::Start();
+    if (g_started) program::RunBlocking();
+    const int code = program::Shutdown();
+    if (g_started) return code;
+    const char* reason = sdlhost::StartProblem();
+    std::fprintf(stderr, "zorva: the game could not start: %s\n",
+                 reason ? reason : "the start-up steps failed");
+    return code != 0 ? code : kStartFailed;
 }
 
 // Plays a recording in the window at the pace it was recorded. The game
 // runs in a fresh scratch folder holding the recorded start-up files, so a
 // replay's highscore list never reaches the player's own files, and the
-// replay itself is not recorded.
+// replay itself is not recorded. After the game's shutdown (which saves its
+// files into the scratch folder) a replay that was not stopped says whether
+// it wrote what the recorded game wrote; then the folder goes.
 int ReplayInWindow(const char* path) {
+    std::vector<Command> commands;
+    ReplayPlan plan;
+    std::string scratch;
     std::string error;
-    if (!LoadRecording(path, &g_replay.commands, &g_replay.plan, &error)) {
+    if (!LoadRecording(path, &commands, &plan, &error)) {
         std::fprintf(stderr, "zorva: %s\n", error.c_str());
         return 2;
     }
-    if (g_replay.plan.build != platform::BuildIdentity())
+    if (plan.build != platform::BuildIdentity())
         std::fprintf(stderr, "zorva: warning: recorded with \"%s\", replayed with \"%s\"\n",
-                     g_replay.plan.build.c_str(), platform::BuildIdentity());
-    if (!EnterScratchFolder(g_replay.plan, &g_replay.scratch, &error)) {
+                     plan.build.c_str(), platform::BuildIdentity());
+    if (!EnterScratchFolder(plan, &scratch, &error)) {
         std::fprintf(stderr, "zorva: %s\n", error.c_str());
-        RemoveScratchFolder(g_replay.scratch);
+        RemoveScratchFolder(scratch);
         return 2;
     }
-    // Registered before the game registers its own: runs after them.
-    std::atexit(FinishWindowReplay);
-    if (!g_replay.plan.soundDevice) sdlhost::KeepAudioClosed();
-    static RecordingPlayer player(g_replay.commands);
-    sdlhost::StartReplay(&player, g_replay.plan.firstFrame);
-    return RunGame();
+    if (!plan.soundDevice) sdlhost::KeepAudioClosed();
+    RecordingPlayer player(commands);
+    sdlhost::StartReplay(&player, plan.firstFrame);
+    const int code = RunGame();
+    if (g_started && !sdlhost::ReplayStopped()) VerifyWrittenFiles(plan, stdout);
+    std::fflush(stdout);
+    RemoveScratchFolder(scratch);
+    return code;
 }
 
 int CloseHost(int code) {
-    // The audio thread calls into the game's mixer; it must stop before the
-    // mixer's statics are destroyed.
-    backend::CloseAudio();
     SDL_Quit();
     return code;
 }
@@ -122,8 +107,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zorva: this session is not recorded (cannot write %s/)\n",
                          kRecordingsFolder);
     }
-    // The recording stays open for the files the game saves in its exit
-    // handlers; every line is already on the disk, and the stream is closed
+    // The recording stays open for the files the game saves at its
+    // shutdown; every line is already on the disk, and the stream is closed
     // with the process.
     return CloseHost(RunGame());
 }

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "platform/backend.h"
+#include "platform/host.h"
 #include "platform/recorder.h"
-#include "platform/resources.h"
-#include "platform/window.h"
+#include "platform/win32/resources.h"
+#include "platform/win32/window.h"
 
 struct Window {
     WNDPROC proc;
@@ -41,7 +41,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int
     if (g_class.hIcon &&
         !platform::FindEmbeddedResource(g_class.hIcon, platform::ResourceType::Bitmap, &icon))
         icon = {nullptr, 0};
-    if (!backend::OpenHostWindow(title ? title : "", icon.data, icon.size)) return nullptr;
+    if (!host::OpenHostWindow(title ? title : "", icon.data, icon.size)) return nullptr;
     g_window.proc = g_class.lpfnWndProc;
     g_windowExists = true;
     return &g_window;
@@ -49,7 +49,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int
 
 BOOL ShowWindow(HWND hwnd, int) {
     if (!hwnd || hwnd != platform::MainWindow()) return 0;
-    backend::ShowHostWindow();
+    host::ShowHostWindow();
     // Showing the top-level window makes the application the active one, and
     // the window hears of it before ShowWindow returns.
     SendMessageA(hwnd, WM_ACTIVATEAPP, 1, 0);
@@ -62,7 +62,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!hwnd || hwnd != platform::MainWindow() || g_destroying) return 0;
     g_destroying = true;
     SendMessageA(hwnd, WM_DESTROY, 0, 0);
-    backend::CloseHostWindow();
+    host::CloseHostWindow();
     g_windowExists = false;
     g_destroying = false;
     return 1;
@@ -80,8 +80,8 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 int GetSystemMetrics(int index) {
-    if (index == SM_CXSCREEN) return backend::DesktopWidth();
-    if (index == SM_CYSCREEN) return backend::DesktopHeight();
+    if (index == SM_CXSCREEN) return host::DesktopWidth();
+    if (index == SM_CYSCREEN) return host::DesktopHeight();
     return 0;
 }
 
@@ -93,23 +93,23 @@ HCURSOR SetCursor(HCURSOR cursor) {
     static HCURSOR current = IDC_ARROW;
     HCURSOR previous = current;
     current = cursor;
-    backend::SetCursorVisible(cursor != nullptr);
+    host::SetCursorVisible(cursor != nullptr);
     return previous;
 }
 
 // The frame driver is the clock's one reader, once a frame; a recording
 // keeps every reading.
 DWORD GetTickCount() {
-    const DWORD now = backend::Ticks();
+    const DWORD now = host::Ticks();
     platform::RecordFrameTick(now);
     return now;
 }
 
 int MessageBoxA(HWND, const char* text, const char* caption, UINT) {
-    backend::ShowMessageBox(caption ? caption : "", text ? text : "");
+    host::ShowMessageBox(caption ? caption : "", text ? text : "");
     return IDOK;
 }
 
 void OutputDebugStringA(const char* text) {
-    if (text) backend::DebugOutput(text);
+    if (text) host::DebugOutput(text);
 }

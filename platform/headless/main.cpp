@@ -1,5 +1,6 @@
-// zorva-headless: plays a script against the real game on the headless back
-// end, in the current directory. See the README for the commands.
+// The headless host's entry point, zorva-headless: plays a script (or a
+// recording) against the real game on the headless back end, in the current
+// directory. See the README for the commands.
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -15,17 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "app/win_main.h"
+#include "app/program.h"
+#include "app/state_report.h"
 #include "platform/fault.h"
 #include "platform/headless/headless.h"
-#include "platform/host_events.h"
-#include "platform/resources.h"
+#include "platform/host.h"
+#include "platform/win32/resources.h"
 #include "platform/recorder.h"
-#include "platform/window.h"
+#include "platform/win32/window.h"
 #include "replay/recorded_input.h"
 #include "replay/replay.h"
 #include "replay/script.h"
-#include "tools/headless/dump.h"
+#include "platform/headless/dump.h"
 
 namespace {
 
@@ -56,7 +58,7 @@ void OnIdle(void* user) {
             return;
         }
         if (d.next == d.commands.size()) {
-            platform::PostClose();
+            host::PostClose();
             d.ending = true;
             return;
         }
@@ -67,7 +69,7 @@ void OnIdle(void* user) {
         switch (c.type) {
             case CommandType::Frame:
                 // One frame with the clock at the recorded reading.
-                headless::AdvanceTicks(static_cast<uint32_t>(c.a) - backend::Ticks());
+                headless::AdvanceTicks(static_cast<uint32_t>(c.a) - host::Ticks());
                 return;
             case CommandType::Recording:
             case CommandType::Build:
@@ -88,13 +90,13 @@ void OnIdle(void* user) {
                                  c.line, c.text.c_str());
                 break;
             case CommandType::State:
-                PrintState(stdout);
+                PrintState(stdout, headless::PresentCount());
                 break;
             case CommandType::Objects:
                 PrintObjects(stdout);
                 break;
             case CommandType::Quit:
-                platform::PostClose();
+                host::PostClose();
                 d.ending = true;
                 return;
             default:
@@ -114,21 +116,16 @@ int Usage(const char* message) {
     return 2;
 }
 
-// A replay ends after the game's own exit handlers ran (the highscore table
-// is saved in one): registered before the game starts, this runs last.
-Driver* g_replay = nullptr;
-int g_gameExitCode = 0;
-
-void FinishReplay() {
-    Driver& d = *g_replay;
-    PrintState(stdout);
+// A replay ends after the game's shutdown saved its files: it prints the
+// end state and the highscore file, says whether the replay wrote what the
+// recording did, and removes the scratch folder. Returns the exit code.
+int FinishReplay(const Driver& d, int gameExitCode) {
+    PrintState(stdout, headless::PresentCount());
     PrintHighscoreFile(stdout);
-    int code = g_gameExitCode;
+    int code = gameExitCode;
     if (d.verifying) code = VerifyWrittenFiles(d.plan, stdout) ? 0 : 1;
     RemoveScratchFolder(d.scratch);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(code);
+    return code;
 }
 
 bool ParseUnsigned(const char* text, uint32_t* out) {
@@ -253,14 +250,13 @@ int main(int argc, char** argv) {
             RemoveScratchFolder(driver.scratch);
             return 2;
         }
-        g_replay = &driver;
-        std::atexit(FinishReplay);
     }
 
     headless::SetTicks(startTick);
     headless::SetIdleHook(OnIdle, &driver);
-    const int exitCode = WinMain();
-    g_gameExitCode = exitCode;
+    if (program::Start()) program::RunBlocking();
+    int exitCode = program::Shutdown();
+    if (driver.replaying) exitCode = FinishReplay(driver, exitCode);
 
     if (audio) {
         const int rate = headless::AudioSampleRate() > 0 ? headless::AudioSampleRate()

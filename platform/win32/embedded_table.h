@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/resources.h"
+#include "platform/win32/resources.h"
 
 namespace platform {
 

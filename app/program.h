@@ -1,0 +1,47 @@
+#pragma once
+// The program as every host runs it (see platform/host.h): start, turns,
+// shutdown. A blocking host (SDL, Windows, the driver) calls
+//
+//     if (program::Start()) program::RunBlocking();
+//     return program::Shutdown();
+//
+// which is the game's WinMain with its exit handlers made explicit. A host
+// that is called back once per display frame (the browser) calls Turn each
+// time instead of RunBlocking and never waits.
+
+namespace program {
+
+enum class TurnResult {
+    Quit,   // WM_QUIT was served: call Shutdown
+    Frame,  // a frame ran and was shown
+    Idle,   // inactive: no frame ran
+};
+
+// The start-up steps in their order (app/startup.h). False when the program
+// is to end at once; Shutdown then ends it.
+bool Start();
+
+// Serves every waiting message, then runs one frame while the application
+// is active. While inactive it waits for the next host event when `mayWait`,
+// or returns Idle at once.
+TurnResult Turn(bool mayWait);
+
+// Turns until the game quits, each shown frame paced to the display.
+void RunBlocking();
+
+// The end, after the loop or a failed start, in the order the game needs:
+// the audio output stops (its thread mixes the game's sounds), the
+// highscore file is saved if a result entered the table, then the black pen
+// and brush are deleted. The options were saved when the window was
+// destroyed. Returns the exit code (the one WM_QUIT carried, 0 when the
+// start failed). A second call only returns the code.
+int Shutdown();
+
+// For hosts whose program can vanish without a shutdown (a browser tab):
+// saves the highscore file as soon as a result entered the table, not only
+// at the end. True when it saved.
+bool SaveNewResults();
+// Saves what the end would: new results, and the options.
+void SaveFiles();
+
+}  // namespace program
