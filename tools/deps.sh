@@ -12,8 +12,8 @@ set -euo pipefail
 game=(build-essential cmake pkg-config libsdl2-dev)
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth x11-utils xdotool libgl1-mesa-dri
-  desktop-file-utils appstream
+  xvfb xauth x11-utils xdotool libgl1-mesa-dri xfonts-base
+  desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
 )
 windows=(

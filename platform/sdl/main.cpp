@@ -14,6 +14,7 @@
 #include "app/program.h"
 #include "platform/host.h"
 #include "platform/recorder.h"
+#include "platform/sdl/problem_box.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_replay.h"
 #include "platform/sdl/start_problem.h"
@@ -29,7 +30,7 @@ constexpr const char* kRecordingsFolder = "recordings";
 constexpr int kStartFailed = 1;
 
 int Usage() {
-    std::fprintf(stderr, "usage: zorva [--no-record | --replay RECORDING]\n");
+    std::fprintf(stderr, "usage: zorva [--no-record | --replay RECORDING | --show-problem TEXT]\n");
     return 2;
 }
 
@@ -89,6 +90,9 @@ int CloseHost(int code) {
 int main(int argc, char** argv) {
     bool record = true;
     const char* replayPath = nullptr;
+    // The launcher's message box when it cannot start the game.
+    if (argc == 3 && std::strcmp(argv[1], "--show-problem") == 0)
+        return sdlhost::ShowProblemBox(argv[2]);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-record") == 0)
             record = false;

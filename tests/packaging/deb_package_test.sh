@@ -1,13 +1,14 @@
 #!/bin/bash
-# Makes the Debian package with CPack, unpacks it into a scratch root with
-# dpkg -x, checks its file list, runs desktop-file-validate and appstreamcli
-# validate on the desktop entry and the metainfo, and starts the unpacked
-# launcher to see the game run in the player's data folder.
+# Makes the Debian package with CPack, checks it with lintian, unpacks it
+# into a scratch root with dpkg -x, checks its file list, runs
+# desktop-file-validate and appstreamcli validate on the desktop entry and
+# the metainfo, and starts the unpacked launcher to see the game run in the
+# player's data folder.
 #   deb_package_test.sh BUILD_DIR
 # Exit 77 (skipped) when a tool it needs is not installed.
 set -u
 build=$1
-for tool in cpack dpkg dpkg-deb desktop-file-validate appstreamcli; do
+for tool in cpack dpkg dpkg-deb lintian desktop-file-validate appstreamcli; do
     command -v $tool >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
 done
 work=$(mktemp -d)
@@ -24,22 +25,48 @@ deb=${debs[0]}
 echo "package: $(basename "$deb")"
 dpkg-deb --field "$deb" Package Version Architecture Section Depends
 
+# lintian, Debian's own checker: any error or warning fails the test; its
+# informational and pedantic remarks are shown with their explanations.
+# No tag is overridden: the package carries no lintian-overrides file, and
+# every remark it had was fixed (the changelog, the copyright file, the
+# launcher in /usr/games for the games section, stripped programs, the
+# manual page, the compiler's notes stripped, the hardened build). Run as
+# root, as in CI, lintian also says that root is not recommended: no finding.
+lintian --fail-on error,warning --info --display-info --pedantic "$deb" >"$work/lintian.log" 2>&1
+code=$?
+sed 's/^/  lintian: /' "$work/lintian.log"
+[ "$code" -eq 0 ] || fail "lintian found errors or warnings (exit status $code)"
+echo "lintian: no errors or warnings"
+
 root=$work/root
 dpkg -x "$deb" "$root" || fail "dpkg -x"
 list=$(cd "$root" && find . ! -type d | sort)
 echo "files:"
 echo "$list" | sed 's/^/  /'
-expected="./usr/bin/zorva
+expected="./usr/games/zorva
 ./usr/libexec/zorva/zorva
 ./usr/share/applications/org.zorva.zorva.desktop
+./usr/share/doc/zorva/changelog.gz
+./usr/share/doc/zorva/copyright
 ./usr/share/icons/hicolor/128x128/apps/org.zorva.zorva.png
 ./usr/share/icons/hicolor/32x32/apps/org.zorva.zorva.png
 ./usr/share/icons/hicolor/64x64/apps/org.zorva.zorva.png
+./usr/share/man/man6/zorva.6.gz
 ./usr/share/metainfo/org.zorva.zorva.metainfo.xml"
 [ "$list" = "$expected" ] || fail "file list differs from: $expected"
-for exe in usr/bin/zorva usr/libexec/zorva/zorva; do
+for exe in usr/games/zorva usr/libexec/zorva/zorva; do
     [ -x "$root/$exe" ] || fail "$exe is not executable"
 done
+# The manual page describes every option the game program's usage names
+# (an option it does not know prints the usage).
+page=$(zcat "$root/usr/share/man/man6/zorva.6.gz") || fail "the manual page is not gzip"
+options=$("$root/usr/libexec/zorva/zorva" --usage 2>&1 | grep -o -- '--[a-z-]*')
+[ -n "$options" ] || fail "the game program's usage names no options"
+for option in $options; do
+    echo "$page" | grep -qF -- "${option//-/\\-}" ||
+        fail "the manual page does not describe $option"
+done
+echo "manual page: describes $(echo "$options" | tr '\n' ' ')"
 
 desktop=$root/usr/share/applications/org.zorva.zorva.desktop
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
@@ -56,7 +83,7 @@ run_launcher() {
     local want=$1
     shift
     env -u XDG_DATA_HOME "$@" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        "$root/usr/bin/zorva" >"$work/stdout" 2>"$work/stderr" &
+        "$root/usr/games/zorva" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
     local end=$((SECONDS + deadline))
     # The launcher replaces itself with the game: the same process ends up
@@ -84,7 +111,9 @@ run_launcher "$work/home/.local/share/zorva" HOME="$work/home"
 run_launcher "$work/xdg/zorva" HOME="$work/home" XDG_DATA_HOME="$work/xdg"
 # A relative XDG_DATA_HOME is no base folder: the default is used.
 run_launcher "$work/home/.local/share/zorva" HOME="$work/home" XDG_DATA_HOME=relative/dir
-# Without HOME or XDG_DATA_HOME the launcher refuses with a reason.
-out=$(env -u HOME -u XDG_DATA_HOME "$root/usr/bin/zorva" 2>&1) && fail "ran without a data folder"
+# Without HOME or XDG_DATA_HOME the launcher refuses with a reason (on
+# standard error; without a display there is no message box to wait for).
+out=$(env -u HOME -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/games/zorva" 2>&1) &&
+    fail "ran without a data folder"
 echo "$out" | grep -q "neither XDG_DATA_HOME nor HOME" || fail "no reason given: $out"
 echo "ok"
