@@ -5,7 +5,7 @@
 
 #include "gfx/draw_retry.h"
 #include "platform/win32/resources.h"
-#include "tests/gfx/display_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gfx/font.h"
-#include "tests/gfx/display_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gfx/palette_table.h"
 #include "platform/fault.h"
 #include "platform/win32/resources.h"
-#include "tests/gfx/bmp_builder.h"
+#include "tests/support/bmp_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

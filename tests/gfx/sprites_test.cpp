@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "tests/gfx/display_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 # then verify in the headless driver: the same highscore row and files.
 #   record_and_verify.sh [--save-recording FILE] PATH_TO_ZORVA PATH_TO_ZORVA_HEADLESS
 # --save-recording copies the verified recording to FILE (how the fixture
-# tests/e2e/recordings/sdl_whole_game.rec is made).
+# tests/driver/recordings/sdl_whole_game.rec is made).
 # Exit 77 (skipped) when the virtual display's tools are not installed.
 set -u
 save=

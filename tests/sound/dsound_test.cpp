@@ -2,11 +2,12 @@
 // locking, duplicates, play to the end, and lost buffers.
 
 #include <cstring>
+#include <string>
 
 #include "platform/fault.h"
 #include "platform/headless/headless.h"
 #include "sound/dsound/limiter.h"
-#include "tests/sound/sound_fixture.h"
+#include "tests/support/sound_fixture.h"
 
 namespace {
 
@@ -42,7 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{WAVE_FORMAT_PCM, 2, 44100, 3, DSERR_BADFORMAT},  // odd block
                       FormatCase{WAVE_FORMAT_PCM, 3, 44100, 3, DSERR_BADFORMAT},  // 3 channels
                       FormatCase{WAVE_FORMAT_PCM, 0, 44100, 1, DSERR_BADFORMAT},
-                      FormatCase{WAVE_FORMAT_PCM, 1, 50, 1, DSERR_BADFORMAT}));   // rate
+                      FormatCase{WAVE_FORMAT_PCM, 1, 50, 1, DSERR_BADFORMAT}),    // rate
+    [](const ::testing::TestParamInfo<FormatCase>& info) {
+        const FormatCase& c = info.param;
+        return (c.tag == WAVE_FORMAT_PCM ? std::string("Pcm") : "Tag" + std::to_string(c.tag)) +
+               "_" + std::to_string(c.channels) + "Channels_" + std::to_string(c.rate) + "Hz_Block" +
+               std::to_string(c.blockAlign) + (c.expected == DS_OK ? "_Taken" : "_Refused");
+    });
 
 TEST(SoundDevice, NeedsTheCooperativeLevelBeforeBuffersAndAllowsOneDeviceAtATime) {
     headless::SetSoundDevice(true);

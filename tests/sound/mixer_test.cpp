@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "sound/dsound/limiter.h"
-#include "tests/sound/sound_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/sound_fixture.h"
 
 namespace {
 
@@ -47,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LawCase{2000, 0, -20.0, 0.0},
                       LawCase{-2000, -2000, -20.0, -40.0},
                       LawCase{10000, 0, -100.0, 0.0},
-                      LawCase{0, -10000, -100.0, -100.0}));
+                      LawCase{0, -10000, -100.0, -100.0}),
+    [](const ::testing::TestParamInfo<LawCase>& info) {
+        return "Pan" + CaseNumber(info.param.pan) + "_Volume" + CaseNumber(info.param.volume);
+    });
 
 // A 1 kHz tone at 11025 Hz comes out as the same tone at 44100 Hz: right
 // pitch, right level, and far less error than straight-line interpolation

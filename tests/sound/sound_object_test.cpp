@@ -5,7 +5,7 @@
 #include "sound/dsound/limiter.h"
 #include "sound/sound_object.h"
 #include "sound/wave_image.h"
-#include "tests/sound/sound_fixture.h"
+#include "tests/support/sound_fixture.h"
 
 namespace {
 

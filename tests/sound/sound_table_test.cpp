@@ -10,7 +10,8 @@
 #include "platform/headless/headless.h"
 #include "sound/sound.h"
 #include "sound/sound_state.h"
-#include "tests/sound/sound_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/sound_fixture.h"
 
 namespace {
 
@@ -79,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(Steps, InitSoundFailureTest,
                                            InitFailure{false, platform::Fault::DirectSoundCreate, false},
                                            InitFailure{false, platform::Fault::SoundCooperativeLevel, false},
                                            InitFailure{false, platform::Fault::CreatePrimaryBuffer, false},
-                                           InitFailure{true, platform::Fault::Count, false}));
+                                           InitFailure{true, platform::Fault::Count, false}),
+                         [](const ::testing::TestParamInfo<InitFailure>& info) {
+                             return info.param.noDevice
+                                        ? std::string("NoSoundDevice")
+                                        : std::string("Failing") + platform::FaultName(info.param.fault);
+                         });
 
 TEST_F(SoundSetUpTest, InitSoundLeavesThePrimaryBufferLoopingAndTheTableHasItsNineRows) {
     ASSERT_EQ(InitSound(SoundTestWindow()), 1);
@@ -167,7 +173,10 @@ INSTANTIATE_TEST_SUITE_P(Positions, ShotPositionTest,
                                            PositionCase{320, 240, 0, -240},
                                            PositionCase{100, 300, -660, -180},
                                            PositionCase{-1, -1, 0, 0},
-                                           PositionCase{0xFFFF, 100, 0, 0}));  // 16-bit -1
+                                           PositionCase{0xFFFF, 100, 0, 0}),  // 16-bit -1
+                         [](const ::testing::TestParamInfo<PositionCase>& info) {
+                             return "X" + CaseNumber(info.param.x) + "_Y" + CaseNumber(info.param.y);
+                         });
 
 TEST_F(PlaySoundTest, EveryCallMovesTheShotBufferEvenWithoutASoundOfItsOwn) {
     PlaySound(SND_SHOT, 0, 0);

@@ -46,6 +46,7 @@ TEST_F(OptionsTest, SaveRewritesTheFileEveryTime) {
 }
 
 struct StoredStyle {
+    const char* name;
     std::string bytes;
     int32_t style;
 };
@@ -63,17 +64,18 @@ TEST_P(OptionsLoadTest, ReadsTheStoredStyle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, OptionsLoadTest,
-    ::testing::Values(StoredStyle{std::string("\x05\x00\x00\x00", 4), 5},
-                      StoredStyle{std::string("\x00\x00\x00\x00", 4), 0},
-                      StoredStyle{std::string("\x08\x00\x00\x00", 4), 8},
-                      StoredStyle{std::string("\x03", 1), 3},  // low byte over the default 1
-                      StoredStyle{std::string("\x07\x00\x00\x00\x04", 5), 7},
-                      StoredStyle{std::string(""), 1},
+    ::testing::Values(StoredStyle{"Style5", std::string("\x05\x00\x00\x00", 4), 5},
+                      StoredStyle{"Style0", std::string("\x00\x00\x00\x00", 4), 0},
+                      StoredStyle{"Style8", std::string("\x08\x00\x00\x00", 4), 8},
+                      StoredStyle{"OneByteOverTheDefault", std::string("\x03", 1), 3},  // low byte over the default 1
+                      StoredStyle{"FiveBytes", std::string("\x07\x00\x00\x00\x04", 5), 7},
+                      StoredStyle{"EmptyFile", std::string(""), 1},
                       // Outside the nine styles: read as the default.
-                      StoredStyle{std::string("\x4D\x00\x00\x00", 4), 1},  // 77
-                      StoredStyle{std::string("\x09\x00\x00\x00", 4), 1},
-                      StoredStyle{std::string("\xFF\xFF\xFF\xFF", 4), 1},  // -1
-                      StoredStyle{std::string("\x03\x00\x00\x01", 4), 1}));
+                      StoredStyle{"Style77IsNoStyle", std::string("\x4D\x00\x00\x00", 4), 1},  // 77
+                      StoredStyle{"Style9IsNoStyle", std::string("\x09\x00\x00\x00", 4), 1},
+                      StoredStyle{"MinusOneIsNoStyle", std::string("\xFF\xFF\xFF\xFF", 4), 1},  // -1
+                      StoredStyle{"HighByteSetIsNoStyle", std::string("\x03\x00\x00\x01", 4), 1}),
+    [](const ::testing::TestParamInfo<StoredStyle>& info) { return std::string(info.param.name); });
 
 // A full disk is made with a POSIX file size limit, which Windows lacks.
 #if !defined(_WIN32)

@@ -81,7 +81,8 @@ DriverRun RunDriverWith(const std::vector<std::string>& arguments) {
 #endif
     run.exitCode = ExitCode(status);
 
-    std::istringstream lines(Slurp(outPath));
+    run.output = Slurp(outPath);
+    std::istringstream lines(run.output);
     std::string line;
     while (std::getline(lines, line)) {
         if (line.empty()) continue;

@@ -11,6 +11,7 @@ struct DriverRun {
     int exitCode = -1;
     std::vector<nlohmann::json> lines;  // every stdout line, parsed
     std::string errors;                 // standard error
+    std::string output;                 // standard output, byte for byte
 
     // The lines that hold the given key, in order ("state", "objects", ...).
     std::vector<nlohmann::json> With(const std::string& key) const;

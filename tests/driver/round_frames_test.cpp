@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/frames/menu_scenario.h"
+#include "tests/driver/menu_scenario.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -90,7 +90,9 @@ TEST_F(RoundFrames, HudLineStartsAtX55) {
 TEST_F(RoundFrames, DropsStandStillAndHiddenDuringPlayAndFallOnAfter) {
     // At 16 ms a frame every drop has fallen out before the two-second
     // lead-in is over; at 200 ms (five frames a second, a step a frame)
-    // they are still falling when the round begins.
+    // they are still falling when the round begins. Where they stand is
+    // pinned by the drops_paused case of tests/driver/golden.txt, the same
+    // script.
     constexpr int kSlowFrameMs = 200;
     constexpr int kClearOfFigure = 440;
     MenuScenario s(true, kSlowFrameMs);
@@ -102,20 +104,29 @@ TEST_F(RoundFrames, DropsStandStillAndHiddenDuringPlayAndFallOnAfter) {
     s.Click(320, 405);  // START right after a spawn
     ASSERT_EQ(5, s.state());
     s.Frames(1);
-    s.Shot();  // lead-in: the drops over the title
+    s.State();
+    s.Shot();  // lead-in: the title, the drops over it (still above the top edge)
     while (s.state() != 0) s.Frames(1);
     s.Frames(1);
-    int visible = 0;
-    for (const auto& d : s.drops().drops)
-        visible += d.active && d.y > 0 && d.y < kClearOfFigure - 16 ? 1 : 0;
-    ASSERT_GT(visible, 1) << "the fixture needs drops on the screen when play starts";
-    s.Shot(kClearOfFigure);  // none of them drawn
+    s.State();
+    s.Shot(kClearOfFigure);  // none of them drawn: compared whole
     s.KeyEscape();
     s.Frames(1);
-    s.Shot();  // the menu: the same drops fall on from where they stood
+    s.State();
+    s.Shot(kScreenH, true);  // the menu: the same drops fall on
     s.Frames(3);
-    s.Shot();
-    s.RunAndCompare();
+    s.Shot(kScreenH, true);
+    const auto states = s.RunAndCompare();
+    ASSERT_EQ(4u, states.size());
+    EXPECT_EQ(5, states[0]["state"].get<int>());
+    EXPECT_GT(states[0]["drops"].get<int>(), 1) << "the fixture needs drops over the lead-in";
+    // No drop started or ended through the round: the count when play
+    // began stands until the menu is back.
+    EXPECT_EQ(0, states[1]["state"].get<int>());
+    const int atRound = states[1]["drops"].get<int>();
+    EXPECT_GT(atRound, 1) << "the fixture needs drops falling when play starts";
+    EXPECT_EQ(3, states[2]["state"].get<int>());
+    EXPECT_EQ(atRound, states[2]["drops"].get<int>());
 }
 
 TEST_F(RoundFrames, LostSurfacesSkipAFrameAndTheRoundGoesOnOverTheTitle) {

@@ -1,4 +1,4 @@
-#include "tests/sound/captured_audio.h"
+#include "tests/support/captured_audio.h"
 
 #include <cstring>
 #include <fstream>

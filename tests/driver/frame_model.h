@@ -2,9 +2,12 @@
 // What a shown frame must hold, worked out independently of the game's own
 // drawing code: the pictures read straight from assets/, their colours
 // matched into the title picture's palette by the nearest-colour rule, and
-// small models of the sprite copy, the font, the clocks, the random
-// generator and the falling drops. Tests compose the expected frame on a
-// Canvas and compare it with the frame the driver wrote.
+// small models of the sprite copy and the font, with the places the fixed
+// random sequence gives the craters. Tests compose the expected frame on a
+// Canvas and compare it with the frame the driver wrote. The falling drops
+// are not composed: where they fall is pinned by the hashes of
+// tests/driver/golden.txt, and a comparison leaves out the pixels that
+// show a drop.
 
 #include <array>
 #include <cstdint>
@@ -60,43 +63,37 @@ std::string Differences(const Picture& shot, const Canvas& want);
 std::string DifferencesIn(const Picture& shot, const Canvas& want, int left, int top, int right,
                           int bottom);
 
-// The three clocks of the frame driver for the driver's fixed frame time.
-struct ClockModel {
-    uint32_t now, last20 = 0, last100 = 0, last1000 = 0;
-    bool tick20 = false, tick100 = false, tick1000 = false;
-    explicit ClockModel(uint32_t startTick = 1000000) : now(startTick) {}
-    void NextFrame(uint32_t frameMs = 16);
-};
+// Pixels of the shot that differ from the canvas and do not show a drop
+// (sprite 155's colours) over the rows above `rows`: "" when none, else
+// how many and where the first few are. *dropPixels (when given) counts
+// the differing pixels that do show a drop.
+std::string DifferencesBesideDrops(const Picture& shot, const Canvas& want, int rows,
+                                   long* dropPixels = nullptr);
 
-// The program's one generator from its start state.
-struct RandomModel {
-    uint32_t seed = 1;
-    int32_t Below(int32_t n) {
-        seed = seed * 214013u + 2531011u;
-        return static_cast<int32_t>((seed >> 16) & 32767u) % n;
-    }
+// When the frame driver's clocks fire, by frame number from 1: all three in
+// the first frame, then each after more than its period has passed. At the
+// driver's default 16 ms a frame that is every 2nd frame for the 20-ms
+// clock, every 7th for the 100-ms and every 63rd for the one-second clock;
+// at 200 ms every frame, every frame and every 6th. (The clock itself is
+// tested in tests/app/clock_test.cpp.)
+struct TickSchedule {
+    int every20, every100, every1000;
 };
+// The schedule for 16 or 200 ms a frame; the tests use no other.
+TickSchedule TicksFor(int frameMs);
+inline bool Fires(int frame, int every) { return (frame - 1) % every == 0; }
 
-// The pool of forty falling drops.
-struct DropModel {
-    struct Drop {
-        double x = 0, y = 0, elapsed = 0;
-        bool active = false;
-    };
-    std::array<Drop, 40> drops{};
-    void Spawn(RandomModel& random);
-    void Update();
-    void Draw(Canvas& canvas) const;
-    int Falling() const;
+// The ten craters of the intro, in the order they are drawn, at the places
+// the first twenty numbers of the fixed sequence give (y drawn first, then
+// x). Three overhang the screen's edge and are left out.
+struct Crater {
+    int x, y;
 };
+extern const Crater kCraters[10];
 
 // The title as the first intro run leaves it, with the stripe and the
-// craters; `random` is left where the craters' draws leave it.
-Canvas DecoratedTitle(RandomModel* random);
+// craters.
+Canvas DecoratedTitle();
 
 // The four menu items with `selection` marked.
 void DrawMenuItems(Canvas& canvas, int selection);
-
-// The frame numbers (from 1) in which the 100-ms clock fires up to `last`,
-// for the default frame time.
-std::vector<int> Tick100Frames(int last);

@@ -1,4 +1,4 @@
-#include "tests/sound/sound_fixture.h"
+#include "tests/support/sound_fixture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,16 @@
 // The intro frame by frame through the headless driver: the stripe wiped
 // across the title over steps -6 to 0, the ten craters at the places the
-// generator's first numbers give (those that would overhang left out), the
-// picture standing until the menu, and a replay that draws the whole stripe
-// at once.
+// fixed sequence's first numbers give (those that would overhang left out),
+// the picture standing until the menu, and a replay that draws the whole
+// stripe at once. At 16 ms a frame the 100-ms clock, and with it the
+// intro's step, fires in every 7th frame from the first.
 
 #include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "tests/frames/frame_model.h"
+#include "tests/driver/frame_model.h"
 #include "tests/support/driver_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,7 +26,6 @@ struct IntroModel {
     Canvas background{GameArt().title};
     int step = kIntroFirstStep - 1;
     int bannerOffset = 470;
-    RandomModel random;
     int cratersDrawn = 0, cratersSkipped = 0;
 
     void Step() {
@@ -36,8 +36,7 @@ struct IntroModel {
             bannerOffset = bannerOffset - 90 < 0 ? 0 : bannerOffset - 90;
         }
         if (step >= 40 && step <= 49) {
-            const int y = random.Below(480);  // y is drawn first
-            const int x = random.Below(640);
+            const int x = kCraters[step - 40].x, y = kCraters[step - 40].y;
             const bool fits = x <= 584 && y <= 424;
             EXPECT_EQ(fits, background.Blit(x, y, kCraterLeft, kCraterTop, kCraterRight,
                                             kCraterBottom, GameArt().black));
@@ -57,14 +56,12 @@ struct IntroRun {
 
 IntroRun ModelIntro(const std::map<int, bool>& frames, int lastFrame) {
     IntroRun run;
-    ClockModel clock;
     for (int frame = 1; frame <= lastFrame; ++frame) {
-        clock.NextFrame();
         if (frames.count(frame)) {
             run.expected[frame] = run.model.background;
             run.stepBefore[frame] = run.model.step;
         }
-        if (clock.tick100) run.model.Step();
+        if (Fires(frame, TicksFor(16).every100)) run.model.Step();
     }
     return run;
 }
@@ -159,14 +156,9 @@ TEST_F(IntroFrames, ReplayWithF8DrawsTheWholeStripeAtOnce) {
     // replay starts over the reloaded title and its step -6 copies the
     // whole banner.
     const int menuFrame = 625;
-    ClockModel clock;
-    int tick100Count = 0, replayStepMinus6Frame = 0;
-    for (int frame = 1; replayStepMinus6Frame == 0; ++frame) {
-        clock.NextFrame();
-        if (frame <= menuFrame || !clock.tick100) continue;
-        // The replay's first step is -29, its 24th firing is step -6.
-        if (++tick100Count == 24) replayStepMinus6Frame = frame;
-    }
+    // The replay's first step is -29 at the first firing after the menu
+    // frame (frame 631), so its 24th firing is step -6.
+    const int replayStepMinus6Frame = 631 + 23 * TicksFor(16).every100;
     const std::string script = "frames " + std::to_string(menuFrame) + "\nkey F8\nframes " +
                                std::to_string(replayStepMinus6Frame - menuFrame) +
                                "\nshot before.bmp\nframes 1\nshot after.bmp\nstate\n";

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/gfx/bmp_builder.h"
+#include "tests/support/bmp_builder.h"
 #include "tests/support/driver_run.h"
 #include "tests/support/picture.h"
 #include "tests/support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "tests/gfx/bmp_builder.h"
+#include "tests/support/bmp_builder.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/frames/menu_scenario.h"
+#include "tests/driver/menu_scenario.h"
 #include "tests/support/driver_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -35,7 +35,8 @@ TEST_F(MenuFrames, FirstMenuOverTheDecoratedTitlePlainAfterHelpAndBack) {
     s.Click(10, 10);
     s.Frames(1);
     s.Shot();  // back: the plain title
-    ASSERT_EQ(0, s.drops().Falling()) << "no drop yet in these frames";
+    // No drop yet in these frames: every shot is compared whole, and the
+    // driver's count is checked to be 0.
     s.RunAndCompare();
 }
 
@@ -48,8 +49,9 @@ TEST_F(MenuFrames, PointerFollowsTheMouseEveryFrameAndTurnsOnTheTenthSecond) {
         s.Frames(1);
         s.Shot();
     }
-    ASSERT_GT(s.drops().Falling(), 0) << "the drops fall over the menu in these frames";
-    s.RunAndCompare();
+    const auto states = s.RunAndCompare();
+    ASSERT_FALSE(states.empty());
+    EXPECT_GT(states.back()["drops"].get<int>(), 0) << "the drops fall over the menu in these frames";
 }
 
 TEST_F(MenuFrames, DropsRainOverHelpAndListFiveASecondOnHelp) {
@@ -58,18 +60,21 @@ TEST_F(MenuFrames, DropsRainOverHelpAndListFiveASecondOnHelp) {
     s.Click(320, 435);
     for (int i = 0; i < 4; ++i) {  // about four seconds of help
         s.Frames(60);
-        s.Shot();
+        s.Shot(kScreenH, i > 0);
     }
-    const int onHelp = s.drops().Falling();
-    EXPECT_GE(onHelp, 5);
+    s.State();
     s.Click(320, 300);  // back to the menu
     s.Move(320, 420);   // HIGHSCORE
     s.Click(320, 420);
     for (int i = 0; i < 3; ++i) {
         s.Frames(25);
-        s.Shot();
+        s.Shot(kScreenH, true);
     }
-    s.RunAndCompare();
+    const auto states = s.RunAndCompare();
+    ASSERT_EQ(2u, states.size());
+    EXPECT_EQ(6, states[0]["state"].get<int>());
+    // Five a second on help, falling for less than a second each.
+    EXPECT_GE(states[0]["drops"].get<int>(), 5);
 }
 
 TEST_F(MenuFrames, ListRowsAtTheirLinesAndEmptyRowsLeftOut) {
@@ -91,8 +96,7 @@ TEST_F(MenuFrames, ListRowsAtTheirLinesAndEmptyRowsLeftOut) {
     ASSERT_EQ(1, run.States().at(0)["state"]);
     ASSERT_EQ(0, run.States().at(0)["drops"]);
 
-    RandomModel random;
-    Canvas want = DecoratedTitle(&random);
+    Canvas want = DecoratedTitle();
     want.CentredText(30, "HIGHSCORE", 20);
     want.CentredText(110, "P: NAME:         ABSCHUESSE:  PUNKTE:", 12);
     const int rowY[9] = {150, 169, 186, 203, 220, 237, 254, 271, 288};

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/frames/frame_model.h"
+#include "tests/driver/frame_model.h"
 #include "tests/support/driver_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -71,12 +71,7 @@ TEST_F(AfterRoundFrames, HolesStayThroughNameAndListBracketsAndMarkersBlinkMenuI
     field.Fill(GameArt().black);
     for (const Hole& h : holes) field.Sprite(h.x - 7, h.y - 7, 77);
 
-    const std::vector<int> ticks = Tick100Frames(frame);
-    auto tick100 = [&](int f) {
-        for (int t : ticks)
-            if (t == f) return true;
-        return false;
-    };
+    auto tick100 = [](int f) { return Fires(f, TicksFor(16).every100); };
     std::map<std::string, std::pair<int, int>> blinkSeen;  // firing, other frames
     int pointerPhase = 2;  // the lead-in left it at 2
     for (int f = kNameEntryFrame; f <= frame; ++f) {

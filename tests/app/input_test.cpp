@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/input.h"
-#include "tests/play/play_fixture.h"
+#include "tests/app/play_fixture.h"
 
 namespace {
 
@@ -22,6 +22,7 @@ protected:
 };
 
 struct NameCase {
+    const char* label;
     const char* start;
     const char* typed;  // bytes as WM_CHAR delivers them
     const char* name;
@@ -41,15 +42,16 @@ TEST_P(NameTypingTest, KeepsOnlyFontCharactersUpToNineteen) {
 INSTANTIATE_TEST_SUITE_P(
     Names, NameTypingTest,
     ::testing::Values(
-        NameCase{"", "max 1!", "MAX 1!"},
-        NameCase{"", "J\xE4GER", "JGER"},                     // the umlaut byte is dropped
-        NameCase{"", "a.b;c\"d\tz", "ABCDZ"},                 // marks outside the font too
-        NameCase{"", "0-9:?,<>", "0-9:?,<>"},
-        NameCase{"", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRS"},  // 20th ignored
-        NameCase{"", "ABCDEFGHIJKLMNOPQRST\b", "ABCDEFGHIJKLMNOPQR"},  // then Backspace
-        NameCase{"", "ABCDEFGHIJKLMNOPQRS\bX", "ABCDEFGHIJKLMNOPQRX"},
-        NameCase{"", "\b\bA", "A"},                            // Backspace on empty
-        NameCase{"OLD", "\bX", "OLX"}));                       // the last name is kept
+        NameCase{"LowerCaseRaised", "", "max 1!", "MAX 1!"},
+        NameCase{"UmlautByteDropped", "", "J\xE4GER", "JGER"},                     // the umlaut byte is dropped
+        NameCase{"MarksOutsideTheFontDropped", "", "a.b;c\"d\tz", "ABCDZ"},                 // marks outside the font too
+        NameCase{"DigitsAndTheFontsMarks", "", "0-9:?,<>", "0-9:?,<>"},
+        NameCase{"TwentiethCharacterIgnored", "", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRS"},  // 20th ignored
+        NameCase{"BackspaceAfterTheLimit", "", "ABCDEFGHIJKLMNOPQRST\b", "ABCDEFGHIJKLMNOPQR"},  // then Backspace
+        NameCase{"BackspaceThenAnotherLast", "", "ABCDEFGHIJKLMNOPQRS\bX", "ABCDEFGHIJKLMNOPQRX"},
+        NameCase{"BackspaceOnEmpty", "", "\b\bA", "A"},                            // Backspace on empty
+        NameCase{"LastNameKept", "OLD", "\bX", "OLX"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });                       // the last name is kept
 
 TEST_F(InputTest, EnterInNameEntryInsertsTheRoundAndShowsTheList) {
     gameFlow.state = STATE_NAME_ENTRY;

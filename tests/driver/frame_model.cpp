@@ -1,4 +1,4 @@
-#include "tests/frames/frame_model.h"
+#include "tests/driver/frame_model.h"
 
 #include <cstring>
 #include <fstream>
@@ -7,6 +7,7 @@
 namespace {
 
 const char kCharset[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890!:?, -><";
+constexpr int kDropSprite = 155;
 
 void Convert(Picture* p, const std::array<Rgb, 256>& into) {
     std::array<int, 256> map;
@@ -96,61 +97,51 @@ std::string Differences(const Picture& shot, const Canvas& want) {
     return DifferencesIn(shot, want, 0, 0, kScreenW, kScreenH);
 }
 
-void ClockModel::NextFrame(uint32_t frameMs) {
-    now += frameMs;
-    auto fire = [this](uint32_t& last, uint32_t period) {
-        if (now - last <= period) return false;
-        last = now;
-        return true;
-    };
-    tick20 = fire(last20, 20);
-    tick100 = fire(last100, 100);
-    tick1000 = fire(last1000, 1000);
+std::string DifferencesBesideDrops(const Picture& shot, const Canvas& want, int rows,
+                                   long* dropPixels) {
+    if (shot.width != kScreenW || shot.height != kScreenH) return "the shot is not 640 x 480";
+    // The colours of the drop's sprite, the black key aside.
+    std::array<bool, 256> drop{};
+    const Picture& sheet = GameArt().sheet;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const uint8_t v = sheet.At(kDropSprite % 37 * 17 + x, kDropSprite / 37 * 17 + y);
+            if (v != GameArt().black) drop[v] = true;
+        }
+    long count = 0, drops = 0;
+    std::string first;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < kScreenW; ++x) {
+            const uint8_t v = shot.At(x, y);
+            if (v == want.At(x, y)) continue;
+            if (drop[v]) {
+                ++drops;
+                continue;
+            }
+            if (++count <= 5)
+                first += " (" + std::to_string(x) + "," + std::to_string(y) + "): shown " +
+                         std::to_string(v) + " expected " + std::to_string(want.At(x, y)) + ";";
+        }
+    if (dropPixels) *dropPixels = drops;
+    return count == 0 ? std::string()
+                      : std::to_string(count) + " pixels differ beside the drops, first:" + first;
 }
 
-void DropModel::Spawn(RandomModel& random) {
-    for (Drop& d : drops) {
-        if (d.active) continue;
-        d.x = random.Below(640);
-        d.y = -random.Below(300);
-        d.elapsed = 0;
-        d.active = true;
-        return;
-    }
+TickSchedule TicksFor(int frameMs) {
+    return frameMs == 200 ? TickSchedule{1, 1, 6} : TickSchedule{2, 7, 63};
 }
 
-void DropModel::Update() {
-    for (Drop& d : drops) {
-        if (!d.active) continue;
-        d.elapsed += 0.2;
-        d.y = (9.81 * d.elapsed) * 0.2 + d.y;
-        if (d.y > 480.0) d.active = false;
-    }
-}
+const Crater kCraters[10] = {{547, 41},  {260, 94},  {364, 449}, {558, 438}, {144, 82},
+                             {625, 425}, {187, 241}, {491, 361}, {422, 115}, {316, 27}};
 
-void DropModel::Draw(Canvas& canvas) const {
-    for (const Drop& d : drops)
-        if (d.active) canvas.Sprite(static_cast<int>(d.x) - 7, static_cast<int>(d.y), 155);
-}
-
-int DropModel::Falling() const {
-    int n = 0;
-    for (const Drop& d : drops) n += d.active ? 1 : 0;
-    return n;
-}
-
-Canvas DecoratedTitle(RandomModel* random) {
+Canvas DecoratedTitle() {
     Canvas c(GameArt().title);
     int offset = 470;
     for (int step = -6; step <= 9; ++step) {
         c.Blit(70, 200, 80 + offset, 86, 568, 106, GameArt().white);
         offset = offset - 90 < 0 ? 0 : offset - 90;
     }
-    for (int i = 0; i < 10; ++i) {
-        const int y = random->Below(480);
-        const int x = random->Below(640);
-        c.Blit(x, y, 571, 52, 626, 107, GameArt().black);
-    }
+    for (const Crater& crater : kCraters) c.Blit(crater.x, crater.y, 571, 52, 626, 107, GameArt().black);
     return c;
 }
 
@@ -170,14 +161,4 @@ void DrawMenuItems(Canvas& canvas, int selection) {
                                  items[i].name + " " + (on ? items[i].marks[1] : ' ');
         canvas.CentredText(items[i].y, line, 11);
     }
-}
-
-std::vector<int> Tick100Frames(int last) {
-    std::vector<int> frames;
-    ClockModel clock;
-    for (int frame = 1; frame <= last; ++frame) {
-        clock.NextFrame();
-        if (clock.tick100) frames.push_back(frame);
-    }
-    return frames;
 }

@@ -1,4 +1,4 @@
-#include "tests/frames/menu_scenario.h"
+#include "tests/driver/menu_scenario.h"
 
 #include <cstdio>
 
@@ -12,15 +12,11 @@ constexpr int kIntroSteps = 90;
 }  // namespace
 
 MenuScenario::MenuScenario(bool soundAvailable, int frameMs)
-    : background_(DecoratedTitle(&random_)), soundAvailable_(soundAvailable), frameMs_(frameMs) {
-    // Up to the frame before the intro's last step.
-    for (int steps = 0;;) {
-        ClockModel next = clock_;
-        next.NextFrame(frameMs_);
-        if (next.tick100 && ++steps == kIntroSteps) break;
-        clock_ = next;
-        ++frame_;
-    }
+    : ticks_(TicksFor(frameMs)), background_(DecoratedTitle()), soundAvailable_(soundAvailable),
+      frameMs_(frameMs) {
+    // Up to the frame before the intro's last step, which runs when the
+    // 100-ms clock fires for the 90th time.
+    frame_ = 1 + (kIntroSteps - 1) * ticks_.every100 - 1;
     script_ = "frames " + std::to_string(frame_) + "\n";
     presents_ = frame_;
     RunFrame();  // the intro's last step hands over to the menu in this frame
@@ -29,7 +25,8 @@ MenuScenario::MenuScenario(bool soundAvailable, int frameMs)
 
 void MenuScenario::RunFrame() {
     ++frame_;
-    clock_.NextFrame(frameMs_);
+    const bool tick100 = Fires(frame_, ticks_.every100);
+    const bool tick1000 = Fires(frame_, ticks_.every1000);
     // The background follows the state at the start of the frame; the menu
     // after the intro keeps the intro's picture.
     if (state_ != backgroundState_) {
@@ -38,18 +35,15 @@ void MenuScenario::RunFrame() {
         if (state_ == kPlaying) background_.Fill(GameArt().black);
         backgroundState_ = state_;
     }
-    if (clock_.tick1000) {
-        if (state_ != kGetReady && state_ != kPlaying) {
-            drops_.Spawn(random_);
-            if (state_ == kHelp)
-                for (int i = 0; i < 4; ++i) drops_.Spawn(random_);
-        }
+    if (tick1000) {
+        // Outside a round a drop starts (five on help).
+        if (state_ != kGetReady && state_ != kPlaying) dropsStarted_ = true;
         if (state_ == kGetReady && ++phase_ >= 2) {
             state_ = kPlaying;
             launched_ = shotsFired_ = 0;
             shells_ = 5;
         }
-        if (state_ == kPlaying) Launch();
+        if (state_ == kPlaying) ++launched_;  // one figure a second
     }
     if (lost_) {
         // The background copy meets the loss: restore, reload the title,
@@ -76,19 +70,10 @@ void MenuScenario::RunFrame() {
     }
     if (state_ == kMenu) {
         DrawMenuItems(shown_, selection_);
-        if (clock_.tick100) phase_ = (phase_ + 1) % 6;
+        if (tick100) phase_ = (phase_ + 1) % 6;
         shown_.Sprite(mouseX_, mouseY_, 87 + phase_);
     }
-    if (clock_.tick20) drops_.Update();
-    drops_.Draw(shown_);
-}
-
-// One figure a second; its three numbers are drawn whether or not it shows.
-void MenuScenario::Launch() {
-    random_.Below(60);
-    random_.Below(40);
-    random_.Below(100);
-    ++launched_;
+    // The drops, falling on the 20-ms clock, are drawn over all of this.
 }
 
 void MenuScenario::Frames(int n) {
@@ -148,27 +133,46 @@ void MenuScenario::KeyF2() {
     script_ += "key F2\n";
 }
 
-void MenuScenario::Shot(int rows) {
+void MenuScenario::Shot(int rows, bool dropsShown) {
     const std::string file = "f" + std::to_string(frame_) + "-" + std::to_string(shots_.size()) +
                              ".bmp";
     script_ += "shot " + file + "\n";
-    shots_.push_back(Expected{file, frame_, rows, shown_});
+    // No drop is drawn during a round, nor before the first one started.
+    const bool exact = !dropsStarted_ || state_ == kPlaying;
+    shots_.push_back(Expected{file, frame_, rows, exact, dropsShown, shown_});
 }
 
-void MenuScenario::RunAndCompare(const std::vector<std::string>& options) const {
+void MenuScenario::State() { script_ += "state\n"; }
+
+std::vector<nlohmann::json> MenuScenario::RunAndCompare(const std::vector<std::string>& options) const {
     std::vector<std::string> all = options;
     all.push_back("--frame-ms");
     all.push_back(std::to_string(frameMs_));
     const DriverRun run = RunDriver(script_ + "state\n", all);
-    ASSERT_EQ(0, run.exitCode) << run.errors;
-    ASSERT_EQ(1u, run.States().size());
-    EXPECT_EQ(presents_, run.States()[0]["presents"].get<int>());
-    EXPECT_EQ(state_, run.States()[0]["state"].get<int>());
-    EXPECT_EQ(drops_.Falling(), run.States()[0]["drops"].get<int>());
-    for (const Expected& e : shots_) {
-        Picture shot;
-        ASSERT_TRUE(ReadBmp8(e.file, &shot)) << e.file;
-        EXPECT_EQ(shot.palette, GameArt().palette) << "frame " << e.frame;
-        EXPECT_EQ("", DifferencesIn(shot, e.canvas, 0, 0, kScreenW, e.rows)) << "frame " << e.frame;
+    EXPECT_EQ(0, run.exitCode) << run.errors;
+    const std::vector<nlohmann::json> states = run.States();
+    if (states.empty()) {
+        ADD_FAILURE() << "no state printed";
+        return states;
     }
+    EXPECT_EQ(presents_, states.back()["presents"].get<int>());
+    EXPECT_EQ(state_, states.back()["state"].get<int>());
+    if (!dropsStarted_) EXPECT_EQ(0, states.back()["drops"].get<int>());
+    for (const Expected& e : shots_) {
+        SCOPED_TRACE("frame " + std::to_string(e.frame));
+        Picture shot;
+        if (!ReadBmp8(e.file, &shot)) {
+            ADD_FAILURE() << e.file << " not written";
+            continue;
+        }
+        EXPECT_EQ(shot.palette, GameArt().palette);
+        if (e.exact) {
+            EXPECT_EQ("", DifferencesIn(shot, e.canvas, 0, 0, kScreenW, e.rows));
+        } else {
+            long dropPixels = 0;
+            EXPECT_EQ("", DifferencesBesideDrops(shot, e.canvas, e.rows, &dropPixels));
+            if (e.dropsShown) EXPECT_GT(dropPixels, 0) << "no drop shown";
+        }
+    }
+    return states;
 }

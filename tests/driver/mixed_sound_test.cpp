@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "sound/dsound/limiter.h"
-#include "tests/sound/captured_audio.h"
-#include "tests/sound/sound_fixture.h"
+#include "tests/support/captured_audio.h"
+#include "tests/support/sound_fixture.h"
 #include "tests/support/driver_run.h"
 #include "tests/support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include "sound/sound.h"
 #include "sound/sound_state.h"
 #include "store/options.h"
-#include "tests/sound/sound_fixture.h"
+#include "tests/support/sound_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "app/game_flow.h"
 #include "app/globals.h"
 #include "app/state_background.h"
-#include "tests/gfx/display_fixture.h"
+#include "tests/support/display_fixture.h"
 
 namespace {
 
