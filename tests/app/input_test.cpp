@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"BackspaceThenAnotherLast", "", "ABCDEFGHIJKLMNOPQRS\bX", "ABCDEFGHIJKLMNOPQRX"},
         NameCase{"BackspaceOnEmpty", "", "\b\bA", "A"},                            // Backspace on empty
         NameCase{"LastNameKept", "OLD", "\bX", "OLX"}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });                       // the last name is kept
+    [](const ::testing::TestParamInfo<NameCase>& c) { return std::string(c.param.label); });                       // the last name is kept
 
 TEST_F(InputTest, EnterInNameEntryInsertsTheRoundAndShowsTheList) {
     gameFlow.state = STATE_NAME_ENTRY;

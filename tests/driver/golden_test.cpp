@@ -102,8 +102,8 @@ TEST_P(DriverGolden, OutputSoundAndFramesArePinned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, DriverGolden, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<GoldenCase>& c) {
+                             return std::string(c.param.name);
                          });
 
 // The hash itself: FNV-1a 64's published values, so that the pinned file

@@ -157,7 +157,9 @@ std::vector<nlohmann::json> MenuScenario::RunAndCompare(const std::vector<std::s
     }
     EXPECT_EQ(presents_, states.back()["presents"].get<int>());
     EXPECT_EQ(state_, states.back()["state"].get<int>());
-    if (!dropsStarted_) EXPECT_EQ(0, states.back()["drops"].get<int>());
+    if (!dropsStarted_) {
+        EXPECT_EQ(0, states.back()["drops"].get<int>());
+    }
     for (const Expected& e : shots_) {
         SCOPED_TRACE("frame " + std::to_string(e.frame));
         Picture shot;
@@ -171,7 +173,9 @@ std::vector<nlohmann::json> MenuScenario::RunAndCompare(const std::vector<std::s
         } else {
             long dropPixels = 0;
             EXPECT_EQ("", DifferencesBesideDrops(shot, e.canvas, e.rows, &dropPixels));
-            if (e.dropsShown) EXPECT_GT(dropPixels, 0) << "no drop shown";
+            if (e.dropsShown) {
+                EXPECT_GT(dropPixels, 0) << "no drop shown";
+            }
         }
     }
     return states;

@@ -52,8 +52,8 @@ TEST_P(VirtualKeyTest, MapsToWin32Code) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, VirtualKeyTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<KeyCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<KeyCase>& c) {
+                             return std::string(c.param.name);
                          });
 
 TEST(VirtualKey, EveryLetterAndFunctionKeyInOrder) {

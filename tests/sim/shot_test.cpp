@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A fractional shot position is truncated for the window only.
         ZoneCase{"FractionalShotHeadTruncatedTo289", 300.0, 100, 289.9, 60, 1, 0, KIND_HEADLESS},
         ZoneCase{"FractionalShotLegsTruncatedTo302", 300.0, 100.0, 302.9, 20, 0, 0, KIND_LEGLESS}),
-    [](const ::testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ZoneCase>& c) { return std::string(c.param.name); });
 
 TEST_F(ShotTest, MissChangesNothingButTheHole) {
     Place(300.0, 200.0, KIND_FIGURE);

@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LawCase{-2000, -2000, -20.0, -40.0},
                       LawCase{10000, 0, -100.0, 0.0},
                       LawCase{0, -10000, -100.0, -100.0}),
-    [](const ::testing::TestParamInfo<LawCase>& info) {
-        return "Pan" + CaseNumber(info.param.pan) + "_Volume" + CaseNumber(info.param.volume);
+    [](const ::testing::TestParamInfo<LawCase>& c) {
+        return "Pan" + CaseNumber(c.param.pan) + "_Volume" + CaseNumber(c.param.volume);
     });
 
 // A 1 kHz tone at 11025 Hz comes out as the same tone at 44100 Hz: right

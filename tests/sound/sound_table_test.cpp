@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Steps, InitSoundFailureTest,
                                            InitFailure{false, platform::Fault::SoundCooperativeLevel, false},
                                            InitFailure{false, platform::Fault::CreatePrimaryBuffer, false},
                                            InitFailure{true, platform::Fault::Count, false}),
-                         [](const ::testing::TestParamInfo<InitFailure>& info) {
-                             return info.param.noDevice
+                         [](const ::testing::TestParamInfo<InitFailure>& c) {
+                             return c.param.noDevice
                                         ? std::string("NoSoundDevice")
-                                        : std::string("Failing") + platform::FaultName(info.param.fault);
+                                        : std::string("Failing") + platform::FaultName(c.param.fault);
                          });
 
 TEST_F(SoundSetUpTest, InitSoundLeavesThePrimaryBufferLoopingAndTheTableHasItsNineRows) {
@@ -174,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, ShotPositionTest,
                                            PositionCase{100, 300, -660, -180},
                                            PositionCase{-1, -1, 0, 0},
                                            PositionCase{0xFFFF, 100, 0, 0}),  // 16-bit -1
-                         [](const ::testing::TestParamInfo<PositionCase>& info) {
-                             return "X" + CaseNumber(info.param.x) + "_Y" + CaseNumber(info.param.y);
+                         [](const ::testing::TestParamInfo<PositionCase>& c) {
+                             return "X" + CaseNumber(c.param.x) + "_Y" + CaseNumber(c.param.y);
                          });
 
 TEST_F(PlaySoundTest, EveryCallMovesTheShotBufferEvenWithoutASoundOfItsOwn) {

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredStyle{"Style9IsNoStyle", std::string("\x09\x00\x00\x00", 4), 1},
                       StoredStyle{"MinusOneIsNoStyle", std::string("\xFF\xFF\xFF\xFF", 4), 1},  // -1
                       StoredStyle{"HighByteSetIsNoStyle", std::string("\x03\x00\x00\x01", 4), 1}),
-    [](const ::testing::TestParamInfo<StoredStyle>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StoredStyle>& c) { return std::string(c.param.name); });
 
 // A full disk is made with a POSIX file size limit, which Windows lacks.
 #if !defined(_WIN32)
