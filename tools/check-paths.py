@@ -25,7 +25,8 @@ placeholder (`tests/<folder>`, `{a,b}`, `NAME`, `...`) is checked up to
 the folder before it; a file name in capitals (FILE.wav) is one too.
 The paths in PENDING below are named ahead of the change that brings them.
 
-  tools/check-paths.py           checks the tree (runs in well under a second)
+  tools/check-paths.py [TOP]     checks the tree at TOP (default: this
+                                 script's repository); about a second
 """
 import fnmatch
 import os
@@ -247,6 +248,9 @@ def ignored(paths):
 
 
 def main():
+    global TOP
+    if len(sys.argv) > 1:
+        TOP = os.path.abspath(sys.argv[1])
     files = tracked_files()
     tree = Tree(files)
     hits = []
