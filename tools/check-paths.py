@@ -3,7 +3,7 @@
 
 Reads every tracked Markdown file whole, and the comments of tracked
 source: C and C++ (// and /* */), JavaScript, CMake, shell and Python (#
-comments and Python docstrings). Prints each name that does not exist as
+comments and Python docstrings; not the body of a shell here-document). Prints each name that does not exist as
 `file:line: path` and exits 1; exits 0 when all of them exist.
 
 What counts as a path: a word (letters, digits and . _ - + / * < > { } $)
@@ -122,9 +122,19 @@ def c_comments(text):
 
 
 def hash_comments(text, python):
-    """Yields (line, comment text) for # comments (and Python docstrings)."""
+    """Yields (line, comment text) for # comments (and Python docstrings).
+    The body of a shell here-document is data, not comments."""
     in_doc = None
+    heredoc = None
     for num, raw in enumerate(text.split("\n"), 1):
+        if heredoc:
+            if raw.strip() == heredoc:
+                heredoc = None
+            continue
+        if not python:
+            m = re.search(r"<<-?\s*(['\"]?)([A-Za-z_][A-Za-z0-9_]*)\1", raw)
+            if m:
+                heredoc = m.group(2)
         if in_doc:
             end = raw.find(in_doc)
             yield num, raw if end < 0 else raw[:end]

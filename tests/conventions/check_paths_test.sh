@@ -33,6 +33,10 @@ cat >tools/run.sh <<'SH'
 #!/bin/sh
 # runs app/nothing.sh
 echo "# app/quoted.h" ${#x}
+cat <<'TEXT'
+# app/heredoc.h is data
+TEXT
+# after it: app/after.h
 SH
 cat >tools/gen.py <<'PY'
 """Writes app/absent.py."""
@@ -52,7 +56,8 @@ app/a.cpp:1: app/missing.h
 app/a.cpp:4: app/old.cpp
 app/a.cpp:5: tools/absent.sh
 tools/gen.py:1: app/absent.py
-tools/run.sh:2: app/nothing.sh'
+tools/run.sh:2: app/nothing.sh
+tools/run.sh:7: app/after.h'
 status=0
 actual=$("$python" "$checker" "$work") || status=$?
 if [ "$actual" != "$expected" ]; then
