@@ -188,8 +188,8 @@ TEST_P(BadRecordingTest, IsRefusedWithItsLineAndNothingIsPlayed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadRecordingTest, ::testing::ValuesIn(kBad),
-                         [](const ::testing::TestParamInfo<BadRecording>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<BadRecording>& p) {
+                             return std::string(p.param.name);
                          });
 
 TEST(Recordings, APlainScriptMayNotHoldOne) {
