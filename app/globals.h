@@ -2,9 +2,9 @@
 // The program-wide state of the game, all of it defined in app/globals.cpp:
 // the eight records in their construction order, then the plain values the
 // frame driver, the input and the screens share. The lower layers keep
-// their own devices (gfx/display.cpp the display, sound/sound_state.cpp the
-// sound device and table, sim/random.cpp the one generator) and are handed
-// these records as arguments.
+// their own devices (gfx/display.cpp the display, sound/init_sound.cpp the
+// sound device, sound/sound_table.cpp the sound table, sim/random.cpp the
+// one generator) and are handed these records as arguments.
 
 #include <cstdint>
 

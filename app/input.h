@@ -1,7 +1,9 @@
 #pragma once
 // The player's input: keys, typed characters, mouse movement and buttons.
-// Handlers never draw and never advance time; they change the game's records
-// and the next frame shows the result.
+// Handlers never advance time and draw nothing into the frame being built;
+// they change the game's records and the next frame shows the result. The
+// one drawing is a shot's bullet hole, stamped into the background picture
+// (in ShowShotOutcome, after the shot is resolved), where it stays.
 
 #include "platform/win32/win32.h"
 

@@ -2,7 +2,8 @@
 # Builds ZORVA for the browser: dist/web/ (index.html, zorva.js, zorva.wasm
 # with every picture and sound inside) and the headless driver for node,
 # dist/web-driver/zorva-headless.js. Installs Emscripten and node through
-# apt-get when they are missing. Serve the page with:
+# apt-get when they are missing. Warnings in the project's own code are
+# errors (ZORVA_WERROR). Serve the page with:
 #   node tools/serve-web.mjs        (then open http://localhost:8080/)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +23,8 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 emcmake cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DZORVA_BUILD_SDL=OFF -DZORVA_BUILD_TESTS=OFF -DZORVA_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DZORVA_BUILD_SDL=OFF -DZORVA_BUILD_TESTS=OFF -DZORVA_BUILD_BENCH=OFF -DZORVA_WERROR=ON \
+  "${launcher[@]}" >/dev/null
 cmake --build "$build" --target zorva-web zorva-headless -j "$(nproc)"
 
 rm -rf "$dist/web" "$dist/web-driver"

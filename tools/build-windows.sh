@@ -3,6 +3,7 @@
 # (PE32+) game, each a single executable with the pictures, sounds and
 # runtime inside, packed as dist/zorva-win32.zip and dist/zorva-win64.zip,
 # and the 64-bit headless driver as dist/windows/zorva-headless.exe.
+# Warnings in the project's own code are errors (ZORVA_WERROR).
 # Installs what is missing (mingw-w64, Wine, zip) through tools/deps.sh.
 # Build folders: build-win32/ and build-win64/ (or $ZORVA_WIN_BUILD_PREFIX-*).
 #   tools/build-windows.sh [--tests]   --tests also builds the 64-bit tests
@@ -24,7 +25,8 @@ fi
 build() {  # arch, bits, tests ON/OFF
   local arch=$1 bits=$2 tests=$3
   cmake -S "$top" -B "$prefix$bits" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/mingw-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVA_BUILD_TESTS="$tests" "${launcher[@]}" >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVA_BUILD_TESTS="$tests" -DZORVA_WERROR=ON \
+    "${launcher[@]}" >/dev/null
   local targets=(--target zorva zorva-headless)
   [ "$tests" = ON ] && targets=()
   cmake --build "$prefix$bits" "${targets[@]}" -j "$(nproc)"

@@ -1,16 +1,41 @@
 #!/usr/bin/env bash
-# Checks the written conventions a grep can check (see CONVENTIONS.md):
-# the words the project uses for itself, and which folder may include which.
-# Exits non-zero and names every offending line.
+# Checks the written conventions a script can check (see CONVENTIONS.md):
+# the words the project uses for itself, which folder may include which, and
+# that every repository path the documents and comments name exists
+# (tools/check-paths.py). Exits non-zero and names every offending line.
+#   tools/check-conventions.sh           words, layers and paths
+#   tools/check-conventions.sh --paths   only the paths (quick, after a move)
+#   tools/check-conventions.sh --format  only the code format (tools/format.sh --check)
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+bash tools/deps.sh checks
 status=0
 
 fail() {
   echo "check-conventions: $*" >&2
   status=1
 }
+
+check_paths() {
+  if python3 tools/check-paths.py >&2; then
+    return 0
+  fi
+  fail "paths: the lines above name paths that do not exist"
+}
+
+case "${1:-}" in
+  --paths)
+    check_paths
+    [ $status -eq 0 ] && echo "check-conventions: every named path exists"
+    exit $status ;;
+  --format)
+    exec bash tools/format.sh --check ;;
+  "") ;;
+  *)
+    echo "usage: $0 [--paths|--format]" >&2
+    exit 2 ;;
+esac
 
 # 1. ZORVA is described as itself, and nothing speaks of the document it
 # is described in. The patterns are split so that this
@@ -81,7 +106,10 @@ while IFS= read -r src; do
            sed -E 's/^([0-9]+):.*<([^>]+)>/\1:\2/')
 done < <(git ls-files -- '*.cpp' '*.h' '*.c' '*.cc')
 
+# 3. Every repository path named in a document or a comment exists.
+check_paths
+
 if [ $status -eq 0 ]; then
-  echo "check-conventions: words and layers are clean"
+  echo "check-conventions: words, layers and paths are clean"
 fi
 exit $status

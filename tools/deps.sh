@@ -6,6 +6,7 @@
 #   tools/deps.sh windows  the Windows cross build, its tests under Wine
 #   tools/deps.sh web      the browser build (Emscripten, node)
 #   tools/deps.sh browser  the browser tests (Chromium, npm)
+#   tools/deps.sh checks   the convention and format checks (python3, clang-format 14)
 # A node or npm that did not come from Debian serves as well as Debian's.
 set -euo pipefail
 
@@ -26,14 +27,16 @@ windows=(
 
 web=(emscripten nodejs gzip)
 browser=(chromium npm)
+checks=(python3 clang-format-14)
 
 case "${1:-all}" in
   game) packages=("${game[@]}") ;;
   windows) packages=("${windows[@]}") ;;
   web) packages=("${web[@]}") ;;
   browser) packages=("${browser[@]}") ;;
-  all) packages=("${game[@]}" "${tests[@]}") ;;
-  *) echo "usage: $0 [game|windows|web|browser|all]" >&2; exit 2 ;;
+  checks) packages=("${checks[@]}") ;;
+  all) packages=("${game[@]}" "${tests[@]}" "${checks[@]}") ;;
+  *) echo "usage: $0 [game|windows|web|browser|checks|all]" >&2; exit 2 ;;
 esac
 
 # The command that a package stands for where one from elsewhere will do.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, replays every committed seed, then fuzzes each
+# UndefinedBehaviorSanitizer (warnings as errors), replays every committed seed, then fuzzes each
 # target for a bounded time. New inputs go to a scratch folder, never into
 # fuzz/corpus/; an input that crashes is kept in build-fuzz/crashes/ and
 # ends the run with a failure.
@@ -26,7 +26,7 @@ fi
 echo "fuzz.sh: building the fuzz targets in $build"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZORVA_FUZZ=ON -DZORVA_SANITIZE=ON -DZORVA_BUILD_SDL=OFF -DZORVA_BUILD_TESTS=OFF \
-  -DZORVA_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DZORVA_BUILD_BENCH=OFF -DZORVA_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 
 # The targets work in a scratch folder; in memory when there is one, so the

@@ -1,6 +1,6 @@
 #pragma once
 // The page's side of the browser host: calls into the JavaScript of the page
-// (web_library.js), and what the entry (web_main.cpp) tells the back end.
+// (web_library.js), and what the entry (main.cpp) tells the back end.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// The page's input events, handed to the game through platform/host_events.h.
+// The page's input events, handed to the game through platform/host.h.
 
 namespace webhost {
 
