@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
         const int rate = headless::AudioSampleRate() > 0 ? headless::AudioSampleRate()
                                                          : kDefaultSampleRate;
         headless::SetAudioSink(nullptr);
-        CloseWav(audio, rate, headless::AudioFramesMixed());
+        CloseWav(audio, rate, headless::AudioFramesWritten());
     }
     std::fflush(stdout);
     return exitCode;
