@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "replay/recording_limits.h"
 #include "replay/script.h"
 
 struct RecordedFile {
@@ -33,10 +34,16 @@ struct ReplayPlan {
 bool PlanReplay(const std::vector<Command>& commands, ReplayPlan* plan, int* errorLine,
                 std::string* reason);
 
-// Reads the recording at `path` and checks it with PlanReplay. On failure
-// `error` says why, naming the file and, for a bad line, its number.
+// Reads the recording at `path`, a regular file, line by line within the
+// limits (replay/recording_limits.h says why they are what they are; tests
+// pass smaller ones), and checks it with PlanReplay. On
+// failure `error` says why, naming the file and, for a bad line, its
+// number; bytes of the recording in it are escaped (Excerpt). A last line
+// without its line end (a recording cut by a crash) is left out, and
+// `warning` says so; otherwise it is empty.
 bool LoadRecording(const char* path, std::vector<Command>* commands, ReplayPlan* plan,
-                   std::string* error);
+                   std::string* error, std::string* warning,
+                   const RecordingLimits& limits = kRecordingLimits);
 
 // Makes a fresh private folder under the system's temporary folder, enters
 // it and lays out the recorded start-up files there.

@@ -194,14 +194,16 @@ int main(int argc, char** argv) {
     int errorLine = 0;
     std::string reason;
     if (driver.replaying) {
-        if (!LoadRecording(scriptPath, &driver.commands, &driver.plan, &reason)) {
+        std::string warning;
+        if (!LoadRecording(scriptPath, &driver.commands, &driver.plan, &reason, &warning)) {
             std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
             return 2;
         }
+        if (!warning.empty()) std::fprintf(stderr, "zorva-headless: warning: %s\n", warning.c_str());
         if (driver.plan.build != platform::BuildIdentity())
             std::fprintf(stderr,
                          "zorva-headless: warning: recorded with \"%s\", replayed with \"%s\"\n",
-                         driver.plan.build.c_str(), platform::BuildIdentity());
+                         Excerpt(driver.plan.build).c_str(), platform::BuildIdentity());
         if (!driver.plan.soundDevice) headless::SetSoundDevice(false);
         if (driver.plan.hasFrame) startTick = driver.plan.firstFrame;
     } else {
