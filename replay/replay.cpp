@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/json_text.h"
+#include "platform/memory_files.h"
 #include "platform/recorder.h"
 #include "replay/recording_limits.h"
 #include "store/highscore_table.h"
@@ -34,6 +35,13 @@ RecordedFile* FindFile(std::vector<RecordedFile>& files, const std::string& name
 }
 
 bool ReadWholeFile(const char* name, std::vector<uint8_t>* out) {
+    if (platform::MemoryFilesInUse()) {
+        size_t size = 0;
+        const unsigned char* bytes = platform::MemoryFile(name, &size);
+        if (!bytes) return false;
+        out->assign(bytes, bytes + size);
+        return true;
+    }
     std::FILE* f = std::fopen(name, "rb");
     if (!f) return false;
     out->clear();
@@ -309,6 +317,17 @@ bool LoadRecording(const char* path, std::vector<Command>* commands, ReplayPlan*
         return false;
     }
     if (warning) *warning = cut.empty() ? cut : std::string(path) + ": " + cut;
+    return true;
+}
+
+bool LayOutInMemory(const ReplayPlan& plan, std::string* reason) {
+    platform::UseMemoryFiles();
+    for (const RecordedFile& f : plan.startFiles) {
+        if (f.found && !platform::SaveMemoryFile(f.name.c_str(), f.bytes.data(), f.bytes.size())) {
+            *reason = "cannot lay out " + f.name;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -38,7 +38,6 @@ struct Driver {
     bool replaying = false;
     bool verifying = false;
     ReplayPlan plan;
-    std::string scratch;
     size_t next = 0;
     int64_t pendingFrames = 0;
     bool ending = false;
@@ -116,15 +115,14 @@ int Usage(const char* message) {
     return 2;
 }
 
-// A replay ends after the game's shutdown saved its files: it prints the
-// end state and the highscore file, says whether the replay wrote what the
-// recording did, and removes the scratch folder. Returns the exit code.
+// A replay ends after the game's shutdown saved its files (in memory): it
+// prints the end state and the highscore file, and says whether the replay
+// wrote what the recording did. Returns the exit code.
 int FinishReplay(const Driver& d, int gameExitCode) {
     PrintState(stdout, headless::PresentCount());
     PrintHighscoreFile(stdout);
     int code = gameExitCode;
     if (d.verifying) code = VerifyWrittenFiles(d.plan, stdout) ? 0 : 1;
-    RemoveScratchFolder(d.scratch);
     return code;
 }
 
@@ -246,12 +244,9 @@ int main(int argc, char** argv) {
                      recordPath);
         return 2;
     }
-    if (driver.replaying) {
-        if (!EnterScratchFolder(driver.plan, &driver.scratch, &reason)) {
-            std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
-            RemoveScratchFolder(driver.scratch);
-            return 2;
-        }
+    if (driver.replaying && !LayOutInMemory(driver.plan, &reason)) {
+        std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
+        return 2;
     }
 
     headless::SetTicks(startTick);

@@ -4,6 +4,8 @@
 // line, never played.
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -99,6 +101,37 @@ TEST_F(RecordingTest, VerifiesAndLeavesThePlayersFilesAlone) {
     EXPECT_GT((*list)["highscore"][0]["points"].get<int>(), 0) << "no hit in the round";
     EXPECT_EQ(Slurp("ZORVA Highscore"), "the player's own");
     EXPECT_TRUE(run.errors.empty()) << run.errors;  // same build: no warning
+}
+
+// The replay's files live in memory: a verify needs no temporary folder
+// (none is made, so none is left behind when it is killed) and writes
+// nothing where it runs.
+TEST_F(RecordingTest, AVerifyNeedsNoFolderAndWritesNoFile) {
+    TempDir dir;
+    Write("game.rec", *recording_);
+#ifndef _WIN32
+    // A temporary folder that cannot be made: a replay that wanted one
+    // would stop.
+    Write("not-a-folder", "");
+    const char* previous = std::getenv("TMPDIR");
+    const std::string kept = previous ? previous : "";
+    setenv("TMPDIR", (dir.path() + "/not-a-folder").c_str(), 1);
+#endif
+    const DriverRun run = RunDriverWith({"--verify", "game.rec"});
+#ifndef _WIN32
+    if (previous)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+#endif
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_FALSE(run.With("verify").empty()) << run.errors;
+    EXPECT_TRUE(run.With("verify")[0]["verify"].get<bool>());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().filename() != "not-a-folder")
+            names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"game.rec"}));
 }
 
 TEST_F(RecordingTest, ReplayPrintsTheStateAndTheList) {
