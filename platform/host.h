@@ -71,7 +71,9 @@ void ShowMessageBox(const char* caption, const char* text);
 void DebugOutput(const char* text);
 
 // Audio output: the host pulls interleaved signed 16-bit stereo frames from
-// the callback. OpenAudio returns false when there is no device.
+// the callback. OpenAudio returns false when there is no device. A null
+// `stereo` asks the callback to move the stream on by `frames` frames
+// without writing them (the headless host's long clock moves).
 using AudioCallback = void (*)(void* user, int16_t* stereo, int frames);
 bool OpenAudio(int sampleRate, AudioCallback callback, void* user);
 void LockAudio();

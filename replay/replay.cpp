@@ -1,5 +1,6 @@
 #include "replay/replay.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <direct.h>
@@ -11,11 +12,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/json_text.h"
+#include "platform/memory_files.h"
 #include "platform/recorder.h"
+#include "replay/recording_limits.h"
 #include "store/highscore_table.h"
 #include "store/options.h"
 
@@ -34,6 +35,13 @@ RecordedFile* FindFile(std::vector<RecordedFile>& files, const std::string& name
 }
 
 bool ReadWholeFile(const char* name, std::vector<uint8_t>* out) {
+    if (platform::MemoryFilesInUse()) {
+        size_t size = 0;
+        const unsigned char* bytes = platform::MemoryFile(name, &size);
+        if (!bytes) return false;
+        out->assign(bytes, bytes + size);
+        return true;
+    }
     std::FILE* f = std::fopen(name, "rb");
     if (!f) return false;
     out->clear();
@@ -99,7 +107,7 @@ bool PlanReplay(const std::vector<Command>& commands, ReplayPlan* plan, int* err
         }
         if ((c.type == CommandType::FileRead || c.type == CommandType::FileWrote) &&
             !IsGameFile(c.text)) {
-            *reason = "\"" + c.text + "\" is not one of the game's files";
+            *reason = "\"" + Excerpt(c.text) + "\" is not one of the game's files";
             return false;
         }
         switch (c.type) {
@@ -131,21 +139,194 @@ bool PlanReplay(const std::vector<Command>& commands, ReplayPlan* plan, int* err
     return true;
 }
 
-bool LoadRecording(const char* path, std::vector<Command>* commands, ReplayPlan* plan,
-                   std::string* error) {
-    std::ifstream file(path, std::ios::binary);
+namespace {
+
+// Opens `path` for reading only when it is a regular file: a pipe is never
+// waited on (opened without blocking, then refused), and a device such as
+// /dev/zero never read.
+std::FILE* OpenRegularFile(const char* path, uint64_t maxBytes, std::string* reason) {
+#ifdef _WIN32
+    const int fd = _open(path, _O_RDONLY | _O_BINARY);
+    struct _stati64 info;
+    const bool opened = fd >= 0;
+    const bool regular = opened && _fstati64(fd, &info) == 0 && (info.st_mode & _S_IFREG) != 0;
+#else
+    int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+#ifdef O_CLOEXEC
+    flags |= O_CLOEXEC;
+#endif
+    const int fd = open(path, flags);
+    struct stat info;
+    const bool opened = fd >= 0;
+    const bool regular = opened && fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+#endif
+    if (!opened) {
+        *reason = "cannot read it: " + std::string(std::strerror(errno));
+        return nullptr;
+    }
+    std::FILE* file = nullptr;
+    if (!regular) {
+        *reason = "not a regular file";
+    } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        *reason = std::to_string(static_cast<uint64_t>(info.st_size)) +
+                  " bytes, more than a recording holds (" + std::to_string(maxBytes) + ")";
+    } else {
+#ifdef _WIN32
+        file = _fdopen(fd, "rb");
+#else
+        file = fdopen(fd, "rb");
+#endif
+        if (!file) *reason = "cannot read it";
+    }
     if (!file) {
-        *error = std::string("cannot read ") + path;
+#ifdef _WIN32
+        _close(fd);
+#else
+        close(fd);
+#endif
+    }
+    return file;
+}
+
+// Lines of a file one at a time, each and all of them within the limits,
+// so that no input makes the reader hold more than one line.
+class LineSource {
+public:
+    enum class Result { Line, Cut, TooLong, TooLarge, Failed, End };
+
+    LineSource(std::FILE* file, const RecordingLimits& limits) : file_(file), limits_(limits) {}
+
+    // A line without its newline. Cut: the file ended inside the line.
+    Result Next(std::string* line) {
+        line->clear();
+        for (;;) {
+            if (at_ == size_) {
+                if (ended_) return line->empty() ? Result::End : Result::Cut;
+                size_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+                at_ = 0;
+                read_ += size_;
+                if (read_ > limits_.fileBytes) return Result::TooLarge;
+                if (size_ == 0) {
+                    if (std::ferror(file_)) return Result::Failed;
+                    ended_ = true;
+                }
+                continue;
+            }
+            const char* start = buffer_ + at_;
+            const void* newline = std::memchr(start, '\n', size_ - at_);
+            const size_t take =
+                newline ? static_cast<size_t>(static_cast<const char*>(newline) - start)
+                        : size_ - at_;
+            if (line->size() + take > limits_.lineBytes) return Result::TooLong;
+            line->append(start, take);
+            at_ += take;
+            if (newline) {
+                ++at_;
+                return Result::Line;
+            }
+        }
+    }
+
+private:
+    std::FILE* file_;
+    const RecordingLimits& limits_;
+    char buffer_[1 << 16];
+    size_t at_ = 0;
+    size_t size_ = 0;
+    uint64_t read_ = 0;
+    bool ended_ = false;
+};
+
+// Reads the recording's lines into commands, refusing at the first line
+// that is not a recording's, or that passes a limit.
+bool ReadRecordingLines(std::FILE* file, const RecordingLimits& limits,
+                        std::vector<Command>* commands, int* errorLine, std::string* reason,
+                        std::string* warning) {
+    LineSource source(file, limits);
+    std::string line;
+    int number = 0;
+    int64_t frames = 0;
+    for (;;) {
+        const LineSource::Result result = source.Next(&line);
+        if (result == LineSource::Result::End) return true;
+        *errorLine = ++number;
+        switch (result) {
+            case LineSource::Result::Cut:
+                // The recorder ends every line it writes; a last line without
+                // its end was cut by a crash or a full disk. What came before
+                // it is what happened.
+                *warning = "line " + std::to_string(number) +
+                           " has no line end (the recording was cut short): it is left out";
+                return true;
+            case LineSource::Result::TooLong:
+                *reason = "longer than " + std::to_string(limits.lineBytes) + " bytes";
+                return false;
+            case LineSource::Result::TooLarge:
+                *reason = "the recording passes " + std::to_string(limits.fileBytes) + " bytes";
+                return false;
+            case LineSource::Result::Failed:
+                *reason = "cannot read it";
+                return false;
+            default:
+                break;
+        }
+        const size_t before = commands->size();
+        if (!ParseScriptLine(line, number, commands, reason)) return false;
+        if (commands->size() == before) continue;
+        const Command& c = commands->back();
+        if (before == 0 && c.type != CommandType::Recording) {
+            *reason = "not a recording: it must begin with \"recording 1\"";
+            return false;
+        }
+        if (!AllowedInRecording(c.type)) {
+            *reason = "this command is not part of a recording";
+            return false;
+        }
+        if (c.type == CommandType::Frame && ++frames > limits.frames) {
+            *reason = "more than " + std::to_string(limits.frames) + " frames";
+            return false;
+        }
+        if (static_cast<int64_t>(commands->size()) > limits.commands) {
+            *reason = "more than " + std::to_string(limits.commands) + " commands";
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool LoadRecording(const char* path, std::vector<Command>* commands, ReplayPlan* plan,
+                   std::string* error, std::string* warning, const RecordingLimits& limits) {
+    std::string reason;
+    std::FILE* file = OpenRegularFile(path, limits.fileBytes, &reason);
+    if (!file) {
+        *error = std::string(path) + ": " + reason;
         return false;
     }
-    std::stringstream source;
-    source << file.rdbuf();
     int line = 0;
-    std::string reason;
-    if (!ParseScript(source.str(), commands, &line, &reason) ||
-        !PlanReplay(*commands, plan, &line, &reason)) {
+    std::string cut;
+    bool ok = ReadRecordingLines(file, limits, commands, &line, &reason, &cut);
+    std::fclose(file);
+    if (ok && commands->empty()) {
+        line = 1;
+        reason = "not a recording: it must begin with \"recording 1\"";
+        ok = false;
+    }
+    if (!ok || !PlanReplay(*commands, plan, &line, &reason)) {
         *error = std::string(path) + ": line " + std::to_string(line) + ": " + reason;
         return false;
+    }
+    if (warning) *warning = cut.empty() ? cut : std::string(path) + ": " + cut;
+    return true;
+}
+
+bool LayOutInMemory(const ReplayPlan& plan, std::string* reason) {
+    platform::UseMemoryFiles();
+    for (const RecordedFile& f : plan.startFiles) {
+        if (f.found && !platform::SaveMemoryFile(f.name.c_str(), f.bytes.data(), f.bytes.size())) {
+            *reason = "cannot lay out " + f.name;
+            return false;
+        }
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "replay/recording_limits.h"
 #include "replay/script.h"
 
 struct RecordedFile {
@@ -33,23 +34,39 @@ struct ReplayPlan {
 bool PlanReplay(const std::vector<Command>& commands, ReplayPlan* plan, int* errorLine,
                 std::string* reason);
 
-// Reads the recording at `path` and checks it with PlanReplay. On failure
-// `error` says why, naming the file and, for a bad line, its number.
+// Reads the recording at `path`, a regular file, line by line within the
+// limits (replay/recording_limits.h says why they are what they are; tests
+// pass smaller ones), and checks it with PlanReplay. On
+// failure `error` says why, naming the file and, for a bad line, its
+// number; bytes of the recording in it are escaped (Excerpt). A last line
+// without its line end (a recording cut by a crash) is left out, and
+// `warning` says so; otherwise it is empty.
 bool LoadRecording(const char* path, std::vector<Command>* commands, ReplayPlan* plan,
-                   std::string* error);
+                   std::string* error, std::string* warning,
+                   const RecordingLimits& limits = kRecordingLimits);
 
-// Makes a fresh private folder under the system's temporary folder, enters
-// it and lays out the recorded start-up files there.
+// Keeps the game's files in memory from now on (platform/memory_files.h)
+// and lays out the recorded start-up files there: a replay that touches no
+// disk, and whose files the checks below read from memory. Nothing of the
+// folder the replay runs in is read as the game's files, nor as a picture
+// or sound in place of a compiled-in one (those are read through the same
+// calls, and the store holds only the game's two files).
+bool LayOutInMemory(const ReplayPlan& plan, std::string* reason);
+
+// For a host that plays a recording on the disk (the game's window): makes
+// a fresh private folder under the system's temporary folder, enters it and
+// lays out the recorded start-up files there.
 bool EnterScratchFolder(const ReplayPlan& plan, std::string* folder, std::string* reason);
 // Removes the game's files and the folder itself.
 void RemoveScratchFolder(const std::string& folder);
 
-// Compares the files in the current folder with the ones the recording says
+// Compares the files in the current folder (or in memory, after
+// LayOutInMemory) with the ones the recording says
 // the game wrote. Prints one JSON line with the outcome; on a difference it
 // names the first one (file, and row of the highscore table). True when all
 // agree.
 bool VerifyWrittenFiles(const ReplayPlan& plan, std::FILE* out);
 
-// The highscore table as the game left it in the current folder, as one
-// JSON line.
+// The highscore table as the game left it in the current folder (or in
+// memory), as one JSON line.
 void PrintHighscoreFile(std::FILE* out);

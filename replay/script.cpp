@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 #include "platform/win32/win32.h"
 
@@ -106,6 +107,18 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
         c->text = line.size() > 5 ? line.substr(5) : std::string();
         return true;
     }
+    // Every other line is words of printable text with spaces or tabs
+    // between them. A control byte is refused, never taken as the end of
+    // a word: a NUL would end a number early under strtoll, and "frame
+    // 5\0x" would read as "frame 5".
+    for (size_t i = 0; i < line.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(line[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            *reason = "control byte " + Excerpt(std::string(1, line[i])) + " at byte " +
+                      std::to_string(i + 1) + " of the command";
+            return false;
+        }
+    }
     if (line.compare(0, 5, "file ") == 0 || line.compare(0, 6, "wrote ") == 0) {
         const bool read = line[0] == 'f';
         c->type = read ? CommandType::FileRead : CommandType::FileWrote;
@@ -126,12 +139,12 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
     const size_t args = w.size() - 1;
     auto need = [&](size_t n) {
         if (args == n) return true;
-        *reason = verb + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+        *reason = Excerpt(verb) + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
         return false;
     };
     auto number = [&](size_t i, int64_t min, int64_t max, int64_t* out) {
         if (ParseInt(w[i], min, max, out)) return true;
-        *reason = "not a number in range: " + w[i];
+        *reason = "not a number in range: " + Excerpt(w[i]);
         return false;
     };
     if (verb == "frames") {
@@ -150,7 +163,7 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
         c->type = CommandType::Recording;
         if (!need(1) || !number(1, 0, 1000000, &c->a)) return false;
         if (c->a == 1) return true;
-        *reason = "recording version " + w[1] + " is not known";
+        *reason = "recording version " + Excerpt(w[1]) + " is not known";
         return false;
     }
     if (verb == "sound") {
@@ -171,7 +184,7 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
         c->type = CommandType::Key;
         if (!need(1)) return false;
         if (ParseKey(w[1], &c->a)) return true;
-        *reason = "unknown key: " + w[1];
+        *reason = "unknown key: " + Excerpt(w[1]);
         return false;
     }
     if (verb == "char") {
@@ -203,7 +216,7 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
             return need(0);
         }
     }
-    *reason = "unknown command: " + verb;
+    *reason = "unknown command: " + Excerpt(verb);
     return false;
 }
 
@@ -232,6 +245,37 @@ bool AllowedInRecording(CommandType type) {
     }
 }
 
+std::string Excerpt(const std::string& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string shown;
+    const size_t n = bytes.size() < kExcerptBytes ? bytes.size() : kExcerptBytes;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == '\\') {
+            shown += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            shown += static_cast<char>(byte);
+        } else {
+            shown += "\\x";
+            shown += kDigits[byte >> 4];
+            shown += kDigits[byte & 15];
+        }
+    }
+    if (bytes.size() > n) shown += "...";
+    return shown;
+}
+
+bool ParseScriptLine(std::string line, int number, std::vector<Command>* commands,
+                     std::string* reason) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') return true;
+    Command c{CommandType::Quit, 0, 0, std::string(), number};
+    if (!ParseLine(line.substr(first), &c, reason)) return false;
+    commands->push_back(std::move(c));
+    return true;
+}
+
 bool ParseScript(const std::string& source, std::vector<Command>* commands, int* errorLine,
                  std::string* reason) {
     std::istringstream in(source);
@@ -239,15 +283,10 @@ bool ParseScript(const std::string& source, std::vector<Command>* commands, int*
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
-        Command c{CommandType::Quit, 0, 0, std::string(), number};
-        if (!ParseLine(line.substr(first), &c, reason)) {
+        if (!ParseScriptLine(line, number, commands, reason)) {
             *errorLine = number;
             return false;
         }
-        commands->push_back(c);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // The driver's script: one command a line, read whole before the game
 // starts so that a bad line stops the run before anything happened.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +48,19 @@ struct Command {
     std::vector<uint8_t> bytes = {};  // a recorded file's contents
     bool found = true;                // false: a recorded file did not exist
 };
+
+// One line of a script, its line ending included or not: a command is
+// added, or nothing for a blank line or a comment. False with a short
+// reason when the line cannot be read.
+bool ParseScriptLine(std::string line, int number, std::vector<Command>* commands,
+                     std::string* reason);
+
+// Bytes of a script or recording as a message shows them: printable ASCII
+// as it is, a backslash and every other byte escaped ("\x1b"), at most
+// kExcerptBytes of them, then "..." when there were more. A terminal shows
+// no byte of a hostile recording raw.
+constexpr size_t kExcerptBytes = 40;
+std::string Excerpt(const std::string& bytes);
 
 // Parses the whole script. On a line it cannot read, returns false with
 // that line's number in errorLine and a short reason.

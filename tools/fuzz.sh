@@ -12,7 +12,7 @@ build=${ZORVA_FUZZ_BUILD_DIR:-$top/build-fuzz}
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(picture wave highscore options recording)
+[ ${#targets[@]} -gt 0 ] || targets=(picture wave highscore options recording replay)
 
 "$top/tools/deps.sh"
 for tool in clang clang++; do

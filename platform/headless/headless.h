@@ -12,7 +12,8 @@ namespace headless {
 
 void SetTicks(uint32_t ticks);
 // Moves the virtual clock; an open audio output mixes exactly the samples
-// that fall into the interval.
+// that fall into the interval. Silence costs nothing: a move of any length
+// (up to the clock's whole 49.7-day round) mixes only while a voice sounds.
 void AdvanceTicks(uint32_t milliseconds);
 
 // Called from the message loop whenever the queue is empty, before the loop
@@ -24,9 +25,16 @@ void SetSoundDevice(bool present);
 bool AudioOpen();
 int AudioSampleRate();
 // Mixed audio goes to this file as interleaved 16-bit stereo samples; null
-// discards it. The caller writes the WAV header.
+// discards it. The caller writes the WAV header. One clock move writes at
+// most 60 s of it (the rest is mixed, not written), and the sink takes at
+// most the 4 GiB a WAV file can hold.
 void SetAudioSink(std::FILE* sink);
+// The output stream's position, how much of it went to the sink, and how
+// much the callback wrote into memory at all (the sink's part; the rest of
+// the stream was only mixed, which costs nothing while all is silent).
 uint64_t AudioFramesMixed();
+uint64_t AudioFramesWritten();
+uint64_t AudioFramesRendered();
 
 struct Frame {
     const uint8_t* pixels;  // 640 x 480, pitch 640

@@ -26,19 +26,47 @@ host::AudioCallback g_audioCallback = nullptr;
 void* g_audioUser = nullptr;
 int g_sampleRate = 0;
 std::FILE* g_audioSink = nullptr;
-uint64_t g_audioFrames = 0;
-uint64_t g_audioMillis = 0;  // virtual time the output has been open
+uint64_t g_audioFrames = 0;   // the output stream's position, in frames
+uint64_t g_framesWritten = 0;  // frames that went to the sink
+uint64_t g_framesRendered = 0; // frames the callback wrote into memory
+uint64_t g_audioMillis = 0;    // virtual time the output has been open
+
+// One clock move writes at most a minute of sound to the sink; the rest of
+// a longer move (a recorded machine that slept, or a clock that went back
+// and so wrapped round by almost 50 days) is mixed but not written, so the
+// voices end as they would and the file stays small. The whole file stops
+// growing at what a WAV file's 32-bit sizes can say.
+constexpr uint64_t kSinkSecondsPerMove = 60;
+constexpr uint64_t kSinkMaxFrames = (0xFFFFFFFFull - 36) / 4;
+// A stretch mixed without a sink goes to the callback in parts this long.
+constexpr uint64_t kSkipPart = 1u << 30;
 
 void MixUpTo(uint64_t frameTarget) {
     constexpr int kChunk = 512;
     int16_t chunk[kChunk * 2];
+    const uint64_t perMove = kSinkSecondsPerMove * static_cast<uint64_t>(g_sampleRate);
+    uint64_t writable = 0;
+    if (g_audioSink && g_framesWritten < kSinkMaxFrames)
+        writable = perMove < kSinkMaxFrames - g_framesWritten ? perMove
+                                                              : kSinkMaxFrames - g_framesWritten;
     while (g_audioFrames < frameTarget) {
         const uint64_t left = frameTarget - g_audioFrames;
-        const int frames = left < kChunk ? static_cast<int>(left) : kChunk;
+        if (writable == 0) {
+            // Mixed and dropped: the mixer's work ends with the last voice.
+            const uint64_t part = left < kSkipPart ? left : kSkipPart;
+            g_audioCallback(g_audioUser, nullptr, static_cast<int>(part));
+            g_audioFrames += part;
+            continue;
+        }
+        const uint64_t room = left < writable ? left : writable;
+        const int frames = room < kChunk ? static_cast<int>(room) : kChunk;
         std::memset(chunk, 0, sizeof(chunk));
         g_audioCallback(g_audioUser, chunk, frames);
-        if (g_audioSink) std::fwrite(chunk, sizeof(int16_t) * 2, static_cast<size_t>(frames), g_audioSink);
+        g_framesRendered += static_cast<uint64_t>(frames);
+        std::fwrite(chunk, sizeof(int16_t) * 2, static_cast<size_t>(frames), g_audioSink);
         g_audioFrames += static_cast<uint64_t>(frames);
+        g_framesWritten += static_cast<uint64_t>(frames);
+        writable -= static_cast<uint64_t>(frames);
     }
 }
 
@@ -65,6 +93,8 @@ bool AudioOpen() { return g_audioCallback != nullptr; }
 int AudioSampleRate() { return g_sampleRate; }
 void SetAudioSink(std::FILE* sink) { g_audioSink = sink; }
 uint64_t AudioFramesMixed() { return g_audioFrames; }
+uint64_t AudioFramesWritten() { return g_framesWritten; }
+uint64_t AudioFramesRendered() { return g_framesRendered; }
 
 bool LastFrame(Frame* frame) {
     if (g_presents == 0) return false;
@@ -134,6 +164,7 @@ bool OpenAudio(int sampleRate, AudioCallback callback, void* user) {
     g_audioUser = user;
     g_sampleRate = sampleRate;
     g_audioFrames = 0;
+    g_framesWritten = 0;
     g_audioMillis = 0;
     return true;
 }

@@ -38,7 +38,6 @@ struct Driver {
     bool replaying = false;
     bool verifying = false;
     ReplayPlan plan;
-    std::string scratch;
     size_t next = 0;
     int64_t pendingFrames = 0;
     bool ending = false;
@@ -116,15 +115,14 @@ int Usage(const char* message) {
     return 2;
 }
 
-// A replay ends after the game's shutdown saved its files: it prints the
-// end state and the highscore file, says whether the replay wrote what the
-// recording did, and removes the scratch folder. Returns the exit code.
+// A replay ends after the game's shutdown saved its files (in memory): it
+// prints the end state and the highscore file, and says whether the replay
+// wrote what the recording did. Returns the exit code.
 int FinishReplay(const Driver& d, int gameExitCode) {
     PrintState(stdout, headless::PresentCount());
     PrintHighscoreFile(stdout);
     int code = gameExitCode;
     if (d.verifying) code = VerifyWrittenFiles(d.plan, stdout) ? 0 : 1;
-    RemoveScratchFolder(d.scratch);
     return code;
 }
 
@@ -194,14 +192,16 @@ int main(int argc, char** argv) {
     int errorLine = 0;
     std::string reason;
     if (driver.replaying) {
-        if (!LoadRecording(scriptPath, &driver.commands, &driver.plan, &reason)) {
+        std::string warning;
+        if (!LoadRecording(scriptPath, &driver.commands, &driver.plan, &reason, &warning)) {
             std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
             return 2;
         }
+        if (!warning.empty()) std::fprintf(stderr, "zorva-headless: warning: %s\n", warning.c_str());
         if (driver.plan.build != platform::BuildIdentity())
             std::fprintf(stderr,
                          "zorva-headless: warning: recorded with \"%s\", replayed with \"%s\"\n",
-                         driver.plan.build.c_str(), platform::BuildIdentity());
+                         Excerpt(driver.plan.build).c_str(), platform::BuildIdentity());
         if (!driver.plan.soundDevice) headless::SetSoundDevice(false);
         if (driver.plan.hasFrame) startTick = driver.plan.firstFrame;
     } else {
@@ -244,12 +244,9 @@ int main(int argc, char** argv) {
                      recordPath);
         return 2;
     }
-    if (driver.replaying) {
-        if (!EnterScratchFolder(driver.plan, &driver.scratch, &reason)) {
-            std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
-            RemoveScratchFolder(driver.scratch);
-            return 2;
-        }
+    if (driver.replaying && !LayOutInMemory(driver.plan, &reason)) {
+        std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
+        return 2;
     }
 
     headless::SetTicks(startTick);
@@ -262,7 +259,7 @@ int main(int argc, char** argv) {
         const int rate = headless::AudioSampleRate() > 0 ? headless::AudioSampleRate()
                                                          : kDefaultSampleRate;
         headless::SetAudioSink(nullptr);
-        CloseWav(audio, rate, headless::AudioFramesMixed());
+        CloseWav(audio, rate, headless::AudioFramesWritten());
     }
     std::fflush(stdout);
     return exitCode;

@@ -1,6 +1,7 @@
 // The game's small files on a POSIX system.
 
 #include "platform/host.h"
+#include "platform/memory_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -107,6 +108,8 @@ int CreateTempFile(int directoryFd, const char* base, char (&tempName)[kPathSize
 }  // namespace
 
 size_t ReadFileStart(const char* name, void* image, size_t size) {
+    // A replay of the headless driver keeps the game's files in memory.
+    if (platform::MemoryFilesInUse()) return platform::ReadMemoryFile(name, image, size);
     // Opening without waiting, and reading regular files only: a pipe or a
     // device under the file's name would otherwise hold the game forever.
     const int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -129,6 +132,7 @@ size_t ReadFileStart(const char* name, void* image, size_t size) {
 }
 
 bool SaveFileImage(const char* name, const void* image, size_t size) {
+    if (platform::MemoryFilesInUse()) return platform::SaveMemoryFile(name, image, size);
     // Writing over the file in place would lose the old contents to a crash
     // or a full disk halfway, and a fixed temporary name could be a link
     // planted to make the save overwrite another file. The bytes go to a

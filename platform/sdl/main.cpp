@@ -58,13 +58,15 @@ int ReplayInWindow(const char* path) {
     ReplayPlan plan;
     std::string scratch;
     std::string error;
-    if (!LoadRecording(path, &commands, &plan, &error)) {
+    std::string warning;
+    if (!LoadRecording(path, &commands, &plan, &error, &warning)) {
         std::fprintf(stderr, "zorva: %s\n", error.c_str());
         return 2;
     }
+    if (!warning.empty()) std::fprintf(stderr, "zorva: warning: %s\n", warning.c_str());
     if (plan.build != platform::BuildIdentity())
         std::fprintf(stderr, "zorva: warning: recorded with \"%s\", replayed with \"%s\"\n",
-                     plan.build.c_str(), platform::BuildIdentity());
+                     Excerpt(plan.build).c_str(), platform::BuildIdentity());
     if (!EnterScratchFolder(plan, &scratch, &error)) {
         std::fprintf(stderr, "zorva: %s\n", error.c_str());
         RemoveScratchFolder(scratch);

@@ -3,6 +3,7 @@
 // of the highscore table into 0x0D 0x0A and stop reading at a 0x1A.
 
 #include "platform/host.h"
+#include "platform/memory_files.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -116,6 +117,8 @@ bool WriteAll(HANDLE file, const unsigned char* data, size_t size) {
 }  // namespace
 
 size_t ReadFileStart(const char* name, void* image, size_t size) {
+    // A replay of the headless driver keeps the game's files in memory.
+    if (platform::MemoryFilesInUse()) return platform::ReadMemoryFile(name, image, size);
     if (!name) return 0;
     // A folder of that name cannot be opened like this; a device or a pipe
     // (CON, a named pipe) could, and is never read: it would hold the game.
@@ -140,6 +143,7 @@ size_t ReadFileStart(const char* name, void* image, size_t size) {
 }
 
 bool SaveFileImage(const char* name, const void* image, size_t size) {
+    if (platform::MemoryFilesInUse()) return platform::SaveMemoryFile(name, image, size);
     // Writing over the file in place would lose the old contents to a crash
     // or a full disk halfway. The bytes go to a file of our own, are flushed
     // to the disk, and only then replace the old file. MoveFileEx with

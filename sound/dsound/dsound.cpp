@@ -194,19 +194,25 @@ bool IDirectSound::AnyVoiceSounding() const {
 }
 
 void IDirectSound::Mix(int16_t* out, int frames) {
+    // A null `out` moves the stream on without keeping it (the headless
+    // host's long clock moves): voices and limiter run exactly as when the
+    // frames are written, so what sounds afterwards is the same, and once
+    // nothing sounds the rest of the stretch costs nothing.
+    int16_t discarded[2 * kMixChunk];
     while (frames > 0) {
         // Nothing sounds and the limiter has let out its last frame: the
         // rest is silence, written without mixing or limiting anything.
         if (limiter_.Idle() && !AnyVoiceSounding()) {
-            std::memset(out, 0, sizeof(int16_t) * 2 * static_cast<size_t>(frames));
+            if (out) std::memset(out, 0, sizeof(int16_t) * 2 * static_cast<size_t>(frames));
             return;
         }
         const int n = frames < kMixChunk ? frames : kMixChunk;
         std::memset(mix_, 0, sizeof(float) * 2 * static_cast<size_t>(n));
         for (IDirectSoundBuffer* buffer : buffers_)
             if (buffer) buffer->MixInto(mix_, n, kOutputRate);
-        limiter_.Process(mix_, out, n);
-        out += 2 * n;
+        limiter_.Process(mix_, out ? out : discarded, n);
+        framesMixed_ += static_cast<uint64_t>(n);
+        if (out) out += 2 * n;
         frames -= n;
     }
 }

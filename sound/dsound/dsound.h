@@ -30,7 +30,12 @@ public:
 
     // Writes the next `frames` frames of the output stream: the back end's
     // audio side calls this through its callback, the benchmarks directly.
+    // With a null `out` the frames are mixed and dropped; silence is
+    // skipped at no cost.
     void Mix(int16_t* out, int frames);
+    // Frames that went through the voices and the limiter, silence skipped
+    // while nothing sounded not counted: the mixer's work so far.
+    uint64_t FramesMixed() const { return framesMixed_; }
 
     // The output stream: 44100 Hz, 16-bit stereo.
     static constexpr int kOutputRate = 44100;
@@ -49,6 +54,7 @@ private:
 
     static constexpr int kMixChunk = 256;
     uint32_t refs_ = 1;
+    uint64_t framesMixed_ = 0;
     bool cooperative_ = false;
     IDirectSoundBuffer* primary_ = nullptr;
     IDirectSoundBuffer* buffers_[kMaxBuffers] = {};

@@ -3,6 +3,9 @@
 // difference named, and a malformed or hostile recording is refused with its
 // line, never played.
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -100,6 +103,37 @@ TEST_F(RecordingTest, VerifiesAndLeavesThePlayersFilesAlone) {
     EXPECT_TRUE(run.errors.empty()) << run.errors;  // same build: no warning
 }
 
+// The replay's files live in memory: a verify needs no temporary folder
+// (none is made, so none is left behind when it is killed) and writes
+// nothing where it runs.
+TEST_F(RecordingTest, AVerifyNeedsNoFolderAndWritesNoFile) {
+    TempDir dir;
+    Write("game.rec", *recording_);
+#ifndef _WIN32
+    // A temporary folder that cannot be made: a replay that wanted one
+    // would stop.
+    Write("not-a-folder", "");
+    const char* previous = std::getenv("TMPDIR");
+    const std::string kept = previous ? previous : "";
+    setenv("TMPDIR", (dir.path() + "/not-a-folder").c_str(), 1);
+#endif
+    const DriverRun run = RunDriverWith({"--verify", "game.rec"});
+#ifndef _WIN32
+    if (previous)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+#endif
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_FALSE(run.With("verify").empty()) << run.errors;
+    EXPECT_TRUE(run.With("verify")[0]["verify"].get<bool>());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().filename() != "not-a-folder")
+            names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"game.rec"}));
+}
+
 TEST_F(RecordingTest, ReplayPrintsTheStateAndTheList) {
     TempDir dir;
     Write("game.rec", *recording_);
@@ -143,6 +177,26 @@ TEST_F(RecordingTest, AnotherBuildReplaysWithAWarning) {
         << run.errors;
 }
 
+// A crash (or a full disk) cuts the recording inside its last line: the
+// lines before it are what happened, and they still verify.
+TEST_F(RecordingTest, ARecordingCutInsideItsLastLineVerifiesUpToIt) {
+    TempDir dir;
+    std::string r = *recording_;
+    ASSERT_EQ(r.back(), '\n');
+    const size_t lastLine = r.rfind('\n', r.size() - 2) + 1;
+    r.resize(r.size() - 3);  // the last line without its end and two bytes
+    Write("cut.rec", r);
+    const DriverRun run = RunDriverWith({"--verify", "cut.rec"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const json* verdict = Find(run, "verify");
+    ASSERT_NE(verdict, nullptr);
+    EXPECT_TRUE((*verdict)["verify"].get<bool>()) << verdict->dump();
+    const std::string lineNumber = std::to_string(std::count(r.begin(), r.begin() + lastLine, '\n') + 1);
+    EXPECT_NE(run.errors.find("warning: cut.rec: line " + lineNumber + " has no line end"),
+              std::string::npos)
+        << run.errors;
+}
+
 struct BadRecording {
     const char* name;
     const char* text;
@@ -164,7 +218,7 @@ const BadRecording kBad[] = {
     {"NoName", "recording 1\nfile 00\n", 2, "contents and a name"},
     {"ClockOutOfRange", "recording 1\nframe 4294967296\n", 2, "not a number in range"},
     {"PositionOutOfRange", "recording 1\nmove 70000 1\n", 2, "not a number in range"},
-    {"Garbage", "recording 1\n\x01\x02\xff\n", 2, "unknown command"},
+    {"Garbage", "recording 1\n\x01\x02\xff\n", 2, "control byte \\x01"},
 };
 
 void PrintTo(const BadRecording& c, std::ostream* os) { *os << c.name; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/headless/headless.h"
 #include "sound/dsound/limiter.h"
 #include "tests/support/case_name.h"
 #include "tests/support/sound_fixture.h"
@@ -207,6 +208,63 @@ TEST_F(SoundDeviceTest, PanChangeWhileSoundingGlidesInsteadOfJumping) {
     EXPECT_EQ(ChannelPeak(mixed, 0, 256 + kLimiterDelay, 882), 0);
     EXPECT_GT(ChannelPeak(mixed, 1, 256 + kLimiterDelay, 882), 16000);
     buffer->Release();
+}
+
+// A clock move of the clock's whole round (a recorded clock that went back
+// by a millisecond) mixes only while something sounds: the voice ends and
+// the limiter recovers as they would, the silence after costs nothing, and
+// the next sound comes out the same as after a pause of a second. Each run
+// has a fresh device, so both have the same history.
+struct AfterAPause {
+    std::vector<int16_t> next;  // the sound played after the pause
+    uint64_t worked;            // frames the mixer worked through in the pause
+    uint64_t rendered;          // frames the back end had written out in it
+    bool stillPlaying;
+};
+
+AfterAPause PlayPauseAndPlay(uint32_t pauseMs, bool written) {
+    IDirectSound* device = nullptr;
+    EXPECT_EQ(DirectSoundCreate(nullptr, &device, nullptr), DS_OK);
+    if (!device) return {};
+    EXPECT_EQ(device->SetCooperativeLevel(SoundTestWindow(), DSSCL_NORMAL), DS_OK);
+    // 0.1 s, loud enough for the limiter to turn it down.
+    IDirectSoundBuffer* buffer =
+        MakeFilledBuffer(device, 1, 16, 22050, ConstantPcm16(30000, 2205));
+    AfterAPause result{};
+    if (buffer) {
+        EXPECT_EQ(buffer->Play(0, 0, 0), DS_OK);
+        const uint64_t before = device->FramesMixed();
+        const uint64_t renderedBefore = headless::AudioFramesRendered();
+        if (written)
+            MixFor(pauseMs);
+        else
+            headless::AdvanceTicks(pauseMs);  // no sink: mixed, not written
+        result.worked = device->FramesMixed() - before;
+        result.rendered = headless::AudioFramesRendered() - renderedBefore;
+        uint32_t status = 0;
+        EXPECT_EQ(buffer->GetStatus(&status), DS_OK);
+        result.stillPlaying = (status & DSBSTATUS_PLAYING) != 0;
+        EXPECT_EQ(buffer->Play(0, 0, 0), DS_OK);
+        result.next = MixFor(150);
+    }
+    device->Release();
+    return result;
+}
+
+TEST_F(SoundDeviceTest, ALongClockMoveMixesOnlyUntilTheLastVoiceEnds) {
+    device_->Release();
+    device_ = nullptr;
+    const AfterAPause pause = PlayPauseAndPlay(1000, true);
+    const AfterAPause jump = PlayPauseAndPlay(0xFFFFFFFFu, false);
+    EXPECT_FALSE(jump.stillPlaying);
+    EXPECT_EQ(pause.rendered, 44100u);
+    EXPECT_EQ(jump.rendered, 0u) << "the silence was written out";
+    EXPECT_EQ(jump.worked, pause.worked);
+    EXPECT_GE(jump.worked, 4410u);  // the voice itself was mixed
+    EXPECT_LT(jump.worked, 44100u) << "the silence after the voice was mixed too";
+    ASSERT_EQ(jump.next.size(), pause.next.size());
+    ASSERT_FALSE(jump.next.empty());
+    EXPECT_EQ(jump.next, pause.next);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+// The recording reader on its own: each limit refuses at the line that
+// passes it (with limits small enough to reach here; the real ones and
+// their reasons are in replay/recording_limits.h), a last line without its
+// end is left out, control bytes are refused, and bytes shown in a message
+// are escaped and cut short.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "replay/replay.h"
+#include "replay/script.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+constexpr RecordingLimits kSmall{3, 6, 32, 256};
+
+struct ReaderCase {
+    const char* name;
+    std::string bytes;
+    bool read;          // read and planned
+    std::string error;  // a part of the error (or of the warning, when read)
+    size_t commands;    // commands kept, when read
+};
+
+const ReaderCase kCases[] = {
+    {"ThreeFramesFit", "recording 1\nframe 1\nframe 2\nframe 3\n", true, "", 4},
+    {"FourthFrame", "recording 1\nframe 1\nframe 2\nframe 3\nframe 4\n", false,
+     "line 5: more than 3 frames", 0},
+    {"SeventhCommand", "recording 1\nmove 1 1\nmove 1 1\nmove 1 1\nmove 1 1\nmove 1 1\nmove 1 1\n",
+     false, "line 7: more than 6 commands", 0},
+    {"CommentsAreNoCommands", "recording 1\n#\n#\n#\n#\n#\n#\n#\nframe 1\n", true, "", 2},
+    {"LineAtTheLimit", "recording 1\nbuild " + std::string(26, 'a') + "\n", true, "", 2},
+    {"LineOverTheLimit", "recording 1\nbuild " + std::string(27, 'a') + "\n", false,
+     "line 2: longer than 32 bytes", 0},
+    {"CarriageReturnLineEnds", "recording 1\r\nframe 1\r\n", true, "", 2},
+    {"FileOverTheLimit", "recording 1\n" + std::string(250, '\n'), false,
+     "262 bytes, more than a recording holds (256)", 0},
+    {"CutLastLine", "recording 1\nframe 1\nframe 2", true, "line 3 has no line end", 2},
+    {"CutFirstLine", "recording", false, "line 1: not a recording", 0},
+    {"Empty", "", false, "line 1: not a recording", 0},
+    {"NulInANumber", "recording 1\nframe 5\0x\n"s, false, "line 2: control byte \\x00", 0},
+    {"TabBetweenWords", "recording 1\nframe\t5\n", true, "", 2},
+    // Refused at its first line, before the frames after it pass the limit.
+    {"NotARecordingStopsAtOnce", "frames 5\nframe 1\nframe 1\nframe 1\nframe 1\n", false,
+     "line 1: not a recording", 0},
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
+class RecordingReaderTest : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(RecordingReaderTest, ReadsWithinTheLimitsOrNamesTheLine) {
+    const ReaderCase& c = GetParam();
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes("r.rec", c.bytes));
+    std::vector<Command> commands;
+    ReplayPlan plan;
+    std::string error;
+    std::string warning = "not set";
+    const bool read = LoadRecording("r.rec", &commands, &plan, &error, &warning, kSmall);
+    EXPECT_EQ(read, c.read) << error;
+    if (read) {
+        EXPECT_EQ(commands.size(), c.commands);
+        if (c.error.empty())
+            EXPECT_EQ(warning, "");
+        else
+            EXPECT_NE(warning.find("r.rec: " + c.error), std::string::npos) << warning;
+    } else {
+        EXPECT_NE(error.find("r.rec: " + c.error), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordingReaderTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ReaderCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+struct ExcerptCase {
+    std::string bytes;
+    std::string shown;
+};
+
+TEST(ExcerptTest, EscapesEveryByteATerminalActsOnAndCutsAtForty) {
+    const ExcerptCase cases[] = {
+        {"frame 5", "frame 5"},
+        {"\x1b[2J", "\\x1b[2J"},
+        {"a\\b", "a\\\\b"},
+        {"\0\n\x7f\xff"s, "\\x00\\x0a\\x7f\\xff"},
+        {std::string(40, 'a'), std::string(40, 'a')},
+        {std::string(41, 'a'), std::string(40, 'a') + "..."},
+        {std::string(39, 'a') + "\xe2\x80\xae", std::string(39, 'a') + "\\xe2..."},
+    };
+    for (const ExcerptCase& c : cases) EXPECT_EQ(Excerpt(c.bytes), c.shown);
+}
+
+}  // namespace
