@@ -136,8 +136,7 @@ void RunFrame() {
     // A lost surface is restored and the frame dropped; the next one draws.
     static const RECT kFullScreen = {0, 0, host::kScreenWidth, host::kScreenHeight};
     if (!DrawWithRetry([] {
-            return BackBuffer->BltFast(0, 0, BackgroundSurface, &kFullScreen,
-                                       DDBLTFAST_NOCOLORKEY);
+            return BackBuffer->BltFast(0, 0, BackgroundSurface, &kFullScreen, DDBLTFAST_NOCOLORKEY);
         }))
         return;
 

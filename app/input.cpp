@@ -108,8 +108,7 @@ void OnChar(WPARAM code) {
             InsertHighscore(highscoreTable, gameFlow.playerName, roundStats.hits, roundStats.score);
         gameFlow.newEntryRow = row == HIGHSCORE_NOT_ENTERED ? NO_NEW_ROW : row;
     } else if (gameFlow.state == STATE_NAME_ENTRY) {
-        EditPlayerName(gameFlow.playerName, static_cast<signed char>(code),
-                       PLAYER_NAME_MAX_LENGTH);
+        EditPlayerName(gameFlow.playerName, static_cast<signed char>(code), PLAYER_NAME_MAX_LENGTH);
     }
 }
 

@@ -34,10 +34,10 @@ struct IntroSound {
     int32_t slot;
 };
 constexpr IntroSound kIntroSounds[] = {
-    {-6, SND_RATCHET},   // the gun is cocked as the stripe starts
+    {-6, SND_RATCHET},  // the gun is cocked as the stripe starts
     {4, SND_WELCOME},
     {18, SND_FAREWELL},
-    {53, SND_RELOAD},    // after the last crater
+    {53, SND_RELOAD},  // after the last crater
 };
 constexpr StepRange kBannerSteps = {-6, 9};   // the stripe wipes in
 constexpr StepRange kCraterSteps = {40, 49};  // one shot and crater a step

@@ -82,6 +82,5 @@ void DrawMenuScreen() {
 
 // In the bottom-right corner.
 void DrawSoundOffIcon() {
-    DrawSprite(host::kScreenWidth - SPRITE_SIZE, host::kScreenHeight - SPRITE_SIZE,
-               SPR_SOUND_OFF);
+    DrawSprite(host::kScreenWidth - SPRITE_SIZE, host::kScreenHeight - SPRITE_SIZE, SPR_SOUND_OFF);
 }

@@ -19,8 +19,8 @@ namespace {
 constexpr int kPeriodFrames = 512;
 int16_t g_period[2 * kPeriodFrames];
 
-const int32_t kEightSlots[] = {SND_SHOT,    SND_RELOAD,   SND_EMPTY,    SND_CRY,
-                               SND_SELECT,  SND_RATCHET,  SND_FAREWELL, SND_WELCOME};
+const int32_t kEightSlots[] = {SND_SHOT,   SND_RELOAD,  SND_EMPTY,    SND_CRY,
+                               SND_SELECT, SND_RATCHET, SND_FAREWELL, SND_WELCOME};
 
 bool SoundReady(benchmark::State& state) {
     StartGameOnce();

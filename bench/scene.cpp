@@ -59,8 +59,8 @@ void FillStandardMix(ObjectPool& pool, int shift) { Fill(pool, shift, false); }
 
 void FillUnderCrosshair(ObjectPool& pool) { Fill(pool, 0, true); }
 
-int CollectFrameBlits(const ObjectPool& pool, const char* hudLine, int32_t crossX,
-                      int32_t crossY, int32_t crosshairStyle, int32_t shells, Blit* out) {
+int CollectFrameBlits(const ObjectPool& pool, const char* hudLine, int32_t crossX, int32_t crossY,
+                      int32_t crosshairStyle, int32_t shells, Blit* out) {
     int n = 0;
     // The HUD: one centred line, columns 10 pixels apart, at y = 0.
     const int32_t length = static_cast<int32_t>(std::strlen(hudLine));
@@ -79,7 +79,8 @@ int CollectFrameBlits(const ObjectPool& pool, const char* hudLine, int32_t cross
         if (o.anim != ANIM_NONE) sprite = FrameList[AnimationTable[o.anim].firstFrame + o.frame];
         out[n++] = Blit{static_cast<int32_t>(o.x) - 7, static_cast<int32_t>(o.y) - 15, sprite};
     }
-    if (n < kMaxBlits) out[n++] = Blit{crossX - 7, crossY - 7, SPR_CROSSHAIR_FIRST + crosshairStyle};
+    if (n < kMaxBlits)
+        out[n++] = Blit{crossX - 7, crossY - 7, SPR_CROSSHAIR_FIRST + crosshairStyle};
     for (int32_t i = 0; i < shells && n < kMaxBlits; ++i)
         out[n++] = Blit{crossX + 3 * i, crossY, SPR_SHELL};
     return n;

@@ -30,7 +30,7 @@ constexpr int kMaxBlits = 700;
 // The sprites one playing frame draws after the background, in order: the
 // HUD line, the pool's objects, the crosshair and the shells. Mirrors the
 // frame's own drawing, so an SDL program can make the same copies.
-int CollectFrameBlits(const ObjectPool& pool, const char* hudLine, int32_t crossX,
-                      int32_t crossY, int32_t crosshairStyle, int32_t shells, Blit* out);
+int CollectFrameBlits(const ObjectPool& pool, const char* hudLine, int32_t crossX, int32_t crossY,
+                      int32_t crosshairStyle, int32_t shells, Blit* out);
 
 }  // namespace bench

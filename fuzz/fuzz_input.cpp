@@ -74,14 +74,16 @@ void ServeAsResource(const char* name, platform::ResourceType type, const uint8_
                      size_t size) {
     platform::ForgetFileResources();
     g_table[0] = platform::EmbeddedResource{name, type, data, data + size};
-    g_table[1] = platform::EmbeddedResource{nullptr, platform::ResourceType::Bitmap, nullptr, nullptr};
+    g_table[1] =
+        platform::EmbeddedResource{nullptr, platform::ResourceType::Bitmap, nullptr, nullptr};
     platform::UseEmbeddedTable(g_table);
     unlink(name);
 }
 
 void ServeAsFile(const char* name, const uint8_t* data, size_t size) {
     platform::ForgetFileResources();
-    g_table[0] = platform::EmbeddedResource{nullptr, platform::ResourceType::Bitmap, nullptr, nullptr};
+    g_table[0] =
+        platform::EmbeddedResource{nullptr, platform::ResourceType::Bitmap, nullptr, nullptr};
     platform::UseEmbeddedTable(g_table);
     WriteInputFile(name, data, size);
 }

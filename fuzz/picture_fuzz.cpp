@@ -42,10 +42,11 @@ void LoadEveryWay() {
         surface->Release();
     }
 
-    HBITMAP bitmap = LoadImageA(GetModuleHandleA(nullptr), kName, IMAGE_BITMAP, 0, 0,
-                                LR_CREATEDIBSECTION);
+    HBITMAP bitmap =
+        LoadImageA(GetModuleHandleA(nullptr), kName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
     if (!bitmap)
-        bitmap = LoadImageA(nullptr, kName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
+        bitmap =
+            LoadImageA(nullptr, kName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
     if (bitmap) {
         CopyBitmapToSurface(g_target, bitmap, 0, 0, 0, 0);
         CopyBitmapToSurface(g_target, bitmap, 3, 2, 5, 7);  // a part, scaled up

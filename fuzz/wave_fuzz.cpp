@@ -30,7 +30,8 @@ void UseEveryWay(const uint8_t* data, size_t size, bool asResource) {
     if (parsed) {
         fuzz::Require(samples >= data && samples + count <= data + size);
         fuzz::Require(reinterpret_cast<const uint8_t*>(format) >= data &&
-                      reinterpret_cast<const uint8_t*>(format) + WAVE_FORMAT_HEAD_SIZE <= data + size);
+                      reinterpret_cast<const uint8_t*>(format) + WAVE_FORMAT_HEAD_SIZE <=
+                          data + size);
     }
     const int32_t found = FindWaveResource(nullptr, kName, &format, &samples, &count);
     if (asResource) fuzz::Require(found == parsed);

@@ -17,8 +17,8 @@ LPDIRECTDRAWSURFACE LoadBitmapSurface(LPDIRECTDRAW device, const char* name, int
 HRESULT ReloadBitmap(LPDIRECTDRAWSURFACE surface, const char* name);
 // Scales the bitmap's rectangle (width or height 0: the bitmap's own) over
 // the whole surface.
-HRESULT CopyBitmapToSurface(LPDIRECTDRAWSURFACE surface, HBITMAP bitmap, int32_t srcX,
-                            int32_t srcY, int32_t srcWidth, int32_t srcHeight);
+HRESULT CopyBitmapToSurface(LPDIRECTDRAWSURFACE surface, HBITMAP bitmap, int32_t srcX, int32_t srcY,
+                            int32_t srcWidth, int32_t srcHeight);
 // A 256-entry palette from the picture's colour table; entries the table
 // does not give, or all of them when it has no usable table, are the
 // default colour cube. Null when the palette object cannot be made.

@@ -45,9 +45,9 @@ void TakeFileColorTable(const platform::ResourceBytes& file, PALETTEENTRY entrie
     const size_t headers = kBitmapFileHeaderSize + kBitmapInfoHeaderSize;
     if (file.size < headers) return;
     const uint8_t* info = file.data + kBitmapFileHeaderSize;
-    const uint32_t count =
-        ReadU32(info) == kBitmapInfoHeaderSize ? TableCount(ReadU16(info + 14), ReadU32(info + 32))
-                                               : 0;
+    const uint32_t count = ReadU32(info) == kBitmapInfoHeaderSize
+                               ? TableCount(ReadU16(info + 14), ReadU32(info + 32))
+                               : 0;
     const size_t available = file.size - headers < kTableBytes ? file.size - headers : kTableBytes;
     // Without a table that fits the file, the bytes read would be pixels or
     // nothing at all: keep the default cube.

@@ -73,8 +73,8 @@ HRESULT ReloadBitmap(LPDIRECTDRAWSURFACE surface, const char* name) {
     return status;
 }
 
-HRESULT CopyBitmapToSurface(LPDIRECTDRAWSURFACE surface, HBITMAP bitmap, int32_t srcX,
-                            int32_t srcY, int32_t srcWidth, int32_t srcHeight) {
+HRESULT CopyBitmapToSurface(LPDIRECTDRAWSURFACE surface, HBITMAP bitmap, int32_t srcX, int32_t srcY,
+                            int32_t srcWidth, int32_t srcHeight) {
     if (!bitmap || !surface) return E_FAIL;
     surface->Restore();
     HDC image = CreateCompatibleDC(nullptr);

@@ -25,9 +25,8 @@ void DrawSprite(int32_t x, int32_t y, int32_t sprite) {
     // Without a display (before start-up or after release) there is nothing
     // to draw on.
     if (!target || !SpriteSheetSurface) return;
-    RunDrawOperation([&] {
-        return target->BltFast(x, y, SpriteSheetSurface, &source, DDBLTFAST_SRCCOLORKEY);
-    });
+    RunDrawOperation(
+        [&] { return target->BltFast(x, y, SpriteSheetSurface, &source, DDBLTFAST_SRCCOLORKEY); });
 }
 
 void BlitSheetRect(int32_t destX, int32_t destY, int32_t left, int32_t top, int32_t right,
@@ -42,7 +41,6 @@ void BlitSheetRect(int32_t destX, int32_t destY, int32_t left, int32_t top, int3
     const RECT source = {left, top, right + 1, bottom + 1};
     LPDIRECTDRAWSURFACE target = toBackground == 1 ? BackgroundSurface : BackBuffer;
     if (!target || !SpriteSheetSurface) return;
-    RunDrawOperation([&] {
-        return target->BltFast(destX, destY, SpriteSheetSurface, &source, flags);
-    });
+    RunDrawOperation(
+        [&] { return target->BltFast(destX, destY, SpriteSheetSurface, &source, flags); });
 }

@@ -9,12 +9,10 @@ constexpr size_t kFaultCount = static_cast<size_t>(Fault::Count);
 
 // In the order of the enumeration.
 constexpr const char* kNames[] = {
-    "DirectDrawCreate",    "SetCooperativeLevel",  "SetDisplayMode",
-    "CreatePrimarySurface", "GetAttachedSurface",  "CreateCompatibleDC",
-    "LockResource",        "DirectSoundCreate",    "SoundCooperativeLevel",
-    "CreatePrimaryBuffer", "CreateSoundBuffer",    "DuplicateSoundBuffer",
-    "RestoreSoundBuffer",  "LockSoundBuffer",      "GlobalAlloc",
-    "acmMetrics",
+    "DirectDrawCreate",      "SetCooperativeLevel", "SetDisplayMode",    "CreatePrimarySurface",
+    "GetAttachedSurface",    "CreateCompatibleDC",  "LockResource",      "DirectSoundCreate",
+    "SoundCooperativeLevel", "CreatePrimaryBuffer", "CreateSoundBuffer", "DuplicateSoundBuffer",
+    "RestoreSoundBuffer",    "LockSoundBuffer",     "GlobalAlloc",       "acmMetrics",
 };
 static_assert(sizeof kNames / sizeof kNames[0] == kFaultCount, "a name for every fault");
 

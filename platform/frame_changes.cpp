@@ -34,8 +34,7 @@ void FrameChanges::Forget() {
     havePalette_ = false;
 }
 
-RowSpan CpuFrameConverter::Convert(const uint8_t* pixels, int pitch,
-                                   const host::Rgb palette[256]) {
+RowSpan CpuFrameConverter::Convert(const uint8_t* pixels, int pitch, const host::Rgb palette[256]) {
     const bool newPalette = changes_.TakePalette(palette);
     RowSpan span = changes_.TakeFrame(pixels, pitch);
     if (newPalette) {

@@ -15,7 +15,8 @@ bool g_activeToldGame = true;
 int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 void Post(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HWND window = platform::MainWindow()) platform::PostHostMessage(window, message, wParam, lParam);
+    if (HWND window = platform::MainWindow())
+        platform::PostHostMessage(window, message, wParam, lParam);
 }
 
 LPARAM ScreenLParam(int windowX, int windowY) {
@@ -51,10 +52,10 @@ void SetWindowArea(int width, int height) { g_frame = FitFrame(width, height); }
 FrameRect CurrentFrameRect() { return g_frame; }
 
 ScreenPoint WindowToScreen(const FrameRect& frame, int windowX, int windowY) {
-    const int64_t x = static_cast<int64_t>(windowX - frame.x) * host::kScreenWidth /
-                      (frame.w > 0 ? frame.w : 1);
-    const int64_t y = static_cast<int64_t>(windowY - frame.y) * host::kScreenHeight /
-                      (frame.h > 0 ? frame.h : 1);
+    const int64_t x =
+        static_cast<int64_t>(windowX - frame.x) * host::kScreenWidth / (frame.w > 0 ? frame.w : 1);
+    const int64_t y =
+        static_cast<int64_t>(windowY - frame.y) * host::kScreenHeight / (frame.h > 0 ? frame.h : 1);
     return ScreenPoint{static_cast<int>(Clamp(x, 0, host::kScreenWidth - 1)),
                        static_cast<int>(Clamp(y, 0, host::kScreenHeight - 1))};
 }

@@ -10,8 +10,8 @@ void BuildPixelTable(const host::Rgb palette[256], PixelOrder order, uint32_t ta
     }
 }
 
-void ConvertIndexedFrame(const uint8_t* src, int srcPitch, const uint32_t table[256],
-                         uint8_t* dst, int dstPitch, int width, int height) {
+void ConvertIndexedFrame(const uint8_t* src, int srcPitch, const uint32_t table[256], uint8_t* dst,
+                         int dstPitch, int width, int height) {
     for (int y = 0; y < height; ++y) {
         const uint8_t* in = src + static_cast<long>(y) * srcPitch;
         uint32_t* out = reinterpret_cast<uint32_t*>(dst + static_cast<long>(y) * dstPitch);

@@ -17,7 +17,7 @@ void BuildPixelTable(const host::Rgb palette[256], PixelOrder order, uint32_t ta
 
 // Converts `width` x `height` indices into pixels through the table.
 // Pitches are in bytes.
-void ConvertIndexedFrame(const uint8_t* src, int srcPitch, const uint32_t table[256],
-                         uint8_t* dst, int dstPitch, int width, int height);
+void ConvertIndexedFrame(const uint8_t* src, int srcPitch, const uint32_t table[256], uint8_t* dst,
+                         int dstPitch, int width, int height);
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 // Frames: the game's window shows one frame per display refresh (60 to 240
 // a second on today's displays). An hour at 1000 frames a second is
 // 3,600,000 frames: four hours at 240 Hz, sixteen at 60 Hz. The whole game
-// recorded in tests/e2e/recordings/sdl_whole_game.rec holds 7,969 frames for
+// recorded in tests/driver/recordings/sdl_whole_game.rec holds 7,969 frames for
 // 134 s of play.
 //
 // Commands: between two frames the game takes at most one move (moves that
@@ -34,8 +34,8 @@ struct RecordingLimits {
 };
 
 constexpr RecordingLimits kRecordingLimits{
-    3600000,          // frames
-    2 * 3600000,      // commands
-    2 * 4096 + 256,   // bytes in a line, its line end not counted
+    3600000,              // frames
+    2 * 3600000,          // commands
+    2 * 4096 + 256,       // bytes in a line, its line end not counted
     uint64_t{128} << 20,  // bytes in the file
 };

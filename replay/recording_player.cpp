@@ -14,7 +14,8 @@ ReplayStep RecordingPlayer::Next() {
             case InputAct::None:
                 break;
         }
-        if (c.type == CommandType::Frame) return {ReplayStep::Kind::Frame, static_cast<uint32_t>(c.a)};
+        if (c.type == CommandType::Frame)
+            return {ReplayStep::Kind::Frame, static_cast<uint32_t>(c.a)};
         if (c.type == CommandType::Quit) {
             // The recorded game was closed by its host.
             host::PostClose();

@@ -64,10 +64,9 @@ bool WriteWholeFile(const char* name, const std::vector<uint8_t>& bytes) {
 
 int32_t Int32At(const std::vector<uint8_t>& b, size_t offset) {
     if (offset + 4 > b.size()) return HIGHSCORE_EMPTY;
-    return static_cast<int32_t>(static_cast<uint32_t>(b[offset]) |
-                                static_cast<uint32_t>(b[offset + 1]) << 8 |
-                                static_cast<uint32_t>(b[offset + 2]) << 16 |
-                                static_cast<uint32_t>(b[offset + 3]) << 24);
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(b[offset]) | static_cast<uint32_t>(b[offset + 1]) << 8 |
+        static_cast<uint32_t>(b[offset + 2]) << 16 | static_cast<uint32_t>(b[offset + 3]) << 24);
 }
 
 constexpr size_t kKillsOffset = HIGHSCORE_ROWS * HIGHSCORE_NAME_SIZE;
@@ -214,9 +213,9 @@ public:
             }
             const char* start = buffer_ + at_;
             const void* newline = std::memchr(start, '\n', size_ - at_);
-            const size_t take =
-                newline ? static_cast<size_t>(static_cast<const char*>(newline) - start)
-                        : size_ - at_;
+            const size_t take = newline
+                                    ? static_cast<size_t>(static_cast<const char*>(newline) - start)
+                                    : size_ - at_;
             if (line->size() + take > limits_.lineBytes) return Result::TooLong;
             line->append(start, take);
             at_ += take;
@@ -399,12 +398,11 @@ bool VerifyWrittenFiles(const ReplayPlan& plan, std::FILE* out) {
         if (got == want.bytes) continue;
         if (want.name == HIGHSCORE_FILE_NAME && got.size() == want.bytes.size()) {
             for (int row = 0; row < HIGHSCORE_ROWS; ++row) {
-                const bool same =
-                    RowName(got, row) == RowName(want.bytes, row) &&
-                    Int32At(got, kKillsOffset + 4 * row) ==
-                        Int32At(want.bytes, kKillsOffset + 4 * row) &&
-                    Int32At(got, kPointsOffset + 4 * row) ==
-                        Int32At(want.bytes, kPointsOffset + 4 * row);
+                const bool same = RowName(got, row) == RowName(want.bytes, row) &&
+                                  Int32At(got, kKillsOffset + 4 * row) ==
+                                      Int32At(want.bytes, kKillsOffset + 4 * row) &&
+                                  Int32At(got, kPointsOffset + 4 * row) ==
+                                      Int32At(want.bytes, kPointsOffset + 4 * row);
                 if (same) continue;
                 char text[256];
                 std::snprintf(text, sizeof text,

@@ -26,8 +26,8 @@ struct NamedKey {
 };
 
 constexpr NamedKey kKeys[] = {
-    {"ESCAPE", VK_ESCAPE}, {"F1", VK_F1},         {"F2", VK_F2},     {"F8", VK_F8},
-    {"F11", VK_F11},       {"F12", VK_F12},       {"RETURN", VK_RETURN}, {"BACK", VK_BACK},
+    {"ESCAPE", VK_ESCAPE}, {"F1", VK_F1},   {"F2", VK_F2},         {"F8", VK_F8},
+    {"F11", VK_F11},       {"F12", VK_F12}, {"RETURN", VK_RETURN}, {"BACK", VK_BACK},
 };
 
 bool ParseKey(const std::string& word, int64_t* code) {
@@ -79,8 +79,7 @@ bool ParseHex(const std::string& hex, std::vector<uint8_t>* out, std::string* re
 
 // "file HEX NAME" and "wrote HEX NAME": the name is the rest of the line,
 // spaces included; "-" in place of the contents says the file was absent.
-bool ParseFileLine(const std::string& line, size_t verbLength, Command* c,
-                   std::string* reason) {
+bool ParseFileLine(const std::string& line, size_t verbLength, Command* c, std::string* reason) {
     const size_t hexStart = line.find_first_not_of(' ', verbLength);
     const size_t hexEnd = hexStart == std::string::npos ? hexStart : line.find(' ', hexStart);
     if (hexEnd == std::string::npos || hexEnd + 1 >= line.size()) {
@@ -172,11 +171,11 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
     }
     if (verb == "move" || verb == "click" || verb == "rclick" || verb == "press" ||
         verb == "rpress") {
-        c->type = verb == "move"    ? CommandType::Move
-                  : verb == "click" ? CommandType::Click
+        c->type = verb == "move"     ? CommandType::Move
+                  : verb == "click"  ? CommandType::Click
                   : verb == "rclick" ? CommandType::RightClick
-                  : verb == "press" ? CommandType::Press
-                                    : CommandType::RightPress;
+                  : verb == "press"  ? CommandType::Press
+                                     : CommandType::RightPress;
         return need(2) && number(1, kCoordMin, kCoordMax, &c->a) &&
                number(2, kCoordMin, kCoordMax, &c->b);
     }

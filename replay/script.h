@@ -41,10 +41,10 @@ bool AllowedInRecording(CommandType type);
 
 struct Command {
     CommandType type;
-    int64_t a;         // count, milliseconds, x, key code, character or flag
-    int64_t b;         // y
-    std::string text;  // typed bytes, file name or build identity
-    int line;          // line number in the script, from 1
+    int64_t a;                        // count, milliseconds, x, key code, character or flag
+    int64_t b;                        // y
+    std::string text;                 // typed bytes, file name or build identity
+    int line;                         // line number in the script, from 1
     std::vector<uint8_t> bytes = {};  // a recorded file's contents
     bool found = true;                // false: a recorded file did not exist
 };

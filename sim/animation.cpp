@@ -16,14 +16,14 @@ const AnimationDef AnimationTable[ANIMATION_ROWS] = {
 // Five entries per animation; entries past an animation's frame count are
 // never shown (112 is a third large blob the sheet holds).
 const int32_t FrameList[FRAME_LIST_SIZE] = {
-    93,  94,  95,  96,  0,    // ANIM_FIGURE
-    98,  99,  0,   0,   0,    // ANIM_HEADLESS
-    101, 102, 0,   0,   0,    // ANIM_HEAD
-    104, 105, 0,   0,   0,    // ANIM_BLOOD_SMALL
-    107, 108, 0,   0,   0,    // ANIM_BLOOD_MEDIUM
-    110, 111, 112, 0,   0,    // ANIM_BLOOD_LARGE
-    114, 115, 0,   0,   0,    // ANIM_LEGLESS
-    118, 119, 120, 121, 0,    // ANIM_ARM
-    122, 123, 124, 125, 0,    // ANIM_LEG
-    126, 127, 128, 129, 0,    // ANIM_TORSO
+    93,  94,  95,  96,  0,  // ANIM_FIGURE
+    98,  99,  0,   0,   0,  // ANIM_HEADLESS
+    101, 102, 0,   0,   0,  // ANIM_HEAD
+    104, 105, 0,   0,   0,  // ANIM_BLOOD_SMALL
+    107, 108, 0,   0,   0,  // ANIM_BLOOD_MEDIUM
+    110, 111, 112, 0,   0,  // ANIM_BLOOD_LARGE
+    114, 115, 0,   0,   0,  // ANIM_LEGLESS
+    118, 119, 120, 121, 0,  // ANIM_ARM
+    122, 123, 124, 125, 0,  // ANIM_LEG
+    126, 127, 128, 129, 0,  // ANIM_TORSO
 };

@@ -20,8 +20,8 @@ struct ObjectPool {
     GameObject slots[OBJECT_POOL_SIZE];
     // Bookkeeping of the free slots, so that a spawn neither searches from
     // slot 0 every time nor walks the whole pool when it is full.
-    int32_t freeSlots;      // slots with active == 0
-    int32_t lowestFreeHint; // no slot below this one is free
+    int32_t freeSlots;       // slots with active == 0
+    int32_t lowestFreeHint;  // no slot below this one is free
 
     ObjectPool();
 

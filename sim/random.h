@@ -38,7 +38,8 @@ struct Step {
 // The map of `steps` steps of the rule, in unsigned 32-bit arithmetic.
 constexpr Step Steps(int steps) {
     Step s{1u, 0u};
-    for (int i = 0; i < steps; ++i) s = {s.multiplier * kMultiplier, s.increment * kMultiplier + kIncrement};
+    for (int i = 0; i < steps; ++i)
+        s = {s.multiplier * kMultiplier, s.increment * kMultiplier + kIncrement};
     return s;
 }
 constexpr int32_t Output(uint32_t seed) { return static_cast<int32_t>((seed >> 16) & 32767u); }
@@ -49,6 +50,7 @@ inline RandomFour NextFourRandom() {
     constexpr Step s1 = Steps(1), s2 = Steps(2), s3 = Steps(3), s4 = Steps(4);
     const uint32_t seed = randomGenerator.seed;
     randomGenerator.seed = seed * s4.multiplier + s4.increment;
-    return {{Output(seed * s1.multiplier + s1.increment), Output(seed * s2.multiplier + s2.increment),
+    return {{Output(seed * s1.multiplier + s1.increment),
+             Output(seed * s2.multiplier + s2.increment),
              Output(seed * s3.multiplier + s3.increment), Output(randomGenerator.seed)}};
 }

@@ -24,7 +24,8 @@ void* AllocateZeroed(uint32_t size) {
 int32_t InitSound(HWND hwnd) {
     SoundFormatBlock = nullptr;
     uint32_t maxFormatSize = 0;
-    if (acmMetrics(nullptr, ACM_METRIC_MAX_SIZE_FORMAT, &maxFormatSize) != MMSYSERR_NOERROR) return 0;
+    if (acmMetrics(nullptr, ACM_METRIC_MAX_SIZE_FORMAT, &maxFormatSize) != MMSYSERR_NOERROR)
+        return 0;
     SoundFormatBlock = AllocateZeroed(maxFormatSize);
     if (!SoundFormatBlock) {
         MessageBoxA(hwnd, "Out of Memory", "Game Error - Direct Sound", MB_OK);

@@ -51,7 +51,8 @@ SoundObject* CreateSoundObject(LPDIRECTSOUND device, const char* name, int32_t c
     if (count < 1) count = 1;
 
     // One zero-filled block: the record, then its buffer pointers.
-    const size_t bytes = sizeof(SoundObject) + sizeof(LPDIRECTSOUNDBUFFER) * static_cast<size_t>(count);
+    const size_t bytes =
+        sizeof(SoundObject) + sizeof(LPDIRECTSOUNDBUFFER) * static_cast<size_t>(count);
     void* block = std::calloc(1, bytes);
     if (!block) return nullptr;
     SoundObject* object = static_cast<SoundObject*>(block);

@@ -10,8 +10,8 @@
 struct SoundObject {
     const uint8_t* waveData;  // the "data" chunk body inside the resource; not owned
     uint32_t waveSize;
-    int32_t bufferCount;      // at least 1
-    int32_t currentBuffer;    // the buffer the next play request tries first
+    int32_t bufferCount;    // at least 1
+    int32_t currentBuffer;  // the buffer the next play request tries first
     // bufferCount entries, in the same allocation right behind the record.
     // Entry 0 is made from the resource, the others are its duplicates.
     LPDIRECTSOUNDBUFFER* buffers;

@@ -32,7 +32,8 @@ struct HighscoreTable {
 };
 
 static_assert(sizeof(HighscoreTable::names) + sizeof(HighscoreTable::kills) +
-                      sizeof(HighscoreTable::points) == HIGHSCORE_FILE_SIZE,
+                      sizeof(HighscoreTable::points) ==
+                  HIGHSCORE_FILE_SIZE,
               "the three row arrays are the file image");
 
 // Every row empty, then the file read over them; the file name is kept for

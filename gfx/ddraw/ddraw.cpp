@@ -118,8 +118,9 @@ HRESULT IDirectDraw::CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface
     if (primary) {
         uint8_t* backPixels = new (std::nothrow) uint8_t[bytes]();
         if (backPixels)
-            back = new (std::nothrow) IDirectDrawSurface(
-                this, width, height, backPixels, DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX);
+            back = new (std::nothrow)
+                IDirectDrawSurface(this, width, height, backPixels,
+                                   DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX);
         if (!back) {
             delete[] backPixels;
             delete surface;

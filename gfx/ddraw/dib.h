@@ -9,13 +9,13 @@
 
 struct DibImage {
     int32_t width;
-    int32_t height;         // positive; topDown tells the row order
+    int32_t height;  // positive; topDown tells the row order
     bool topDown;
     uint16_t bitCount;      // 1, 4, 8, 24 or 32
     const uint8_t* colors;  // RGBQUAD entries (blue, green, red, reserved)
     uint32_t colorCount;
-    const uint8_t* bits;    // the first stored row
-    size_t stride;          // bytes per stored row, padded to 4
+    const uint8_t* bits;  // the first stored row
+    size_t stride;        // bytes per stored row, padded to 4
 };
 
 constexpr size_t kBitmapFileHeaderSize = 14;

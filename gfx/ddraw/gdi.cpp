@@ -100,8 +100,8 @@ void BitmapPixel(const GdiObject* bitmap, int64_t x, int64_t y, uint8_t rgb[3]) 
 
 HINSTANCE GetModuleHandleA(const char* name) { return name ? nullptr : &g_module; }
 
-HBITMAP LoadImageA(HINSTANCE module, const char* name, uint32_t type, int32_t width,
-                   int32_t height, uint32_t flags) {
+HBITMAP LoadImageA(HINSTANCE module, const char* name, uint32_t type, int32_t width, int32_t height,
+                   uint32_t flags) {
     if (!name || type != IMAGE_BITMAP || width < 0 || height < 0 || width > kMaxDibSide ||
         height > kMaxDibSide)
         return nullptr;
@@ -201,8 +201,8 @@ HBRUSH CreateSolidBrush(COLORREF color) {
     return brush;
 }
 
-int StretchBlt(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HDC src,
-               int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight, uint32_t rop) {
+int StretchBlt(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t srcX,
+               int32_t srcY, int32_t srcWidth, int32_t srcHeight, uint32_t rop) {
     if (!IsLive(dst) || !IsLive(src) || dst->kind != DeviceContext::kSurface ||
         src->kind != DeviceContext::kMemory || rop != SRCCOPY)
         return 0;

@@ -50,8 +50,8 @@ HINSTANCE GetModuleHandleA(const char* name);
 // LR_LOADFROMFILE from a file of that name. A width and height of 0 keep
 // the picture's size; others scale it. Null when there is no such picture
 // or it is not one this layer reads (uncompressed 1, 4, 8, 24 or 32 bits).
-HBITMAP LoadImageA(HINSTANCE module, const char* name, uint32_t type, int32_t width,
-                   int32_t height, uint32_t flags);
+HBITMAP LoadImageA(HINSTANCE module, const char* name, uint32_t type, int32_t width, int32_t height,
+                   uint32_t flags);
 int GetObjectA(HGDIOBJ object, int size, void* out);
 
 HDC CreateCompatibleDC(HDC reference);
@@ -64,8 +64,8 @@ HBRUSH CreateSolidBrush(COLORREF color);
 
 // Nearest-neighbour scaling from a memory context holding a bitmap into a
 // surface's context. Source pixels outside the bitmap are not copied.
-int StretchBlt(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HDC src,
-               int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight, uint32_t rop);
+int StretchBlt(HDC dst, int32_t x, int32_t y, int32_t width, int32_t height, HDC src, int32_t srcX,
+               int32_t srcY, int32_t srcWidth, int32_t srcHeight, uint32_t rop);
 COLORREF GetPixel(HDC dc, int32_t x, int32_t y);
 COLORREF SetPixel(HDC dc, int32_t x, int32_t y, COLORREF color);
 // Outline with the selected pen, inside filled with the selected brush;

@@ -8,8 +8,8 @@
 #include "platform/host.h"
 #include "platform/fault.h"
 
-IDirectDrawSurface::IDirectDrawSurface(IDirectDraw* owner, int width, int height,
-                                       uint8_t* pixels, uint32_t caps)
+IDirectDrawSurface::IDirectDrawSurface(IDirectDraw* owner, int width, int height, uint8_t* pixels,
+                                       uint32_t caps)
     : owner_(owner),
       width_(width),
       height_(height),
@@ -48,8 +48,8 @@ HRESULT IDirectDrawSurface::BltFast(int32_t x, int32_t y, IDirectDrawSurface* sr
             std::memmove(to + row * pitch_, from + row * src->pitch_, static_cast<size_t>(w));
         return DD_OK;
     }
-    const keyed_copy::Rect rect{to, pitch_, from, src->pitch_, static_cast<size_t>(w),
-                                static_cast<size_t>(h)};
+    const keyed_copy::Rect rect{
+        to, pitch_, from, src->pitch_, static_cast<size_t>(w), static_cast<size_t>(h)};
     // A surface copied onto itself may read pixels the copy already wrote,
     // which only the pixel-by-pixel order gives the same way every time.
     if (src == this)

@@ -26,10 +26,10 @@ host::AudioCallback g_audioCallback = nullptr;
 void* g_audioUser = nullptr;
 int g_sampleRate = 0;
 std::FILE* g_audioSink = nullptr;
-uint64_t g_audioFrames = 0;   // the output stream's position, in frames
-uint64_t g_framesWritten = 0;  // frames that went to the sink
-uint64_t g_framesRendered = 0; // frames the callback wrote into memory
-uint64_t g_audioMillis = 0;    // virtual time the output has been open
+uint64_t g_audioFrames = 0;     // the output stream's position, in frames
+uint64_t g_framesWritten = 0;   // frames that went to the sink
+uint64_t g_framesRendered = 0;  // frames the callback wrote into memory
+uint64_t g_audioMillis = 0;     // virtual time the output has been open
 
 // One clock move writes at most a minute of sound to the sink; the rest of
 // a longer move (a recorded machine that slept, or a clock that went back
@@ -47,8 +47,8 @@ void MixUpTo(uint64_t frameTarget) {
     const uint64_t perMove = kSinkSecondsPerMove * static_cast<uint64_t>(g_sampleRate);
     uint64_t writable = 0;
     if (g_audioSink && g_framesWritten < kSinkMaxFrames)
-        writable = perMove < kSinkMaxFrames - g_framesWritten ? perMove
-                                                              : kSinkMaxFrames - g_framesWritten;
+        writable =
+            perMove < kSinkMaxFrames - g_framesWritten ? perMove : kSinkMaxFrames - g_framesWritten;
     while (g_audioFrames < frameTarget) {
         const uint64_t left = frameTarget - g_audioFrames;
         if (writable == 0) {

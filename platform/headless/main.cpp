@@ -197,7 +197,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
             return 2;
         }
-        if (!warning.empty()) std::fprintf(stderr, "zorva-headless: warning: %s\n", warning.c_str());
+        if (!warning.empty())
+            std::fprintf(stderr, "zorva-headless: warning: %s\n", warning.c_str());
         if (driver.plan.build != platform::BuildIdentity())
             std::fprintf(stderr,
                          "zorva-headless: warning: recorded with \"%s\", replayed with \"%s\"\n",
@@ -222,8 +223,10 @@ int main(int argc, char** argv) {
         }
         for (const Command& c : driver.commands) {
             if (c.type == CommandType::Recording) {
-                std::fprintf(stderr, "zorva-headless: line %d: a recording: play it with --replay "
-                                     "or --verify\n", c.line);
+                std::fprintf(stderr,
+                             "zorva-headless: line %d: a recording: play it with --replay "
+                             "or --verify\n",
+                             c.line);
                 return 2;
             }
         }
@@ -256,8 +259,8 @@ int main(int argc, char** argv) {
     if (driver.replaying) exitCode = FinishReplay(driver, exitCode);
 
     if (audio) {
-        const int rate = headless::AudioSampleRate() > 0 ? headless::AudioSampleRate()
-                                                         : kDefaultSampleRate;
+        const int rate =
+            headless::AudioSampleRate() > 0 ? headless::AudioSampleRate() : kDefaultSampleRate;
         headless::SetAudioSink(nullptr);
         CloseWav(audio, rate, headless::AudioFramesWritten());
     }

@@ -84,8 +84,8 @@ void RemoveLeftovers(int directoryFd, const char* base) {
     while (const dirent* entry = readdir(list)) {
         const long owner = TempOwner(entry->d_name, base);
         if (owner == 0) continue;
-        const bool gone = owner == self ||
-                          (kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH);
+        const bool gone =
+            owner == self || (kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH);
         if (gone) unlinkat(directoryFd, entry->d_name, 0);
     }
     closedir(list);
@@ -98,8 +98,9 @@ int CreateTempFile(int directoryFd, const char* base, char (&tempName)[kPathSize
         const int length = std::snprintf(tempName, sizeof tempName, "%s%s%ld.%u", base, kTempMark,
                                          static_cast<long>(getpid()), g_tempNumber++);
         if (length < 0 || static_cast<size_t>(length) >= sizeof tempName) return -1;
-        const int fd = openat(directoryFd, tempName,
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        const int fd =
+            openat(directoryFd, tempName,
+                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;

@@ -70,8 +70,7 @@ bool LoadCalls(GlCalls& g) {
            Load(g.BindAttribLocation, "glBindAttribLocation") &&
            Load(g.LinkProgram, "glLinkProgram") && Load(g.GetProgramiv, "glGetProgramiv") &&
            Load(g.UseProgram, "glUseProgram") && Load(g.DeleteProgram, "glDeleteProgram") &&
-           Load(g.GetUniformLocation, "glGetUniformLocation") &&
-           Load(g.Uniform1i, "glUniform1i") &&
+           Load(g.GetUniformLocation, "glGetUniformLocation") && Load(g.Uniform1i, "glUniform1i") &&
            Load(g.ActiveTexture, "glActiveTexture") &&
            Load(g.VertexAttribPointer, "glVertexAttribPointer") &&
            Load(g.EnableVertexAttribArray, "glEnableVertexAttribArray") &&
@@ -135,7 +134,7 @@ GlCalls g_gl;
 GLuint g_program = 0;
 GLuint g_textures[2] = {0, 0};  // indices, palette
 bool g_waits = false;
-bool g_copiesRows = false;  // changed rows are copied to the window, no swaps
+bool g_copiesRows = false;      // changed rows are copied to the window, no swaps
 bool g_backBufferKept = false;  // the back buffer holds the last frame drawn
 FrameChanges g_changes;
 ShownPicture g_shown;
@@ -237,8 +236,7 @@ void DrawChangedRows(RowSpan rows, const SDL_Rect& frame, int drawableH) {
 }  // namespace
 
 bool OpenGlPresenter(SDL_Window* window, bool allowRowCopies) {
-    if (g_context || !window || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0)
-        return false;
+    if (g_context || !window || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0) return false;
     g_context = SDL_GL_CreateContext(window);
     if (!g_context) return false;
     g_window = window;
@@ -247,8 +245,8 @@ bool OpenGlPresenter(SDL_Window* window, bool allowRowCopies) {
         return false;
     }
     const GLubyte* renderer = g_gl.GetString(GL_RENDERER);
-    g_copiesRows = allowRowCopies &&
-                   OpenSubBufferCopy(window, reinterpret_cast<const char*>(renderer));
+    g_copiesRows =
+        allowRowCopies && OpenSubBufferCopy(window, reinterpret_cast<const char*>(renderer));
     // Copies do not wait for the refresh; the frame loop's pacer does.
     g_waits = !g_copiesRows && SDL_GL_SetSwapInterval(1) == 0;
     g_backBufferKept = false;

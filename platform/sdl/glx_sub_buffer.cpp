@@ -62,15 +62,15 @@ bool OpenSubBufferCopy(SDL_Window* window, const char* renderer) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     g_glx = LoadGlx();
-    const auto current = g_glx ? reinterpret_cast<GetCurrentContext>(
-                                     SDL_LoadFunction(g_glx, "glXGetCurrentContext"))
-                               : nullptr;
+    const auto current =
+        g_glx ? reinterpret_cast<GetCurrentContext>(SDL_LoadFunction(g_glx, "glXGetCurrentContext"))
+              : nullptr;
     const auto query = g_glx ? reinterpret_cast<QueryExtensionsString>(
                                    SDL_LoadFunction(g_glx, "glXQueryExtensionsString"))
                              : nullptr;
-    const auto lookUp = g_glx ? reinterpret_cast<GetProcAddress>(
-                                    SDL_LoadFunction(g_glx, "glXGetProcAddressARB"))
-                              : nullptr;
+    const auto lookUp =
+        g_glx ? reinterpret_cast<GetProcAddress>(SDL_LoadFunction(g_glx, "glXGetProcAddressARB"))
+              : nullptr;
     // A GLX context is current only where SDL made it through GLX; the
     // lookup answers for any name, so the extension list says what is there.
     Display* display = info.info.x11.display;

@@ -33,9 +33,8 @@ sdlhost::PresentPacer g_pacer(1000000000ull / 60, true);
 bool g_leftShowing = false;  // the last frame presented nothing new
 
 bool CreateFrameTexture() {
-    g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                  SDL_TEXTUREACCESS_STREAMING, host::kScreenWidth,
-                                  host::kScreenHeight);
+    g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  host::kScreenWidth, host::kScreenHeight);
     return g_texture != nullptr;
 }
 
@@ -201,8 +200,8 @@ bool OpenHostWindow(const char* title, const uint8_t* iconBmp, size_t iconSize) 
     const SDL_Rect place = sdlhost::WindowRectForStart(desktop);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A display without OpenGL refuses the window that asks for it.
-    g_window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h,
-                                flags | SDL_WINDOW_OPENGL);
+    g_window =
+        SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags | SDL_WINDOW_OPENGL);
     if (!g_window) g_window = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags);
     if (!g_window) {
         sdlhost::NoteStartProblem("SDL could not open the game's window", SDL_GetError());

@@ -23,10 +23,10 @@ struct CodeRow {
 // Keys whose legacy keyCode differs between browsers or keyboard layouts,
 // or that share a code with another key; the rest use keyCode directly.
 constexpr CodeRow kCodes[] = {
-    {"Escape", VK_ESCAPE},    {"Enter", VK_RETURN}, {"NumpadEnter", VK_RETURN},
-    {"Backspace", VK_BACK},   {"Tab", 0x09},        {"Space", 0x20},
-    {"F1", VK_F1},            {"F2", VK_F2},        {"F8", VK_F8},
-    {"F11", VK_F11},          {"F12", VK_F12},
+    {"Escape", VK_ESCAPE},  {"Enter", VK_RETURN}, {"NumpadEnter", VK_RETURN},
+    {"Backspace", VK_BACK}, {"Tab", 0x09},        {"Space", 0x20},
+    {"F1", VK_F1},          {"F2", VK_F2},        {"F8", VK_F8},
+    {"F11", VK_F11},        {"F12", VK_F12},
 };
 
 }  // namespace
@@ -49,11 +49,17 @@ bool PageKeepsKey(uint32_t gameKey) {
         case VK_ESCAPE:
         case VK_RETURN:
         case VK_BACK:
-        case 0x09:                  // Tab
-        case 0x21: case 0x22:       // Page Up/Down
-        case 0x23: case 0x24:       // End, Home
-        case 0x25: case 0x26: case 0x27: case 0x28:  // arrows
-        case 0x2D: case 0x2E:       // Insert, Delete
+        case 0x09:  // Tab
+        case 0x21:
+        case 0x22:  // Page Up/Down
+        case 0x23:
+        case 0x24:  // End, Home
+        case 0x25:
+        case 0x26:
+        case 0x27:
+        case 0x28:  // arrows
+        case 0x2D:
+        case 0x2E:  // Insert, Delete
             return true;
         default:
             return false;

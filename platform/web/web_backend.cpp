@@ -56,7 +56,8 @@ void FeedAudio() {
         const uint64_t target = g_virtualAudioMs * static_cast<uint64_t>(g_sampleRate) / 1000u;
         while (g_virtualAudioFrames < target) {
             const uint64_t left = target - g_virtualAudioFrames;
-            const int frames = MixChunk(left < kChunkFrames ? static_cast<int>(left) : kChunkFrames);
+            const int frames =
+                MixChunk(left < kChunkFrames ? static_cast<int>(left) : kChunkFrames);
             if (zorva_web_audio_buffered() < AheadFrames()) zorva_web_audio_push(g_chunk, frames);
             g_virtualAudioFrames += static_cast<uint64_t>(frames);
         }

@@ -18,7 +18,8 @@ size_t ReadFileStart(const char* name, void* image, size_t size) {
 
 bool SaveFileImage(const char* name, const void* image, size_t size) {
     if (!name || (!image && size > 0) || size > INT_MAX) return false;
-    return zorva_web_storage_write(name, static_cast<const uint8_t*>(image), static_cast<int>(size)) != 0;
+    return zorva_web_storage_write(name, static_cast<const uint8_t*>(image),
+                                   static_cast<int>(size)) != 0;
 }
 
 }  // namespace host

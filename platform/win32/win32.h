@@ -60,7 +60,9 @@ inline LPARAM MakeMouseLParam(int x, int y) {
                                (static_cast<uint32_t>(x) & 0xFFFFu));
 }
 inline int LowWord(LPARAM l) { return static_cast<int>(static_cast<uint32_t>(l) & 0xFFFFu); }
-inline int HighWord(LPARAM l) { return static_cast<int>((static_cast<uint32_t>(l) >> 16) & 0xFFFFu); }
+inline int HighWord(LPARAM l) {
+    return static_cast<int>((static_cast<uint32_t>(l) >> 16) & 0xFFFFu);
+}
 
 // Handles of the class attributes. Icons and cursors are named; the stock
 // brush is just a marker, the presenter clears to black anyway.
@@ -85,8 +87,8 @@ struct WNDCLASSA {
 // Class and window. There is one class and one window in this program; a
 // second registration replaces the first.
 BOOL RegisterClassA(const WNDCLASSA* wc);
-HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style,
-                     int x, int y, int width, int height);
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
+                     int y, int width, int height);
 BOOL ShowWindow(HWND hwnd, int cmdShow);
 BOOL UpdateWindow(HWND hwnd);
 BOOL DestroyWindow(HWND hwnd);

@@ -31,8 +31,7 @@ BOOL RegisterClassA(const WNDCLASSA* wc) {
     return 1;
 }
 
-HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int, int, int,
-                     int) {
+HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int, int, int, int) {
     if (g_windowExists || !g_classRegistered || !className ||
         std::strcmp(className, g_class.lpszClassName) != 0)
         return nullptr;

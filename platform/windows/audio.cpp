@@ -56,7 +56,8 @@ void Release() {
     if (g_device) {
         waveOutReset(g_device);
         for (WAVEHDR& header : g_headers)
-            if (header.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(g_device, &header, sizeof header);
+            if (header.dwFlags & WHDR_PREPARED)
+                waveOutUnprepareHeader(g_device, &header, sizeof header);
         waveOutClose(g_device);
     }
     if (g_wake) CloseHandle(g_wake);

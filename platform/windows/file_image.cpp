@@ -90,9 +90,9 @@ void RemoveLeftovers(const char* name, size_t folderLength, const char* base) {
 // entry, a planted link included, and then the next number is tried.
 HANDLE CreateTempFile(const char* name, char (&tempName)[kPathSize]) {
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
-        const int length = std::snprintf(tempName, sizeof tempName, "%s%s%lu.%u", name, kTempMark,
-                                         static_cast<unsigned long>(GetCurrentProcessId()),
-                                         g_tempNumber++);
+        const int length =
+            std::snprintf(tempName, sizeof tempName, "%s%s%lu.%u", name, kTempMark,
+                          static_cast<unsigned long>(GetCurrentProcessId()), g_tempNumber++);
         if (length < 0 || static_cast<size_t>(length) >= sizeof tempName) break;
         const HANDLE file = CreateFileA(tempName, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);

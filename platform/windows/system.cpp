@@ -25,8 +25,8 @@ void ShowMessageBox(const char* caption, const char* text) {
     winhost::Cp1252ToUtf16(text, g_text, kTextUnits);
     const HWND owner = winhost::Window();
     MessageBoxW(owner && IsWindowVisible(owner) ? owner : nullptr,
-                reinterpret_cast<const wchar_t*>(g_text), reinterpret_cast<const wchar_t*>(g_caption),
-                MB_OK | MB_SETFOREGROUND);
+                reinterpret_cast<const wchar_t*>(g_text),
+                reinterpret_cast<const wchar_t*>(g_caption), MB_OK | MB_SETFOREGROUND);
 }
 
 void DebugOutput(const char* text) {

@@ -123,8 +123,8 @@ HICON IconFromDib(const uint8_t* dib, size_t size) {
         header.biWidth > 256 || header.biHeight <= 0 || header.biHeight > 256 ||
         header.biCompression != BI_RGB || header.biBitCount == 0 || header.biBitCount > 32)
         return nullptr;
-    const size_t colors =
-        header.biClrUsed ? header.biClrUsed : (header.biBitCount <= 8 ? 1u << header.biBitCount : 0);
+    const size_t colors = header.biClrUsed ? header.biClrUsed
+                                           : (header.biBitCount <= 8 ? 1u << header.biBitCount : 0);
     const size_t width = static_cast<size_t>(header.biWidth);
     const size_t height = static_cast<size_t>(header.biHeight);
     const size_t rows = (width * header.biBitCount + 31) / 32 * 4 * height;
@@ -152,11 +152,11 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         case WM_LBUTTONDOWN:
             host::PostMouseButton(host::MouseButton::Left, GET_X_LPARAM(lParam),
-                                      GET_Y_LPARAM(lParam));
+                                  GET_Y_LPARAM(lParam));
             return 0;
         case WM_RBUTTONDOWN:
             host::PostMouseButton(host::MouseButton::Right, GET_X_LPARAM(lParam),
-                                      GET_Y_LPARAM(lParam));
+                                  GET_Y_LPARAM(lParam));
             return 0;
         case WM_KEYDOWN:
             host::PostKey(static_cast<uint32_t>(wParam));  // the game reads real key codes
@@ -224,8 +224,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             if (g_fullScreen) {
                 PlaceWindow(true);
             } else if (const RECT* r = reinterpret_cast<const RECT*>(lParam)) {
-                SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left,
-                             r->bottom - r->top, SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
             }
             g_refreshHz = 0;
             return 0;

@@ -120,8 +120,9 @@ HRESULT IDirectSound::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBu
         return DSERR_INVALIDPARAM;
     if (platform::FaultInjected(platform::Fault::CreateSoundBuffer)) return DSERR_OUTOFMEMORY;
 
-    IDirectSoundBuffer* buffer = IDirectSoundBuffer::MakeStatic(
-        this, desc->dwFlags, format.channels, format.bytesPerSample, format.rate, desc->dwBufferBytes);
+    IDirectSoundBuffer* buffer =
+        IDirectSoundBuffer::MakeStatic(this, desc->dwFlags, format.channels, format.bytesPerSample,
+                                       format.rate, desc->dwBufferBytes);
     if (!buffer) return DSERR_OUTOFMEMORY;
     if (!Adopt(buffer)) {
         delete buffer;

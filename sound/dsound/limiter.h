@@ -36,12 +36,12 @@ public:
     }
 
 private:
-    float keep_;               // share of the envelope's distance below 1 kept per frame
-    float deficit_ = 0.0f;     // the envelope's distance below 1
-    int head_ = 0;           // ring position of the oldest entry
+    float keep_;                         // share of the envelope's distance below 1 kept per frame
+    float deficit_ = 0.0f;               // the envelope's distance below 1
+    int head_ = 0;                       // ring position of the oldest entry
     int silentFrames_ = kLimiterWindow;  // consecutive silent input frames
-    int limitedLeft_ = 0;    // frames until the last frame needing a lower gain leaves the ring
-    int loweredLeft_ = 0;    // frames until the last envelope below 1 leaves the ring
+    int limitedLeft_ = 0;  // frames until the last frame needing a lower gain leaves the ring
+    int loweredLeft_ = 0;  // frames until the last envelope below 1 leaves the ring
     float delayed_[2 * kLimiterWindow] = {};
     float needed_[kLimiterWindow];     // the gain each frame alone needs
     float envelopes_[kLimiterWindow];  // the envelope, averaged into the gain

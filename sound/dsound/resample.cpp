@@ -7,9 +7,10 @@ namespace {
 constexpr float kFractionScale = 1.0f / 4294967296.0f;
 
 float Cubic(float p0, float p1, float p2, float p3, float t) {
-    return p1 + 0.5f * t *
-                    (p2 - p0 +
-                     t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
+    return p1 +
+           0.5f * t *
+               (p2 - p0 +
+                t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
 }
 
 // One sample known to lie inside the sound, as PcmSampleAt reads it.
@@ -45,7 +46,8 @@ float PcmSampleAt(const PcmView& pcm, int64_t frame, int channel, bool looping) 
         if (frame < 0) frame += frames;
     }
     return SampleInside(pcm, pcm.bytes + (static_cast<size_t>(frame) * pcm.channels +
-                                          static_cast<size_t>(channel)) * pcm.bytesPerSample);
+                                          static_cast<size_t>(channel)) *
+                                             pcm.bytesPerSample);
 }
 
 void GainGlide::Set(ChannelGains gains, bool glide) {
@@ -70,8 +72,8 @@ SourcePosition StepForRates(uint32_t sourceRate, uint32_t outputRate) {
     return (static_cast<SourcePosition>(sourceRate) << kPositionFractionBits) / outputRate;
 }
 
-bool ResampleInto(const PcmView& pcm, bool looping, SourcePosition step,
-                  SourcePosition* position, GainGlide* gains, float* mix, int frames) {
+bool ResampleInto(const PcmView& pcm, bool looping, SourcePosition step, SourcePosition* position,
+                  GainGlide* gains, float* mix, int frames) {
     const SourcePosition end = static_cast<SourcePosition>(pcm.frames) << kPositionFractionBits;
     SourcePosition pos = *position;
     if (pcm.frames == 0 || (!looping && pos >= end)) return false;

@@ -44,5 +44,5 @@ SourcePosition StepForRates(uint32_t sourceRate, uint32_t outputRate);
 // Adds `frames` output frames of the voice to `mix` (interleaved stereo).
 // Returns false as soon as a one-shot voice has passed its last frame; the
 // frames after that are left untouched.
-bool ResampleInto(const PcmView& pcm, bool looping, SourcePosition step,
-                  SourcePosition* position, GainGlide* gains, float* mix, int frames);
+bool ResampleInto(const PcmView& pcm, bool looping, SourcePosition step, SourcePosition* position,
+                  GainGlide* gains, float* mix, int frames);

@@ -32,9 +32,9 @@ IDirectSoundBuffer* IDirectSoundBuffer::MakeStatic(IDirectSound* device, uint32_
                                                    uint16_t channels, uint16_t bytesPerSample,
                                                    uint32_t rate, uint32_t bytes) {
     IDirectSoundBuffer* buffer = new (std::nothrow) IDirectSoundBuffer(device, false, flags);
-    SampleMemory* memory = new (std::nothrow) SampleMemory{
-        static_cast<uint8_t*>(std::malloc(bytes)), bytes,
-        static_cast<uint8_t>(bytesPerSample == 1 ? 0x80 : 0), 1};
+    SampleMemory* memory =
+        new (std::nothrow) SampleMemory{static_cast<uint8_t*>(std::malloc(bytes)), bytes,
+                                        static_cast<uint8_t>(bytesPerSample == 1 ? 0x80 : 0), 1};
     if (!buffer || !memory || !memory->bytes) {
         if (memory) std::free(memory->bytes);
         delete memory;
@@ -77,7 +77,8 @@ HRESULT IDirectSoundBuffer::GetStatus(uint32_t* status) {
 }
 
 HRESULT IDirectSoundBuffer::Play(uint32_t reserved, uint32_t priority, uint32_t flags) {
-    if (reserved != 0 || priority != 0 || (flags & ~DSBPLAY_LOOPING) != 0) return DSERR_INVALIDPARAM;
+    if (reserved != 0 || priority != 0 || (flags & ~DSBPLAY_LOOPING) != 0)
+        return DSERR_INVALIDPARAM;
     if (primary_ && (flags & DSBPLAY_LOOPING) == 0) return DSERR_INVALIDPARAM;
     if (lost_) return DSERR_BUFFERLOST;
     AudioGuard guard;

@@ -23,8 +23,8 @@ public:
     HRESULT Restore();
     // Write access to `bytes` bytes from `offset`, wrapping into a second
     // region at the buffer's end. The mixer waits until Unlock.
-    HRESULT Lock(uint32_t offset, uint32_t bytes, void** region1, uint32_t* size1,
-                 void** region2, uint32_t* size2, uint32_t flags);
+    HRESULT Lock(uint32_t offset, uint32_t bytes, void** region1, uint32_t* size1, void** region2,
+                 uint32_t* size2, uint32_t flags);
     HRESULT Unlock(void* region1, uint32_t size1, void* region2, uint32_t size2);
     HRESULT SetPan(int32_t pan);
     HRESULT SetVolume(int32_t volume);

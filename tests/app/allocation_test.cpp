@@ -43,7 +43,8 @@ void Count() {
 }
 
 void PrintFirstCaller() {
-    if (g_firstCallerDepth > 0) backtrace_symbols_fd(g_firstCaller, g_firstCallerDepth, STDERR_FILENO);
+    if (g_firstCallerDepth > 0)
+        backtrace_symbols_fd(g_firstCaller, g_firstCallerDepth, STDERR_FILENO);
 }
 }  // namespace
 
@@ -123,7 +124,8 @@ TEST(Allocation, NoneDuringARoundOrBetweenTheScreens) {
     ASSERT_EQ(gameFlow.state, STATE_NAME_ENTRY);
     EXPECT_GT(roundStats.shotsFired, 100);
     // Name entry, the list, back to the menu and the help screen.
-    for (const char c : std::string("zorva team")) PostMessageA(platform::MainWindow(), WM_CHAR, static_cast<unsigned char>(c), 0);
+    for (const char c : std::string("zorva team"))
+        PostMessageA(platform::MainWindow(), WM_CHAR, static_cast<unsigned char>(c), 0);
     Frames(20);
     PostMessageA(platform::MainWindow(), WM_KEYDOWN, VK_RETURN, 0);
     Frames(200);

@@ -15,7 +15,8 @@ TEST_F(DisplayTest, BackgroundsFollowTheStateWithTheIntroRule) {
     const std::vector<uint8_t> title = Snapshot(BackgroundSurface);
     ASSERT_EQ(ReloadBitmap(BackgroundSurface, "BMP2"), DD_OK);
     const std::vector<uint8_t> help = Snapshot(BackgroundSurface);
-    const std::vector<uint8_t> black(640 * 480, static_cast<uint8_t>(MatchColor(BackBuffer, RGB(0, 0, 0))));
+    const std::vector<uint8_t> black(640 * 480,
+                                     static_cast<uint8_t>(MatchColor(BackBuffer, RGB(0, 0, 0))));
     ASSERT_NE(title, help);
     Fill(BackgroundSurface, 0xEE);
 

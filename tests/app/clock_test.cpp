@@ -22,9 +22,9 @@ void Play(FrameClock clock, const Step* steps, int count) {
 
 TEST(FrameClock, AllThreeFireInTheFirstFrameAndThenAfterMoreThanTheirPeriod) {
     const Step steps[] = {
-        {1000016, 1, 1, true},    {1000032, 0, 0, false},  {1000036, 0, 0, false},
-        {1000037, 1, 0, false},   {1000116, 1, 0, false},  {1000117, 0, 1, false},
-        {1001016, 1, 1, false},   {1001017, 0, 0, true},
+        {1000016, 1, 1, true},  {1000032, 0, 0, false}, {1000036, 0, 0, false},
+        {1000037, 1, 0, false}, {1000116, 1, 0, false}, {1000117, 0, 1, false},
+        {1001016, 1, 1, false}, {1001017, 0, 0, true},
     };
     Play(FrameClock{}, steps, sizeof(steps) / sizeof(steps[0]));
 }
@@ -32,9 +32,9 @@ TEST(FrameClock, AllThreeFireInTheFirstFrameAndThenAfterMoreThanTheirPeriod) {
 TEST(FrameClock, KeepsFiringAcrossTheWrapOfTheTickCounter) {
     const Step steps[] = {
         {0xFFFFFF00u, 1, 1, true},
-        {0xFFFFFF15u, 1, 0, false},      // 21 ms later
-        {0x00000004u, 1, 1, false},      // wrapped: 0xEF = 239 ms later
-        {0x000002F0u, 1, 1, true},       // 1008 ms after 0xFFFFFF00
+        {0xFFFFFF15u, 1, 0, false},  // 21 ms later
+        {0x00000004u, 1, 1, false},  // wrapped: 0xEF = 239 ms later
+        {0x000002F0u, 1, 1, true},   // 1008 ms after 0xFFFFFF00
     };
     Play(FrameClock{}, steps, sizeof(steps) / sizeof(steps[0]));
 }

@@ -43,15 +43,20 @@ INSTANTIATE_TEST_SUITE_P(
     Names, NameTypingTest,
     ::testing::Values(
         NameCase{"LowerCaseRaised", "", "max 1!", "MAX 1!"},
-        NameCase{"UmlautByteDropped", "", "J\xE4GER", "JGER"},                     // the umlaut byte is dropped
-        NameCase{"MarksOutsideTheFontDropped", "", "a.b;c\"d\tz", "ABCDZ"},                 // marks outside the font too
+        NameCase{"UmlautByteDropped", "", "J\xE4GER", "JGER"},  // the umlaut byte is dropped
+        NameCase{"MarksOutsideTheFontDropped", "", "a.b;c\"d\tz",
+                 "ABCDZ"},  // marks outside the font too
         NameCase{"DigitsAndTheFontsMarks", "", "0-9:?,<>", "0-9:?,<>"},
-        NameCase{"TwentiethCharacterIgnored", "", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRS"},  // 20th ignored
-        NameCase{"BackspaceAfterTheLimit", "", "ABCDEFGHIJKLMNOPQRST\b", "ABCDEFGHIJKLMNOPQR"},  // then Backspace
+        NameCase{"TwentiethCharacterIgnored", "", "ABCDEFGHIJKLMNOPQRST",
+                 "ABCDEFGHIJKLMNOPQRS"},  // 20th ignored
+        NameCase{"BackspaceAfterTheLimit", "", "ABCDEFGHIJKLMNOPQRST\b",
+                 "ABCDEFGHIJKLMNOPQR"},  // then Backspace
         NameCase{"BackspaceThenAnotherLast", "", "ABCDEFGHIJKLMNOPQRS\bX", "ABCDEFGHIJKLMNOPQRX"},
-        NameCase{"BackspaceOnEmpty", "", "\b\bA", "A"},                            // Backspace on empty
+        NameCase{"BackspaceOnEmpty", "", "\b\bA", "A"},  // Backspace on empty
         NameCase{"LastNameKept", "OLD", "\bX", "OLX"}),
-    [](const ::testing::TestParamInfo<NameCase>& c) { return std::string(c.param.label); });                       // the last name is kept
+    [](const ::testing::TestParamInfo<NameCase>& c) {
+        return std::string(c.param.label);
+    });  // the last name is kept
 
 TEST_F(InputTest, EnterInNameEntryInsertsTheRoundAndShowsTheList) {
     gameFlow.state = STATE_NAME_ENTRY;

@@ -33,7 +33,8 @@ TEST_F(AfterRoundFrames, HolesStayThroughNameAndListBracketsAndMarkersBlinkMenuI
     // result has a row to show. No drop is spawned before frame 7687.
     const Hole holes[] = {{100, 100}, {500, 60}, {337, 411}};
     constexpr int kNameEntryFrame = 7624;
-    std::string script = "frames " + std::to_string(kMenuFrame) + "\nclick 320 405\nframes 71\nclick 100 100\nclick 500 60\n"
+    std::string script = "frames " + std::to_string(kMenuFrame) +
+                         "\nclick 320 405\nframes 71\nclick 100 100\nclick 500 60\n"
                          "frames 29\nclick 337 411\nframes 6900\nstate\n";
     std::map<int, std::string> shots;  // frame -> what it shows
     int frame = kNameEntryFrame;
@@ -73,7 +74,7 @@ TEST_F(AfterRoundFrames, HolesStayThroughNameAndListBracketsAndMarkersBlinkMenuI
 
     auto tick100 = [](int f) { return Fires(f, TicksFor(16).every100); };
     std::map<std::string, std::pair<int, int>> blinkSeen;  // firing, other frames
-    int pointerPhase = 2;  // the lead-in left it at 2
+    int pointerPhase = 2;                                  // the lead-in left it at 2
     for (int f = kNameEntryFrame; f <= frame; ++f) {
         const std::string& what = shots.at(f);
         SCOPED_TRACE("frame " + std::to_string(f) + ", " + what);

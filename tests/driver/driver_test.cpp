@@ -23,8 +23,8 @@ TEST(FrameDriver, FirstFrameFiresTheClocksAndShowsTheTitle) {
 TEST(FrameDriver, IntroReachesTheMenuOnTheSameFrameAcrossTheTickWrap) {
     for (const char* start : {"1000000", "4294966000", "4294962000"}) {
         TempDir dir;
-        const std::string script = "frames " + std::to_string(kMenuFrame - 1) +
-                                   "\nstate\nframes 1\nstate\n";
+        const std::string script =
+            "frames " + std::to_string(kMenuFrame - 1) + "\nstate\nframes 1\nstate\n";
         const DriverRun run = RunDriver(script, {"--start-tick", start});
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         const auto states = run.States();
@@ -38,8 +38,8 @@ TEST(FrameDriver, IntroReachesTheMenuOnTheSameFrameAcrossTheTickWrap) {
 
 TEST(FrameDriver, InactiveApplicationRunsNoFramesAndResumesWithEachClockOnce) {
     TempDir dir;
-    const DriverRun run = RunDriver(
-        "frames 10\nstate\nactivate 0\nframes 100\nstate\nactivate 1\nframes 1\nstate\n");
+    const DriverRun run =
+        RunDriver("frames 10\nstate\nactivate 0\nframes 100\nstate\nactivate 1\nframes 1\nstate\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const auto s = run.States();
     ASSERT_EQ(s.size(), 3u);
@@ -84,8 +84,8 @@ TEST(FrameDriver, RoundLaunchesOneFigureASecondAndEndsAtTheHundredEleventhTick) 
 
 TEST(FrameDriver, FiguresRiseFromBelowTheScreenOnTheFirstTick) {
     TempDir dir;
-    const std::string script = "frames " + std::to_string(kMenuFrame) +
-                               "\nclick 320 405\nframes 130\nobjects\nstate\n";
+    const std::string script =
+        "frames " + std::to_string(kMenuFrame) + "\nclick 320 405\nframes 130\nobjects\nstate\n";
     const DriverRun run = RunDriver(script);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const auto objects = run.With("objects");

@@ -141,7 +141,8 @@ Canvas DecoratedTitle() {
         c.Blit(70, 200, 80 + offset, 86, 568, 106, GameArt().white);
         offset = offset - 90 < 0 ? 0 : offset - 90;
     }
-    for (const Crater& crater : kCraters) c.Blit(crater.x, crater.y, 571, 52, 626, 107, GameArt().black);
+    for (const Crater& crater : kCraters)
+        c.Blit(crater.x, crater.y, 571, 52, 626, 107, GameArt().black);
     return c;
 }
 

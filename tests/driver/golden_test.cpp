@@ -113,7 +113,8 @@ TEST(GoldenHash, Fnv1a64MatchesItsPublishedValues) {
     EXPECT_EQ("af63dc4c8601ec8c", Hex64(Fnv1a64(std::string("a"))));
     EXPECT_EQ("85944171f73967e8", Hex64(Fnv1a64(std::string("foobar"))));
     // Continuing a hash is hashing the joined bytes.
-    EXPECT_EQ(Fnv1a64(std::string("foobar")), Fnv1a64(std::string("bar"), Fnv1a64(std::string("foo"))));
+    EXPECT_EQ(Fnv1a64(std::string("foobar")),
+              Fnv1a64(std::string("bar"), Fnv1a64(std::string("foo"))));
 }
 
 }  // namespace

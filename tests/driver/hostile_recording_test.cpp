@@ -57,8 +57,13 @@ const Hostile kHostile[] = {
     {"HighBytesShownEscapedAndCut", "recording 1\n\xff\xfe" + std::string(100, 'A') + "\n", 2, 2,
      "unknown command: \\xff\\xfe" + std::string(38, 'A') + "...\n"},
     {"FileNameShownEscapedAndCut",
-     "recording 1\nwrote 00 \xe2\x80\xae" "evil" + std::string(60, 'x') + "\n", 2, 2,
-     "\"\\xe2\\x80\\xae" "evil" + std::string(33, 'x') + "...\" is not one of the game's files"},
+     "recording 1\nwrote 00 \xe2\x80\xae"
+     "evil" +
+         std::string(60, 'x') + "\n",
+     2, 2,
+     "\"\\xe2\\x80\\xae"
+     "evil" +
+         std::string(33, 'x') + "...\" is not one of the game's files"},
     {"BackslashShownEscaped", "recording 1\nkey \\x1b\n", 2, 2, "unknown key: \\\\x1b"},
     {"LineLongerThanAnyRecordingLine",
      "recording 1\nbuild " + std::string(9000, 'a') + "\nframe 1\n", 2, 2,
@@ -67,8 +72,8 @@ const Hostile kHostile[] = {
      "recording 1\nframes 100000000\n" + std::string(100000, '\n') + "\x01\n", 2, 2,
      "not part of a recording"},
     // Cut by a crash inside its last line: played up to the line before.
-    {"CutInsideTheEndLine", kStart + "frame 1000000\nquit\nwrote 01000000 ZORVA Optionen\nen", 0,
-     8, "warning: bad.rec: line 8 has no line end (the recording was cut short): it is left out"},
+    {"CutInsideTheEndLine", kStart + "frame 1000000\nquit\nwrote 01000000 ZORVA Optionen\nen", 0, 8,
+     "warning: bad.rec: line 8 has no line end (the recording was cut short): it is left out"},
     {"CutInsideTheSavedFile", kStart + "frame 1000000\nquit\nwrote 0100", 1, 7,
      "line 7 has no line end"},
     // Cut inside its last clock reading: "frame 1000016" cut to "frame 10"
@@ -145,8 +150,7 @@ TEST(HostileRecordings, OnlyARegularFileIsRead) {
     for (const std::string& path : paths) {
         const DriverRun run = RunDriverWith({"--verify", path});
         EXPECT_EQ(run.exitCode, 2) << path;
-        EXPECT_NE(run.errors.find(path + ": not a regular file"), std::string::npos)
-            << run.errors;
+        EXPECT_NE(run.errors.find(path + ": not a regular file"), std::string::npos) << run.errors;
     }
 }
 

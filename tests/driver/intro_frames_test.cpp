@@ -70,8 +70,8 @@ std::string ShotScript(const std::map<int, bool>& frames) {
     std::string script;
     int at = 0;
     for (const auto& f : frames) {
-        script += "frames " + std::to_string(f.first - at) + "\nshot f" +
-                  std::to_string(f.first) + ".bmp\n";
+        script += "frames " + std::to_string(f.first - at) + "\nshot f" + std::to_string(f.first) +
+                  ".bmp\n";
         at = f.first;
     }
     return script + "state\n";
@@ -114,8 +114,8 @@ TEST_F(IntroFrames, StripeGrowsFromTheLeftOverSevenSteps) {
         EXPECT_EQ(shot.palette, GameArt().palette);
         EXPECT_EQ("", Differences(shot, model.expected.at(frame)));
         // Nothing right of the stripe's end has changed yet.
-        EXPECT_EQ("", DifferencesIn(shot, Canvas(GameArt().title), w.screenLast + 1, 190, 640,
-                                    230));
+        EXPECT_EQ("",
+                  DifferencesIn(shot, Canvas(GameArt().title), w.screenLast + 1, 190, 640, 230));
         // The banner's right end stands at the table's last column: its
         // stripe pixels are there.
         for (int r = 0; r <= kBannerBottom - kBannerTop; ++r) {

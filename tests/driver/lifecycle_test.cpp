@@ -44,10 +44,8 @@ TEST(Lifecycle, UnreadableScriptLineStopsBeforeTheGameStarts) {
         const char* script;
         const char* line;
     } cases[] = {
-        {"frames 2\nfly 3\n", "line 2"},
-        {"# comment\n\nframes x\n", "line 3"},
-        {"click 10\n", "line 1"},
-        {"key F13\n", "line 1"},
+        {"frames 2\nfly 3\n", "line 2"}, {"# comment\n\nframes x\n", "line 3"},
+        {"click 10\n", "line 1"},        {"key F13\n", "line 1"},
         {"activate 2\n", "line 1"},
     };
     for (const Case& c : cases) {

@@ -51,7 +51,8 @@ TEST_F(MenuFrames, PointerFollowsTheMouseEveryFrameAndTurnsOnTheTenthSecond) {
     }
     const auto states = s.RunAndCompare();
     ASSERT_FALSE(states.empty());
-    EXPECT_GT(states.back()["drops"].get<int>(), 0) << "the drops fall over the menu in these frames";
+    EXPECT_GT(states.back()["drops"].get<int>(), 0)
+        << "the drops fall over the menu in these frames";
 }
 
 TEST_F(MenuFrames, DropsRainOverHelpAndListFiveASecondOnHelp) {
@@ -90,7 +91,8 @@ TEST_F(MenuFrames, ListRowsAtTheirLinesAndEmptyRowsLeftOut) {
         std::memcpy(&file[240 + 4 * i], &points, 4);
     }
     ASSERT_TRUE(WriteFileBytes(dir.File("ZORVA Highscore"), file));
-    const DriverRun run = RunDriver("frames " + std::to_string(kMenuFrame) + "\nclick 320 420\nframes 1\nshot list.bmp\n"
+    const DriverRun run = RunDriver("frames " + std::to_string(kMenuFrame) +
+                                    "\nclick 320 420\nframes 1\nshot list.bmp\n"
                                     "frames 5\nshot list2.bmp\nstate\n");
     ASSERT_EQ(0, run.exitCode) << run.errors;
     ASSERT_EQ(1, run.States().at(0)["state"]);

@@ -12,7 +12,9 @@ constexpr int kIntroSteps = 90;
 }  // namespace
 
 MenuScenario::MenuScenario(bool soundAvailable, int frameMs)
-    : ticks_(TicksFor(frameMs)), background_(DecoratedTitle()), soundAvailable_(soundAvailable),
+    : ticks_(TicksFor(frameMs)),
+      background_(DecoratedTitle()),
+      soundAvailable_(soundAvailable),
       frameMs_(frameMs) {
     // Up to the frame before the intro's last step, which runs when the
     // 100-ms clock fires for the 90th time.
@@ -57,8 +59,8 @@ void MenuScenario::RunFrame() {
     if (!soundAvailable_ || !soundOn_) shown_.Sprite(624, 464, 148);
     if (state_ == kPlaying) {
         char hud[80];
-        std::snprintf(hud, sizeof(hud), "PUNKTE: %4d GETROFFEN: %2d VON %2d SCHUSSVERBRAUCH: %2d", 0,
-                      0, launched_, shotsFired_);
+        std::snprintf(hud, sizeof(hud), "PUNKTE: %4d GETROFFEN: %2d VON %2d SCHUSSVERBRAUCH: %2d",
+                      0, 0, launched_, shotsFired_);
         shown_.CentredText(0, hud, 10);
         shown_.Sprite(mouseX_ - 7, mouseY_ - 7, 78 + 1);  // the starting crosshair style 1
         for (int i = 0; i < shells_; ++i) shown_.Sprite(mouseX_ + 3 * i, mouseY_, 75);
@@ -134,8 +136,8 @@ void MenuScenario::KeyF2() {
 }
 
 void MenuScenario::Shot(int rows, bool dropsShown) {
-    const std::string file = "f" + std::to_string(frame_) + "-" + std::to_string(shots_.size()) +
-                             ".bmp";
+    const std::string file =
+        "f" + std::to_string(frame_) + "-" + std::to_string(shots_.size()) + ".bmp";
     script_ += "shot " + file + "\n";
     // No drop is drawn during a round, nor before the first one started.
     const bool exact = !dropsStarted_ || state_ == kPlaying;
@@ -144,7 +146,8 @@ void MenuScenario::Shot(int rows, bool dropsShown) {
 
 void MenuScenario::State() { script_ += "state\n"; }
 
-std::vector<nlohmann::json> MenuScenario::RunAndCompare(const std::vector<std::string>& options) const {
+std::vector<nlohmann::json> MenuScenario::RunAndCompare(
+    const std::vector<std::string>& options) const {
     std::vector<std::string> all = options;
     all.push_back("--frame-ms");
     all.push_back(std::to_string(frameMs_));

@@ -89,7 +89,8 @@ TEST(SoundE2e, FourQuickSelectsSoundTheFourthToItsEnd) {
     // Across the menu bands 48 ms apart: three buffers, so the fourth cuts
     // off the first; the fourth is heard from its move to the end of its
     // click, which is over within a tenth of a second.
-    const SoundRun r = Play(ScriptToMenu() + "frames 60\nmove 320 420\nframes 3\nmove 320 435\n"
+    const SoundRun r = Play(ScriptToMenu() +
+                            "frames 60\nmove 320 420\nframes 3\nmove 320 435\n"
                             "frames 3\nmove 320 450\nframes 3\nstate\nmove 320 405\nframes 60\n");
     ASSERT_EQ(r.ticks.size(), 1u);
     const size_t fourth = r.audio.FrameAt(r.ticks[0]);
@@ -102,7 +103,8 @@ TEST(SoundE2e, FourQuickSelectsSoundTheFourthToItsEnd) {
 
 TEST(SoundE2e, TheSongIsNeverHeard) {
     // Without the song loaded, the intro, menu and a round sound the same.
-    const std::string script = kInRound + "click 100 100\nframes 20\nrclick 1 1\nframes 60\nkey F11\nframes 30\n";
+    const std::string script =
+        kInRound + "click 100 100\nframes 20\nrclick 1 1\nframes 60\nkey F11\nframes 30\n";
     const SoundRun with = Play(script);
     const SoundRun without = Play(script, {"--without", "SONG"});
     ASSERT_EQ(without.boxes.size(), 1u);
@@ -138,12 +140,11 @@ TEST(SoundE2e, WithoutLeerOneMessageAndEverythingElseStillSounds) {
 
 TEST(SoundE2e, EveryFailedSetUpStepGivesASilentGameWithoutAMessage) {
     const std::string script = kInRound + "click 320 240\nframes 60\nkey F2\nstate\n";
-    const std::vector<std::vector<std::string>> cases = {
-        {"--no-sound"},
-        {"--fail", "acmMetrics"},
-        {"--fail", "DirectSoundCreate"},
-        {"--fail", "SoundCooperativeLevel"},
-        {"--fail", "CreatePrimaryBuffer"}};
+    const std::vector<std::vector<std::string>> cases = {{"--no-sound"},
+                                                         {"--fail", "acmMetrics"},
+                                                         {"--fail", "DirectSoundCreate"},
+                                                         {"--fail", "SoundCooperativeLevel"},
+                                                         {"--fail", "CreatePrimaryBuffer"}};
     for (const auto& options : cases) {
         const SoundRun r = Play(script, options);
         EXPECT_TRUE(r.boxes.empty()) << options.back();

@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
 std::string HelpFrame(const Bytes* help) {
     TempDir dir;
     if (help) WriteFile("BMP2", *help);
-    const DriverRun run = RunDriver(ScriptToMenu() + "click 320 432\nframes 10\nstate\nshot help.bmp\n",
-                                    {"--without", "BMP2"});
+    const DriverRun run = RunDriver(
+        ScriptToMenu() + "click 320 432\nframes 10\nstate\nshot help.bmp\n", {"--without", "BMP2"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_FALSE(run.States().empty());
     if (!run.States().empty()) {

@@ -21,12 +21,11 @@ bool IsPipe(const char* name) {
 
 TEST(PipeFiles, TheGameNeverWaitsOnAPipe) {
     TempDir dir;
-    for (const char* name : {"ZORVA Highscore", "ZORVA Optionen", "ZORVA Optionen.tmp", "BMP2",
-                             "SHOTGUN"})
+    for (const char* name :
+         {"ZORVA Highscore", "ZORVA Optionen", "ZORVA Optionen.tmp", "BMP2", "SHOTGUN"})
         ASSERT_EQ(mkfifo(name, 0600), 0) << name;
-    const DriverRun run =
-        RunDriver(ScriptToMenu() + "click 320 432\nframes 10\nstate\nquit\n",
-                  {"--without", "BMP2", "--without", "SHOTGUN"});
+    const DriverRun run = RunDriver(ScriptToMenu() + "click 320 432\nframes 10\nstate\nquit\n",
+                                    {"--without", "BMP2", "--without", "SHOTGUN"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;  // 124 when the deadline stopped it
     // The pipe named like a sound is no sound, as a missing file is not.
     const auto boxes = run.With("messagebox");

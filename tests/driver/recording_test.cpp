@@ -80,7 +80,7 @@ TEST_F(RecordingTest, HoldsTheInputTheClockAndTheFilesInTheScriptLanguage) {
     EXPECT_NE(r.find("\nrpress 1 1\n"), std::string::npos);
     EXPECT_NE(r.find("\nchar 82\nchar 69\n"), std::string::npos);  // "RE" typed
     EXPECT_NE(r.find("\nkey 13\n"), std::string::npos);
-    EXPECT_NE(r.find("\nkey 123\n"), std::string::npos);            // F12
+    EXPECT_NE(r.find("\nkey 123\n"), std::string::npos);  // F12
     EXPECT_NE(r.find("\nwrote 01000000 ZORVA Optionen\n"), std::string::npos);
     // The characters TranslateMessage makes from Enter are the game's own.
     EXPECT_EQ(r.find("\nchar 13\n"), std::string::npos);
@@ -159,7 +159,8 @@ TEST_F(RecordingTest, AChangedSaveIsNamedByItsRow) {
     const json* verdict = Find(run, "verify");
     ASSERT_NE(verdict, nullptr);
     EXPECT_FALSE((*verdict)["verify"].get<bool>());
-    EXPECT_NE((*verdict)["detail"].get<std::string>().find("ZORVA Highscore row 1: recorded REPLAY 99 kills"),
+    EXPECT_NE((*verdict)["detail"].get<std::string>().find(
+                  "ZORVA Highscore row 1: recorded REPLAY 99 kills"),
               std::string::npos)
         << verdict->dump();
 }
@@ -191,7 +192,8 @@ TEST_F(RecordingTest, ARecordingCutInsideItsLastLineVerifiesUpToIt) {
     const json* verdict = Find(run, "verify");
     ASSERT_NE(verdict, nullptr);
     EXPECT_TRUE((*verdict)["verify"].get<bool>()) << verdict->dump();
-    const std::string lineNumber = std::to_string(std::count(r.begin(), r.begin() + lastLine, '\n') + 1);
+    const std::string lineNumber =
+        std::to_string(std::count(r.begin(), r.begin() + lastLine, '\n') + 1);
     EXPECT_NE(run.errors.find("warning: cut.rec: line " + lineNumber + " has no line end"),
               std::string::npos)
         << run.errors;
@@ -229,13 +231,11 @@ TEST_P(BadRecordingTest, IsRefusedWithItsLineAndNothingIsPlayed) {
     const BadRecording& c = GetParam();
     TempDir dir;
     const std::string text =
-        c.text ? c.text
-               : "recording 1\nfile " + std::string(2 * 4097, 'a') + " ZORVA Optionen\n";
+        c.text ? c.text : "recording 1\nfile " + std::string(2 * 4097, 'a') + " ZORVA Optionen\n";
     Write("bad.rec", text);
     const DriverRun run = RunDriverWith({"--verify", "bad.rec"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.errors.find("bad.rec: line " + std::to_string(c.line) + ": "),
-              std::string::npos)
+    EXPECT_NE(run.errors.find("bad.rec: line " + std::to_string(c.line) + ": "), std::string::npos)
         << run.errors;
     EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
     EXPECT_TRUE(run.lines.empty()) << "the game ran";
@@ -256,9 +256,9 @@ TEST(Recordings, APlainScriptMayNotHoldOne) {
 
 TEST(Recordings, AMachineWithoutSoundReplaysWithoutSound) {
     TempDir dir;
-    ASSERT_EQ(RunDriver(ScriptToMenu() + "key F12\n", {"--no-sound", "--record", "quiet.rec"})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        RunDriver(ScriptToMenu() + "key F12\n", {"--no-sound", "--record", "quiet.rec"}).exitCode,
+        0);
     EXPECT_NE(Slurp("quiet.rec").find("\nsound 0\n"), std::string::npos);
     const DriverRun run = RunDriverWith({"--verify", "quiet.rec"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;

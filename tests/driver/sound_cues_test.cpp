@@ -92,7 +92,8 @@ TEST(SoundCues, F2SwitchesSoundOnlyWithADevice) {
     } cases[] = {{{}, 1, 0, 1}, {{"--no-sound"}, 0, 0, 0}};
     for (const auto& c : cases) {
         TempDir dir;
-        const DriverRun run = RunDriver("frames 5\nstate\nkey F2\nstate\nkey F2\nstate\n", c.options);
+        const DriverRun run =
+            RunDriver("frames 5\nstate\nkey F2\nstate\nkey F2\nstate\n", c.options);
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         const auto s = run.States();
         ASSERT_EQ(s.size(), 3u);

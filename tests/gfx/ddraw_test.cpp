@@ -49,7 +49,9 @@ protected:
         ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
     }
 
-    static uint8_t At(LPDIRECTDRAWSURFACE s, int x, int y) { return s->Pixels()[y * s->Pitch() + x]; }
+    static uint8_t At(LPDIRECTDRAWSURFACE s, int x, int y) {
+        return s->Pixels()[y * s->Pitch() + x];
+    }
 
     LPDIRECTDRAW device = nullptr;
     LPDIRECTDRAWSURFACE primary = nullptr;
@@ -101,10 +103,8 @@ TEST_F(DirectDrawTest, BltFastCopiesTheRectangleAndSkipsTheSourceKeyOnlyWithFlag
 
     const RECT r = {1, 1, 4, 3};  // values 11 12 13 / 21 22 23
     ASSERT_EQ(dst->BltFast(2, 1, src, &r, DDBLTFAST_SRCCOLORKEY), DD_OK);
-    const uint8_t keyed[4][6] = {{9, 9, 9, 9, 9, 9},
-                                 {9, 9, 11, 9, 13, 9},
-                                 {9, 9, 21, 22, 23, 9},
-                                 {9, 9, 9, 9, 9, 9}};
+    const uint8_t keyed[4][6] = {
+        {9, 9, 9, 9, 9, 9}, {9, 9, 11, 9, 13, 9}, {9, 9, 21, 22, 23, 9}, {9, 9, 9, 9, 9, 9}};
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) EXPECT_EQ(At(dst, x, y), keyed[y][x]) << x << "," << y;
 

@@ -44,12 +44,8 @@ TEST_F(GdiTest, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
     ASSERT_NE(Rectangle(dc, 1, 1, 5, 4), 0);
     ASSERT_NE(Rectangle(dc, 6, 4, 20, 20), 0);
     EXPECT_EQ(surface->ReleaseDC(dc), DD_OK);
-    const char* expected[6] = {"........",
-                               ".RRRR...",
-                               ".RGGR...",
-                               ".RRRR...",
-                               "......RR",
-                               "......RG"};
+    const char* expected[6] = {"........", ".RRRR...", ".RGGR...",
+                               ".RRRR...", "......RR", "......RG"};
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 8; ++x) {
             const char e = expected[y][x];

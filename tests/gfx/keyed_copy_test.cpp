@@ -20,7 +20,7 @@ struct Key {
 
 // Single values at both ends and inside, ranges, one over everything, one
 // reaching past 255, and keys that hide nothing.
-const Key kKeys[] = {{0, 0},     {255, 255}, {17, 17},  {10, 20}, {0, 255},
+const Key kKeys[] = {{0, 0},     {255, 255}, {17, 17},   {10, 20}, {0, 255},
                      {200, 300}, {20, 10},   {256, 256}, {1, 0}};
 
 constexpr int kPitch = 67;
@@ -54,8 +54,8 @@ void Check(CopyFn copy, const char* name) {
             copy(keyed_copy::Rect{to.data() + kPitch + kFrom, kPitch, from.data() + kFrom, kPitch,
                                   width, kRows - 1},
                  key.low, key.high);
-            ASSERT_EQ(to, expected) << name << ": key " << key.low << ".." << key.high
-                                    << ", width " << width;
+            ASSERT_EQ(to, expected)
+                << name << ": key " << key.low << ".." << key.high << ", width " << width;
         }
     }
 }

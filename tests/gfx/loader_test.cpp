@@ -59,7 +59,8 @@ BmpLayout SixteenColours() {
     s.width = 2;
     s.height = 2;
     s.bitCount = 4;
-    for (int i = 0; i < 16; ++i) s.table.push_back({uint8_t(i + 1), uint8_t(100 + i), uint8_t(200 + i)});
+    for (int i = 0; i < 16; ++i)
+        s.table.push_back({uint8_t(i + 1), uint8_t(100 + i), uint8_t(200 + i)});
     return s;
 }
 
@@ -94,12 +95,9 @@ TEST(ResourceColorTable, UnusableTablesLeaveTheCube) {
     Bytes smallHeader = BuildDib(SixteenColours());
     PutU32(smallHeader, 0, 12);
     const Case cases[] = {
-        {"24-bit", BuildDib(truecolour)},
-        {"count above 256", above256},
-        {"table past the end", tableCut},
-        {"header size past the end", headerTooBig},
-        {"header smaller than 40", smallHeader},
-        {"shorter than a header", Bytes(39, 0)},
+        {"24-bit", BuildDib(truecolour)},        {"count above 256", above256},
+        {"table past the end", tableCut},        {"header size past the end", headerTooBig},
+        {"header smaller than 40", smallHeader}, {"shorter than a header", Bytes(39, 0)},
     };
     for (const Case& c : cases) {
         PALETTEENTRY e[256];
@@ -189,7 +187,9 @@ class SurfaceLoading : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(DirectDrawCreate(nullptr, &device, nullptr), DD_OK); }
     void TearDown() override { device->Release(); }
-    static uint8_t At(LPDIRECTDRAWSURFACE s, int x, int y) { return s->Pixels()[y * s->Pitch() + x]; }
+    static uint8_t At(LPDIRECTDRAWSURFACE s, int x, int y) {
+        return s->Pixels()[y * s->Pitch() + x];
+    }
     TempDir dir;
     LPDIRECTDRAW device = nullptr;
 };
@@ -248,7 +248,8 @@ TEST_F(SurfaceLoading, ARequestedSizeScalesByNearestNeighbour) {
     WriteFile("SCALE", BuildBmpFile(s));
     LPDIRECTDRAWSURFACE surface = LoadBitmapSurface(device, "SCALE", 4, 4);
     ASSERT_NE(surface, nullptr);
-    const int expected[4][4] = {{10, 10, 20, 20}, {10, 10, 20, 20}, {30, 30, 40, 40}, {30, 30, 40, 40}};
+    const int expected[4][4] = {
+        {10, 10, 20, 20}, {10, 10, 20, 20}, {30, 30, 40, 40}, {30, 30, 40, 40}};
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(At(surface, x, y), expected[y][x]) << x << "," << y;
     surface->Release();

@@ -17,17 +17,12 @@ struct ClipCase {
 
 TEST_F(DisplayTest, DrawSpriteRejectsAndClipsAtTheScreenEdges) {
     const ClipCase cases[] = {
-        {-17, 100, {0, 0, 0, 0}, 0, 0},
-        {640, 100, {0, 0, 0, 0}, 0, 0},
+        {-17, 100, {0, 0, 0, 0}, 0, 0},         {640, 100, {0, 0, 0, 0}, 0, 0},
         {-16, 100, {0, 0, 0, 0}, 0, 0},  // passes the test, copies nothing
-        {100, -16, {0, 0, 0, 0}, 0, 0},
-        {100, 480, {0, 0, 0, 0}, 0, 0},
-        {639, 479, {639, 479, 640, 480}, 0, 0},
-        {-5, 470, {0, 470, 11, 480}, 5, 0},
-        {624, 464, {624, 464, 640, 480}, 0, 0},
-        {630, 10, {630, 10, 640, 26}, 0, 0},
-        {10, -5, {10, 0, 26, 11}, 0, 5},
-        {300, 200, {300, 200, 316, 216}, 0, 0},
+        {100, -16, {0, 0, 0, 0}, 0, 0},         {100, 480, {0, 0, 0, 0}, 0, 0},
+        {639, 479, {639, 479, 640, 480}, 0, 0}, {-5, 470, {0, 470, 11, 480}, 5, 0},
+        {624, 464, {624, 464, 640, 480}, 0, 0}, {630, 10, {630, 10, 640, 26}, 0, 0},
+        {10, -5, {10, 0, 26, 11}, 0, 5},        {300, 200, {300, 200, 316, 216}, 0, 0},
     };
     KeyNothing(SpriteSheetSurface);
     // SPR_SOUND_OFF is cell column 148 mod 37 = 0, row 4.
@@ -38,8 +33,8 @@ TEST_F(DisplayTest, DrawSpriteRejectsAndClipsAtTheScreenEdges) {
         int wrong = 0;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) {
-                const bool inside = x >= c.screen.left && x < c.screen.right &&
-                                    y >= c.screen.top && y < c.screen.bottom;
+                const bool inside = x >= c.screen.left && x < c.screen.right && y >= c.screen.top &&
+                                    y < c.screen.bottom;
                 const uint8_t expected =
                     inside ? At(SpriteSheetSurface, cellLeft + c.cellX + x - c.screen.left,
                                 cellTop + c.cellY + y - c.screen.top)

@@ -71,8 +71,8 @@ TEST(RecordingPlayer, GivesMessagesAndFramesInTheRecordedOrder) {
 
     struct Expected {
         ReplayStep::Kind kind;
-        uint32_t tick;   // for a frame
-        UINT message;    // for input
+        uint32_t tick;  // for a frame
+        UINT message;   // for input
         WPARAM wParam;
         LPARAM lParam;
     };

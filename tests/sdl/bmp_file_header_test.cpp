@@ -80,7 +80,8 @@ TEST(BmpFileHeader, SdlLoadsTheAssembledFile) {
     ASSERT_TRUE(sdlhost::BuildBmpFileHeader(dib.data(), dib.size(), file.data()));
     file.insert(file.end(), dib.begin(), dib.end());
 
-    SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+    SDL_Surface* s =
+        SDL_LoadBMP_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
     ASSERT_NE(s, nullptr) << SDL_GetError();
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     ASSERT_NE(rgb, nullptr);

@@ -69,9 +69,8 @@ bool Load(F& f, const char* name) {
 
 bool LoadReadCalls() {
     return Load(g_read.ReadBuffer, "glReadBuffer") && Load(g_read.ReadPixels, "glReadPixels") &&
-           Load(g_read.PixelStorei, "glPixelStorei") &&
-           Load(g_read.GetIntegerv, "glGetIntegerv") && Load(g_read.GetError, "glGetError") &&
-           Load(g_read.GetString, "glGetString") &&
+           Load(g_read.PixelStorei, "glPixelStorei") && Load(g_read.GetIntegerv, "glGetIntegerv") &&
+           Load(g_read.GetError, "glGetError") && Load(g_read.GetString, "glGetString") &&
            Load(g_read.ActiveTexture, "glActiveTexture") &&
            Load(g_read.TexSubImage2D, "glTexSubImage2D");
 }
@@ -168,8 +167,7 @@ Palette RampPalette() {
 Palette EndsPalette() {
     static const uint8_t kEnds[4] = {0, 255, 1, 254};
     Palette p;
-    for (int i = 0; i < 256; ++i)
-        p[i] = {kEnds[i & 3], kEnds[(i >> 2) & 3], kEnds[(i >> 4) & 3]};
+    for (int i = 0; i < 256; ++i) p[i] = {kEnds[i & 3], kEnds[(i >> 2) & 3], kEnds[(i >> 4) & 3]};
     return p;
 }
 
@@ -217,10 +215,9 @@ std::vector<uint32_t> SoftwareScaled(const uint32_t* argb, const Layout& layout)
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32,
                                                           SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    SDL_Texture* texture =
-        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, kW, kH)
-                 : nullptr;
+    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                        SDL_TEXTUREACCESS_STREAMING, kW, kH)
+                                    : nullptr;
     if (texture && SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest) == 0 &&
         SDL_UpdateTexture(texture, nullptr, argb, kW * 4) == 0 &&
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255) == 0 && SDL_RenderClear(renderer) == 0 &&
@@ -268,8 +265,8 @@ protected:
     ::testing::AssertionResult Present(const Frame& frame, const Palette& palette) {
         cpu_->Convert(frame.Data(), kPitch, palette.data());
         const int swapsBefore = g_capture.swaps;
-        if (!sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame,
-                               layout_.width, layout_.height))
+        if (!sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame, layout_.width,
+                                layout_.height))
             return ::testing::AssertionFailure() << "GlPresent said it left the last picture";
         // Copying rows, the presenter swaps only while the window settles;
         // a copy leaves the back buffer as drawn, to be read now.
@@ -288,15 +285,15 @@ protected:
     // picture.
     void Settle(const Frame& frame, const Palette& palette) {
         for (int i = 0; i < sdlhost::ShownPicture::kSettleFrames; ++i)
-            sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame,
-                               layout_.width, layout_.height);
+            sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame, layout_.width,
+                               layout_.height);
     }
 
     // Presents a frame the presenter should leave showing: no swap.
     ::testing::AssertionResult LeftShowing(const Frame& frame, const Palette& palette) {
         const int swapsBefore = g_capture.swaps;
-        if (sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame,
-                               layout_.width, layout_.height))
+        if (sdlhost::GlPresent(frame.Data(), kPitch, palette.data(), layout_.frame, layout_.width,
+                               layout_.height))
             return ::testing::AssertionFailure() << "GlPresent said it drew";
         if (g_capture.swaps != swapsBefore)
             return ::testing::AssertionFailure() << "GlPresent swapped";
@@ -334,9 +331,8 @@ protected:
                 if (got == (want & 0xFFFFFFu)) continue;
                 if (wrong++ < 5) {
                     char line[160];
-                    std::snprintf(line, sizeof line,
-                                  "\n  drawable %d,%d (%s): want %06X got %06X", x, y,
-                                  inFrame ? "frame" : "bar", want & 0xFFFFFFu, got);
+                    std::snprintf(line, sizeof line, "\n  drawable %d,%d (%s): want %06X got %06X",
+                                  x, y, inFrame ? "frame" : "bar", want & 0xFFFFFFu, got);
                     first << line;
                 }
             }
@@ -362,15 +358,18 @@ struct StillCase {
 
 void PrintTo(const StillCase& c, std::ostream* os) { *os << c.layout->name; }
 
-class GlPresenterStill : public GlPresenterTest,
-                         public ::testing::WithParamInterface<StillCase> {};
+class GlPresenterStill : public GlPresenterTest, public ::testing::WithParamInterface<StillCase> {};
 
 TEST_P(GlPresenterStill, MatchesTheCpuConversion) {
     const StillCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Open(*c.layout));
     switch (c.pattern) {
-        case Pattern::SweepRamp: EXPECT_TRUE(Present(SweepFrame(), RampPalette())); break;
-        case Pattern::SweepEnds: EXPECT_TRUE(Present(SweepFrame(), EndsPalette())); break;
+        case Pattern::SweepRamp:
+            EXPECT_TRUE(Present(SweepFrame(), RampPalette()));
+            break;
+        case Pattern::SweepEnds:
+            EXPECT_TRUE(Present(SweepFrame(), EndsPalette()));
+            break;
         case Pattern::RandomRandom:
             EXPECT_TRUE(Present(RandomFrame(7), RandomPalette(11)));
             break;
@@ -649,9 +648,8 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 77;
     }
-    std::printf("frames shown by %s\n", g_allowRowCopies && g_probeCopiedRows
-                                                 ? "copying changed rows"
-                                                 : "swapping");
+    std::printf("frames shown by %s\n",
+                g_allowRowCopies && g_probeCopiedRows ? "copying changed rows" : "swapping");
     const int result = RUN_ALL_TESTS();
     SDL_Quit();
     return result;

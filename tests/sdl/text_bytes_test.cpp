@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8ToGameBytesTest, testing::ValuesIn(kCases),
 
 TEST(Utf8ToGameBytes, StopsAtCapacity) {
     uint8_t out[4] = {0, 0, 0, 0x55};
-    EXPECT_EQ(sdlhost::Utf8ToGameBytes("\xC3\xA4" "bcdef", out, 3), 3u);
+    EXPECT_EQ(sdlhost::Utf8ToGameBytes("\xC3\xA4"
+                                       "bcdef",
+                                       out, 3),
+              3u);
     EXPECT_EQ(out[0], 0xE4);
     EXPECT_EQ(out[1], 'b');
     EXPECT_EQ(out[2], 'c');

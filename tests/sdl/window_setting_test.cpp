@@ -28,8 +28,10 @@ TEST(WindowSetting, TheFileLivesInTheDataFolder) {
     for (const PathCase& c : cases) {
         char folder[64] = "unchanged";
         char file[64] = "unchanged";
-        const bool found = sdlhost::SettingsPaths(c.xdg, c.home, folder, sizeof folder, file, sizeof file);
-        const std::string label = std::string(c.xdg ? c.xdg : "(null)") + " " + (c.home ? c.home : "(null)");
+        const bool found =
+            sdlhost::SettingsPaths(c.xdg, c.home, folder, sizeof folder, file, sizeof file);
+        const std::string label =
+            std::string(c.xdg ? c.xdg : "(null)") + " " + (c.home ? c.home : "(null)");
         ASSERT_EQ(found, c.folder != nullptr) << label;
         if (!found) continue;
         EXPECT_STREQ(folder, c.folder) << label;
@@ -37,9 +39,11 @@ TEST(WindowSetting, TheFileLivesInTheDataFolder) {
     }
     // Names that do not fit are refused, not cut.
     char folder[16], file[64];
-    EXPECT_FALSE(sdlhost::SettingsPaths("/a/long/data/folder", nullptr, folder, sizeof folder, file, sizeof file));
+    EXPECT_FALSE(sdlhost::SettingsPaths("/a/long/data/folder", nullptr, folder, sizeof folder, file,
+                                        sizeof file));
     char roomy[64], small[20];
-    EXPECT_FALSE(sdlhost::SettingsPaths("/data/abcd", nullptr, roomy, sizeof roomy, small, sizeof small));
+    EXPECT_FALSE(
+        sdlhost::SettingsPaths("/data/abcd", nullptr, roomy, sizeof roomy, small, sizeof small));
 }
 
 TEST(WindowSetting, OnlyTheWindowLineAsksForAWindow) {
@@ -47,9 +51,15 @@ TEST(WindowSetting, OnlyTheWindowLineAsksForAWindow) {
         std::string text;
         bool windowed;
     } cases[] = {
-        {"window=windowed\n", true},   {"window=windowed", true},     {"window=windowed\r\n", true},
-        {"window=fullscreen\n", false}, {"", false},                  {"window=windowedx\n", false},
-        {"window=window", false},      {"Window=windowed\n", false}, {std::string("\0\0\0", 3), false},
+        {"window=windowed\n", true},
+        {"window=windowed", true},
+        {"window=windowed\r\n", true},
+        {"window=fullscreen\n", false},
+        {"", false},
+        {"window=windowedx\n", false},
+        {"window=window", false},
+        {"Window=windowed\n", false},
+        {std::string("\0\0\0", 3), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sdlhost::ParseWindowed(c.text.data(), c.text.size()), c.windowed) << c.text;
@@ -66,13 +76,20 @@ TEST(VideoDriverRule, DriversThatShowNothingOnlyWhenNamed) {
         const char* requested;
         bool allowed;
     } cases[] = {
-        {"x11", nullptr, true},           {"wayland", nullptr, true},
-        {"KMSDRM", nullptr, true},        {"x11", "wayland", true},
-        {"offscreen", nullptr, false},    {"dummy", nullptr, false},
-        {"evdev", nullptr, false},        {"offscreen", "", false},
-        {"offscreen", "offscreen", true}, {"dummy", "DUMMY", true},
-        {"dummy", "x11,dummy", true},     {"dummy", "x11,dummyx", false},
-        {"offscreen", "x11,wayland", false}, {nullptr, nullptr, false},
+        {"x11", nullptr, true},
+        {"wayland", nullptr, true},
+        {"KMSDRM", nullptr, true},
+        {"x11", "wayland", true},
+        {"offscreen", nullptr, false},
+        {"dummy", nullptr, false},
+        {"evdev", nullptr, false},
+        {"offscreen", "", false},
+        {"offscreen", "offscreen", true},
+        {"dummy", "DUMMY", true},
+        {"dummy", "x11,dummy", true},
+        {"dummy", "x11,dummyx", false},
+        {"offscreen", "x11,wayland", false},
+        {nullptr, nullptr, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sdlhost::VideoDriverAllowed(c.driver, c.requested), c.allowed)

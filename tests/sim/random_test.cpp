@@ -29,7 +29,8 @@ TEST(NextFourRandom, EqualsFourSingleDrawsFromAnySeed) {
 
         randomGenerator.seed = start;
         const RandomFour four = NextFourRandom();
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(four.next[i], single[i]) << "seed " << start << " draw " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(four.next[i], single[i]) << "seed " << start << " draw " << i;
         EXPECT_EQ(randomGenerator.seed, afterSingles) << "seed " << start;
     }
 }

@@ -86,18 +86,22 @@ INSTANTIATE_TEST_SUITE_P(
         // y = 300.0: window 92..108 by 284..302.
         ZoneCase{"HeadAtDyMinus11", 300.0, 100, 289, 60, 1, 0, KIND_HEADLESS},  // dy -11
         ZoneCase{"BodyAtDyMinus10", 300.0, 100, 290, 50, 0, 1, -1},             // dy -10
-        ZoneCase{"BodyAtDyMinus4", 300.0, 100, 296, 50, 0, 1, -1},             // dy -4
-        ZoneCase{"LegsAtDyMinus3", 300.0, 100, 297, 20, 0, 0, KIND_LEGLESS},   // dy -3
-        ZoneCase{"HeadAtTopLeftCorner", 300.0, 92, 284, 60, 1, 0, KIND_HEADLESS},   // top left corner
-        ZoneCase{"LegsAtBottomRightCorner", 300.0, 108, 302, 20, 0, 0, KIND_LEGLESS},   // bottom right corner
+        ZoneCase{"BodyAtDyMinus4", 300.0, 100, 296, 50, 0, 1, -1},              // dy -4
+        ZoneCase{"LegsAtDyMinus3", 300.0, 100, 297, 20, 0, 0, KIND_LEGLESS},    // dy -3
+        ZoneCase{"HeadAtTopLeftCorner", 300.0, 92, 284, 60, 1, 0,
+                 KIND_HEADLESS},  // top left corner
+        ZoneCase{"LegsAtBottomRightCorner", 300.0, 108, 302, 20, 0, 0,
+                 KIND_LEGLESS},  // bottom right corner
         ZoneCase{"MissRightOfTheWindow", 300.0, 109, 295, 0, 0, 0, KIND_FIGURE},
         ZoneCase{"MissLeftOfTheWindow", 300.0, 91, 295, 0, 0, 0, KIND_FIGURE},
         ZoneCase{"MissBelowTheWindow", 300.0, 100, 303, 0, 0, 0, KIND_FIGURE},
         ZoneCase{"MissAboveTheWindow", 300.0, 100, 283, 0, 0, 0, KIND_FIGURE},
         // y = 300.7: the same window (truncated), but the zone by exact dy.
-        ZoneCase{"FractionalFigureHeadAtDyMinus10_7", 300.7, 100, 290, 60, 1, 0, KIND_HEADLESS},  // dy -10.7
-        ZoneCase{"FractionalFigureBodyAtDyMinus4_7", 300.7, 100, 296, 50, 0, 1, -1},             // dy -4.7
-        ZoneCase{"FractionalFigureLegsAtDyMinus3_7", 300.7, 100, 297, 20, 0, 0, KIND_LEGLESS},   // dy -3.7
+        ZoneCase{"FractionalFigureHeadAtDyMinus10_7", 300.7, 100, 290, 60, 1, 0,
+                 KIND_HEADLESS},                                                      // dy -10.7
+        ZoneCase{"FractionalFigureBodyAtDyMinus4_7", 300.7, 100, 296, 50, 0, 1, -1},  // dy -4.7
+        ZoneCase{"FractionalFigureLegsAtDyMinus3_7", 300.7, 100, 297, 20, 0, 0,
+                 KIND_LEGLESS},  // dy -3.7
         ZoneCase{"FractionalFigureLegsAtTheBottomRow", 300.7, 100, 302, 20, 0, 0, KIND_LEGLESS},
         ZoneCase{"FractionalFigureMissBelow", 300.7, 100, 303, 0, 0, 0, KIND_FIGURE},
         ZoneCase{"FractionalFigureMissAbove", 300.7, 100, 283, 0, 0, 0, KIND_FIGURE},

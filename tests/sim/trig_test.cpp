@@ -66,8 +66,8 @@ TEST(TrigTable, QuarterTurnsHaveTheirSignsAndSizes) {
     EXPECT_GT(TRIG_TABLE[180].sine, 0.0);
     EXPECT_LT(TRIG_TABLE[270].sine, -0.9999999);
     for (int32_t d = 0; d < TRIG_TABLE_SIZE; ++d) {
-        const double sum = TRIG_TABLE[d].sine * TRIG_TABLE[d].sine +
-                           TRIG_TABLE[d].cosine * TRIG_TABLE[d].cosine;
+        const double sum =
+            TRIG_TABLE[d].sine * TRIG_TABLE[d].sine + TRIG_TABLE[d].cosine * TRIG_TABLE[d].cosine;
         EXPECT_NEAR(sum, 1.0, 1e-15) << d;
     }
 }
@@ -76,7 +76,8 @@ TEST(TrigTable, AnglesOutsideOneTurnReadARowOfTheTable) {
     struct Case {
         int32_t degrees, row;
     } cases[] = {{0, 0}, {359, 359}, {360, 0}, {725, 5}, {-1, 359}, {-360, 0}, {-361, 359}};
-    for (const Case& c : cases) EXPECT_EQ(&TrigOfDegrees(c.degrees), &TRIG_TABLE[c.row]) << c.degrees;
+    for (const Case& c : cases)
+        EXPECT_EQ(&TrigOfDegrees(c.degrees), &TRIG_TABLE[c.row]) << c.degrees;
 }
 
 }  // namespace

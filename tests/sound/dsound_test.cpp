@@ -19,13 +19,20 @@ struct FormatCase {
     HRESULT expected;
 };
 
-class BufferFormatTest : public SoundDeviceTest, public ::testing::WithParamInterface<FormatCase> {};
+class BufferFormatTest : public SoundDeviceTest,
+                         public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(BufferFormatTest, TakesEightAndSixteenBitPcmOnly) {
     const FormatCase c = GetParam();
-    const WAVEFORMATEX format{c.tag, c.channels, c.rate, c.rate * c.blockAlign, c.blockAlign,
-                              static_cast<uint16_t>(c.channels ? 8 * c.blockAlign / c.channels : 0), 0};
-    const DSBUFFERDESC desc{DSBUFFERDESC_SIZE, DSBCAPS_STATIC | DSBCAPS_CTRLDEFAULT, 64, 0, &format};
+    const WAVEFORMATEX format{c.tag,
+                              c.channels,
+                              c.rate,
+                              c.rate * c.blockAlign,
+                              c.blockAlign,
+                              static_cast<uint16_t>(c.channels ? 8 * c.blockAlign / c.channels : 0),
+                              0};
+    const DSBUFFERDESC desc{DSBUFFERDESC_SIZE, DSBCAPS_STATIC | DSBCAPS_CTRLDEFAULT, 64, 0,
+                            &format};
     IDirectSoundBuffer* buffer = nullptr;
     EXPECT_EQ(device_->CreateSoundBuffer(&desc, &buffer, nullptr), c.expected);
     EXPECT_EQ(buffer != nullptr, c.expected == DS_OK);
@@ -35,20 +42,21 @@ TEST_P(BufferFormatTest, TakesEightAndSixteenBitPcmOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, BufferFormatTest,
     ::testing::Values(FormatCase{WAVE_FORMAT_PCM, 1, 11025, 1, DS_OK},
-                      FormatCase{WAVE_FORMAT_PCM, 2, 22050, 2, DS_OK},   // 8-bit stereo
-                      FormatCase{WAVE_FORMAT_PCM, 1, 8000, 2, DS_OK},    // 16-bit mono
-                      FormatCase{WAVE_FORMAT_PCM, 2, 96000, 4, DS_OK},   // 16-bit stereo
-                      FormatCase{3, 1, 44100, 4, DSERR_BADFORMAT},       // float samples
+                      FormatCase{WAVE_FORMAT_PCM, 2, 22050, 2, DS_OK},            // 8-bit stereo
+                      FormatCase{WAVE_FORMAT_PCM, 1, 8000, 2, DS_OK},             // 16-bit mono
+                      FormatCase{WAVE_FORMAT_PCM, 2, 96000, 4, DS_OK},            // 16-bit stereo
+                      FormatCase{3, 1, 44100, 4, DSERR_BADFORMAT},                // float samples
                       FormatCase{WAVE_FORMAT_PCM, 1, 44100, 3, DSERR_BADFORMAT},  // 24-bit
                       FormatCase{WAVE_FORMAT_PCM, 2, 44100, 3, DSERR_BADFORMAT},  // odd block
                       FormatCase{WAVE_FORMAT_PCM, 3, 44100, 3, DSERR_BADFORMAT},  // 3 channels
                       FormatCase{WAVE_FORMAT_PCM, 0, 44100, 1, DSERR_BADFORMAT},
-                      FormatCase{WAVE_FORMAT_PCM, 1, 50, 1, DSERR_BADFORMAT}),    // rate
+                      FormatCase{WAVE_FORMAT_PCM, 1, 50, 1, DSERR_BADFORMAT}),  // rate
     [](const ::testing::TestParamInfo<FormatCase>& c) {
         const FormatCase& c = c.param;
         return (c.tag == WAVE_FORMAT_PCM ? std::string("Pcm") : "Tag" + std::to_string(c.tag)) +
-               "_" + std::to_string(c.channels) + "Channels_" + std::to_string(c.rate) + "Hz_Block" +
-               std::to_string(c.blockAlign) + (c.expected == DS_OK ? "_Taken" : "_Refused");
+               "_" + std::to_string(c.channels) + "Channels_" + std::to_string(c.rate) +
+               "Hz_Block" + std::to_string(c.blockAlign) +
+               (c.expected == DS_OK ? "_Taken" : "_Refused");
     });
 
 TEST(SoundDevice, NeedsTheCooperativeLevelBeforeBuffersAndAllowsOneDeviceAtATime) {
@@ -61,7 +69,8 @@ TEST(SoundDevice, NeedsTheCooperativeLevelBeforeBuffersAndAllowsOneDeviceAtATime
 
     DSBUFFERDESC primaryDesc{DSBUFFERDESC_SIZE, DSBCAPS_PRIMARYBUFFER, 0, 0, nullptr};
     IDirectSoundBuffer* primary = nullptr;
-    EXPECT_EQ(device->CreateSoundBuffer(&primaryDesc, &primary, nullptr), DSERR_PRIORITYLEVELNEEDED);
+    EXPECT_EQ(device->CreateSoundBuffer(&primaryDesc, &primary, nullptr),
+              DSERR_PRIORITYLEVELNEEDED);
     EXPECT_EQ(device->SetCooperativeLevel(nullptr, DSSCL_NORMAL), DSERR_INVALIDPARAM);
     ASSERT_EQ(device->SetCooperativeLevel(SoundTestWindow(), DSSCL_NORMAL), DS_OK);
     ASSERT_EQ(device->CreateSoundBuffer(&primaryDesc, &primary, nullptr), DS_OK);
@@ -107,7 +116,8 @@ TEST(SoundDevice, InjectedFaultsFailTheirStep) {
 using SoundBufferTest = SoundDeviceTest;
 
 TEST_F(SoundBufferTest, LockWrapsIntoASecondRegionAtTheEnd) {
-    IDirectSoundBuffer* buffer = MakeFilledBuffer(device_, 1, 8, 11025, std::vector<uint8_t>(10, 0x80));
+    IDirectSoundBuffer* buffer =
+        MakeFilledBuffer(device_, 1, 8, 11025, std::vector<uint8_t>(10, 0x80));
     ASSERT_NE(buffer, nullptr);
     void* r1 = nullptr;
     void* r2 = nullptr;
@@ -130,7 +140,8 @@ TEST_F(SoundBufferTest, LockWrapsIntoASecondRegionAtTheEnd) {
 }
 
 TEST_F(SoundBufferTest, PanAndVolumeKeepTheirRanges) {
-    IDirectSoundBuffer* buffer = MakeFilledBuffer(device_, 1, 8, 11025, std::vector<uint8_t>(10, 0x80));
+    IDirectSoundBuffer* buffer =
+        MakeFilledBuffer(device_, 1, 8, 11025, std::vector<uint8_t>(10, 0x80));
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(buffer->Pan(), 0);
     EXPECT_EQ(buffer->Volume(), 0);
@@ -221,7 +232,8 @@ TEST_F(SoundBufferTest, DuplicatesShareSamplesButNotPositionPanOrVolume) {
 }
 
 TEST_F(SoundBufferTest, LostBuffersStopRefuseAndComeBackEmptyAfterRestore) {
-    IDirectSoundBuffer* buffer = MakeFilledBuffer(device_, 1, 16, 11025, ConstantPcm16(9000, 11025));
+    IDirectSoundBuffer* buffer =
+        MakeFilledBuffer(device_, 1, 16, 11025, ConstantPcm16(9000, 11025));
     ASSERT_NE(buffer, nullptr);
     ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
     MixFor(10);

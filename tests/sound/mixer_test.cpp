@@ -46,10 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LawCase{0, 0, 0.0, 0.0},
                       LawCase{-960, -480, -4.8, -14.4},  // a shot at the top left corner
                       LawCase{957, -1, -9.58, -0.01},    // at the bottom right corner
-                      LawCase{2000, 0, -20.0, 0.0},
-                      LawCase{-2000, -2000, -20.0, -40.0},
-                      LawCase{10000, 0, -100.0, 0.0},
-                      LawCase{0, -10000, -100.0, -100.0}),
+                      LawCase{2000, 0, -20.0, 0.0}, LawCase{-2000, -2000, -20.0, -40.0},
+                      LawCase{10000, 0, -100.0, 0.0}, LawCase{0, -10000, -100.0, -100.0}),
     [](const ::testing::TestParamInfo<LawCase>& c) {
         return "Pan" + CaseNumber(c.param.pan) + "_Volume" + CaseNumber(c.param.volume);
     });
@@ -62,7 +60,8 @@ TEST_F(SoundDeviceTest, ResamplesAToneCleanly) {
     constexpr double kTone = 1000.0;
     std::vector<uint8_t> bytes;
     for (uint32_t i = 0; i < kRate; ++i) {
-        const int16_t v = static_cast<int16_t>(std::lrint(16000.0 * std::sin(2 * kPi * kTone * i / kRate)));
+        const int16_t v =
+            static_cast<int16_t>(std::lrint(16000.0 * std::sin(2 * kPi * kTone * i / kRate)));
         bytes.push_back(static_cast<uint8_t>(v & 0xFF));
         bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
     }
@@ -85,7 +84,8 @@ TEST_F(SoundDeviceTest, ResamplesAToneCleanly) {
 
 TEST_F(SoundDeviceTest, OneShotLastsItsLengthAtTheOutputRate) {
     // 2205 frames at 22050 Hz: 100 ms, 4410 output frames.
-    IDirectSoundBuffer* buffer = MakeFilledBuffer(device_, 1, 16, 22050, ConstantPcm16(kHalfScale, 2205));
+    IDirectSoundBuffer* buffer =
+        MakeFilledBuffer(device_, 1, 16, 22050, ConstantPcm16(kHalfScale, 2205));
     ASSERT_NE(buffer, nullptr);
     ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
     const std::vector<int16_t> mixed = MixFor(150);
@@ -97,8 +97,8 @@ TEST_F(SoundDeviceTest, OneShotLastsItsLengthAtTheOutputRate) {
 std::vector<uint8_t> TonePcm16(double amplitude, double hz, uint32_t frames) {
     std::vector<uint8_t> bytes;
     for (uint32_t i = 0; i < frames; ++i) {
-        const int16_t v =
-            static_cast<int16_t>(std::lrint(amplitude * 32768.0 * std::sin(2 * kPi * hz * i / 44100.0)));
+        const int16_t v = static_cast<int16_t>(
+            std::lrint(amplitude * 32768.0 * std::sin(2 * kPi * hz * i / 44100.0)));
         bytes.push_back(static_cast<uint8_t>(v & 0xFF));
         bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
     }
@@ -109,7 +109,8 @@ int LongestFlatRunNear(const std::vector<int16_t>& mixed, int level, size_t from
     int longest = 0;
     int run = 0;
     for (size_t n = from + 1; n < to; ++n) {
-        run = (mixed[2 * n] == mixed[2 * n - 2] && std::abs(mixed[2 * n]) > level - 50) ? run + 1 : 0;
+        run =
+            (mixed[2 * n] == mixed[2 * n - 2] && std::abs(mixed[2 * n]) > level - 50) ? run + 1 : 0;
         longest = std::max(longest, run);
     }
     return longest;
@@ -181,7 +182,8 @@ TEST_F(SoundDeviceTest, GainIsBackAtOneAfterALoudBurstAndSilence) {
     }
     EXPECT_LT(ChannelPeak(MixFor(100), 0, 0, 4410), 32000);
     EXPECT_EQ(ChannelPeak(MixFor(1000), 0, 100, 44100), 0);
-    IDirectSoundBuffer* quiet = MakeFilledBuffer(device_, 1, 16, 22050, ConstantPcm16(kHalfScale, 2205));
+    IDirectSoundBuffer* quiet =
+        MakeFilledBuffer(device_, 1, 16, 22050, ConstantPcm16(kHalfScale, 2205));
     ASSERT_NE(quiet, nullptr);
     ASSERT_EQ(quiet->Play(0, 0, 0), DS_OK);
     const std::vector<int16_t> mixed = MixFor(100);
@@ -228,8 +230,7 @@ AfterAPause PlayPauseAndPlay(uint32_t pauseMs, bool written) {
     if (!device) return {};
     EXPECT_EQ(device->SetCooperativeLevel(SoundTestWindow(), DSSCL_NORMAL), DS_OK);
     // 0.1 s, loud enough for the limiter to turn it down.
-    IDirectSoundBuffer* buffer =
-        MakeFilledBuffer(device, 1, 16, 22050, ConstantPcm16(30000, 2205));
+    IDirectSoundBuffer* buffer = MakeFilledBuffer(device, 1, 16, 22050, ConstantPcm16(30000, 2205));
     AfterAPause result{};
     if (buffer) {
         EXPECT_EQ(buffer->Play(0, 0, 0), DS_OK);

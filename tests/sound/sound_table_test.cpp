@@ -36,9 +36,7 @@ std::vector<std::pair<std::string, std::string>> MessagesDuring(Step step) {
 
 class SoundSetUpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        headless::SetSoundDevice(true);
-    }
+    void SetUp() override { headless::SetSoundDevice(true); }
     void TearDown() override {
         ReleaseSound();
         platform::ClearFaults();
@@ -74,18 +72,18 @@ TEST_P(InitSoundFailureTest, GivesZeroAndOnlyOutOfMemoryShowsAMessage) {
     EXPECT_EQ(PrimarySoundBuffer, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, InitSoundFailureTest,
-                         ::testing::Values(InitFailure{false, platform::Fault::acmMetrics, false},
-                                           InitFailure{false, platform::Fault::GlobalAlloc, true},
-                                           InitFailure{false, platform::Fault::DirectSoundCreate, false},
-                                           InitFailure{false, platform::Fault::SoundCooperativeLevel, false},
-                                           InitFailure{false, platform::Fault::CreatePrimaryBuffer, false},
-                                           InitFailure{true, platform::Fault::Count, false}),
-                         [](const ::testing::TestParamInfo<InitFailure>& c) {
-                             return c.param.noDevice
-                                        ? std::string("NoSoundDevice")
-                                        : std::string("Failing") + platform::FaultName(c.param.fault);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, InitSoundFailureTest,
+    ::testing::Values(InitFailure{false, platform::Fault::acmMetrics, false},
+                      InitFailure{false, platform::Fault::GlobalAlloc, true},
+                      InitFailure{false, platform::Fault::DirectSoundCreate, false},
+                      InitFailure{false, platform::Fault::SoundCooperativeLevel, false},
+                      InitFailure{false, platform::Fault::CreatePrimaryBuffer, false},
+                      InitFailure{true, platform::Fault::Count, false}),
+    [](const ::testing::TestParamInfo<InitFailure>& c) {
+        return c.param.noDevice ? std::string("NoSoundDevice")
+                                : std::string("Failing") + platform::FaultName(c.param.fault);
+    });
 
 TEST_F(SoundSetUpTest, InitSoundLeavesThePrimaryBufferLoopingAndTheTableHasItsNineRows) {
     ASSERT_EQ(InitSound(SoundTestWindow()), 1);
@@ -156,7 +154,8 @@ struct PositionCase {
     int32_t pan, volume;
 };
 
-class ShotPositionTest : public PlaySoundTest, public ::testing::WithParamInterface<PositionCase> {};
+class ShotPositionTest : public PlaySoundTest,
+                         public ::testing::WithParamInterface<PositionCase> {};
 
 TEST_P(ShotPositionTest, PansByXAndTurnsDownByY) {
     const PositionCase c = GetParam();
@@ -167,16 +166,14 @@ TEST_P(ShotPositionTest, PansByXAndTurnsDownByY) {
     EXPECT_EQ(PlayingVoices(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, ShotPositionTest,
-                         ::testing::Values(PositionCase{0, 0, -960, -480},
-                                           PositionCase{639, 479, 957, -1},
-                                           PositionCase{320, 240, 0, -240},
-                                           PositionCase{100, 300, -660, -180},
-                                           PositionCase{-1, -1, 0, 0},
-                                           PositionCase{0xFFFF, 100, 0, 0}),  // 16-bit -1
-                         [](const ::testing::TestParamInfo<PositionCase>& c) {
-                             return "X" + CaseNumber(c.param.x) + "_Y" + CaseNumber(c.param.y);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ShotPositionTest,
+    ::testing::Values(PositionCase{0, 0, -960, -480}, PositionCase{639, 479, 957, -1},
+                      PositionCase{320, 240, 0, -240}, PositionCase{100, 300, -660, -180},
+                      PositionCase{-1, -1, 0, 0}, PositionCase{0xFFFF, 100, 0, 0}),  // 16-bit -1
+    [](const ::testing::TestParamInfo<PositionCase>& c) {
+        return "X" + CaseNumber(c.param.x) + "_Y" + CaseNumber(c.param.y);
+    });
 
 TEST_F(PlaySoundTest, EveryCallMovesTheShotBufferEvenWithoutASoundOfItsOwn) {
     PlaySound(SND_SHOT, 0, 0);

@@ -48,7 +48,8 @@ std::string FmtBody(size_t size) {
 
 std::string Riff(const std::string& chunks, int64_t riffSize = -1) {
     std::string image = "RIFF";
-    Put32(&image, riffSize < 0 ? static_cast<uint32_t>(chunks.size() + 4) : static_cast<uint32_t>(riffSize));
+    Put32(&image, riffSize < 0 ? static_cast<uint32_t>(chunks.size() + 4)
+                               : static_cast<uint32_t>(riffSize));
     return image + "WAVE" + chunks;
 }
 
@@ -72,8 +73,8 @@ public:
     explicit GuardedImage(const std::string& bytes) {
         const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
         pages_ = (bytes.size() + page - 1) / page + 1;
-        mapping_ = static_cast<uint8_t*>(
-            mmap(nullptr, pages_ * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        mapping_ = static_cast<uint8_t*>(mmap(nullptr, pages_ * page, PROT_READ | PROT_WRITE,
+                                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         EXPECT_NE(mapping_, MAP_FAILED);
         guard_ = mapping_ + (pages_ - 1) * page;
         mprotect(guard_, page, PROT_NONE);
@@ -111,7 +112,8 @@ TEST_P(ParseWaveImageTest, FindsFormatAndData) {
     const WAVEFORMATEX* format = nullptr;
     const uint8_t* data = nullptr;
     uint32_t size = 0;
-    ASSERT_EQ(ParseWaveImage(image.data(), image.size(), &format, &data, &size), c.result) << c.name;
+    ASSERT_EQ(ParseWaveImage(image.data(), image.size(), &format, &data, &size), c.result)
+        << c.name;
     if (c.result != 1) return;
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(format) - image.data(), c.formatAt) << c.name;
     EXPECT_EQ(data - image.data(), c.dataAt) << c.name;
@@ -128,25 +130,33 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"odd data first", Riff(Chunk("data", kOdd) + Chunk("fmt ", FmtBody(16))), 1,
                   20 + 3124 + 8, 20, 3123},
         ParseCase{"18-byte fmt and fact",
-                  Riff(Chunk("fmt ", FmtBody(18)) + Chunk("fact", std::string("\x33\x0c\x00\x00", 4)) +
-                       Chunk("data", kOdd)),
+                  Riff(Chunk("fmt ", FmtBody(18)) +
+                       Chunk("fact", std::string("\x33\x0c\x00\x00", 4)) + Chunk("data", kOdd)),
                   1, 20, 20 + 18 + 12 + 8, 3123},
         ParseCase{"12-byte fmt after data", Riff(Chunk("data", kOdd) + Chunk("fmt ", FmtBody(12))),
                   0, -1, -1, 0},
-        ParseCase{"14-byte fmt", Riff(Chunk("fmt ", FmtBody(14)) + Chunk("data", "ab")), 1, 20, 42, 2},
+        ParseCase{"14-byte fmt", Riff(Chunk("fmt ", FmtBody(14)) + Chunk("data", "ab")), 1, 20, 42,
+                  2},
         ParseCase{"no data", Riff(Chunk("fmt ", FmtBody(16)) + Chunk("LIST", "xyz")), 0, -1, -1, 0},
-        ParseCase{"not WAVE", "RIFF\x10\x00\x00\x00" "AVI " + Chunk("fmt ", FmtBody(16)), 0, -1, -1, 0},
+        ParseCase{"not WAVE",
+                  "RIFF\x10\x00\x00\x00"
+                  "AVI " +
+                      Chunk("fmt ", FmtBody(16)),
+                  0, -1, -1, 0},
         ParseCase{"too short", "RIFF\x04\x00\x00\x00WA", 0, -1, -1, 0},
         // The walk ends at 8 + riffSize even when more chunks follow.
-        ParseCase{"riff ends before data", Riff(Chunk("fmt ", FmtBody(16)) + Chunk("data", "ab"), 28),
-                  0, -1, -1, 0},
+        ParseCase{"riff ends before data",
+                  Riff(Chunk("fmt ", FmtBody(16)) + Chunk("data", "ab"), 28), 0, -1, -1, 0},
         // Sizes that point past the image: the walk stops at its end.
-        ParseCase{"riff size past the end", Riff(Chunk("fmt ", FmtBody(16)), 0xFFFFFFF0), 0, -1, -1, 0},
+        ParseCase{"riff size past the end", Riff(Chunk("fmt ", FmtBody(16)), 0xFFFFFFF0), 0, -1, -1,
+                  0},
         ParseCase{"data size past the end",
-                  Riff(Chunk("fmt ", FmtBody(16)) + ChunkClaiming("data", 5000, "abcd")), 0, -1, -1, 0},
+                  Riff(Chunk("fmt ", FmtBody(16)) + ChunkClaiming("data", 5000, "abcd")), 0, -1, -1,
+                  0},
         ParseCase{"junk chunk size wraps",
                   Riff(ChunkClaiming("junk", 0xFFFFFFF8u, "") + Chunk("fmt ", FmtBody(16)) +
-                           Chunk("data", "ab"), 0xFFFFFFFF),
+                           Chunk("data", "ab"),
+                       0xFFFFFFFF),
                   0, -1, -1, 0},
         ParseCase{"header cut short", Riff(Chunk("fmt ", FmtBody(16)) + "dat"), 0, -1, -1, 0},
         ParseCase{"odd data at the end, no pad",
@@ -198,10 +208,11 @@ TEST(FindWaveResource, FindsEveryWaveOfTheGameWithItsSize) {
         uint32_t rate;
         uint32_t bytes;
     };
-    const Wave waves[] = {{"SHOTGUN", 11025, 6890}, {"LADEN", 11025, 3123}, {"LEER", 11025, 1254},
-                          {"CRY", 11025, 18860},    {"AUSWAHL", 22050, 11150}, {"RATSCH", 11025, 1714},
-                          {"ASTA", 22050, 41759},   {"WELCOME1", 22050, 20854}, {"SONG", 8000, 54880},
-                          {"PISTOL", 11025, 5242}};
+    const Wave waves[] = {{"SHOTGUN", 11025, 6890},  {"LADEN", 11025, 3123},
+                          {"LEER", 11025, 1254},     {"CRY", 11025, 18860},
+                          {"AUSWAHL", 22050, 11150}, {"RATSCH", 11025, 1714},
+                          {"ASTA", 22050, 41759},    {"WELCOME1", 22050, 20854},
+                          {"SONG", 8000, 54880},     {"PISTOL", 11025, 5242}};
     for (const Wave& w : waves) {
         const WAVEFORMATEX* format = nullptr;
         const uint8_t* data = nullptr;

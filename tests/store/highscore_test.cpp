@@ -21,8 +21,8 @@ namespace {
 
 std::string Int32Bytes(int32_t v) {
     const uint32_t u = static_cast<uint32_t>(v);
-    return std::string{static_cast<char>(u), static_cast<char>(u >> 8),
-                       static_cast<char>(u >> 16), static_cast<char>(u >> 24)};
+    return std::string{static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16),
+                       static_cast<char>(u >> 24)};
 }
 
 std::string NameField(const std::string& text) {
@@ -123,16 +123,15 @@ TEST_P(HighscoreRankTest, InsertsAtItsRankAndMovesTheRestDown) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranks, HighscoreRankTest,
-    ::testing::Values(RankCase{"EqualToRow3GoesBelowIt", 60, 600, 4},
-                      RankCase{"SameKillsMorePointsThanRow0", 90, 901, 0},
-                      RankCase{"SameKillsFewerPointsThanRow0", 90, 899, 1},
-                      RankCase{"MoreKillsFewerPoints", 95, -5, 0},
-                      RankCase{"JustAboveRow9", 0, 1, 9},
-                      RankCase{"EqualToRow9", 0, 0, HIGHSCORE_NOT_ENTERED},
-                      RankCase{"BelowAll", -1, 100000, HIGHSCORE_NOT_ENTERED}),
-    [](const ::testing::TestParamInfo<RankCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Ranks, HighscoreRankTest,
+                         ::testing::Values(RankCase{"EqualToRow3GoesBelowIt", 60, 600, 4},
+                                           RankCase{"SameKillsMorePointsThanRow0", 90, 901, 0},
+                                           RankCase{"SameKillsFewerPointsThanRow0", 90, 899, 1},
+                                           RankCase{"MoreKillsFewerPoints", 95, -5, 0},
+                                           RankCase{"JustAboveRow9", 0, 1, 9},
+                                           RankCase{"EqualToRow9", 0, 0, HIGHSCORE_NOT_ENTERED},
+                                           RankCase{"BelowAll", -1, 100000, HIGHSCORE_NOT_ENTERED}),
+                         [](const ::testing::TestParamInfo<RankCase>& p) { return p.param.name; });
 
 TEST_F(HighscoreTest, TwoResultsInOneRunGiveTheirOwnRows) {
     EXPECT_EQ(InsertHighscore(highscoreTable, "A", 5, 50), 0);

@@ -67,13 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoredStyle{"Style5", std::string("\x05\x00\x00\x00", 4), 5},
                       StoredStyle{"Style0", std::string("\x00\x00\x00\x00", 4), 0},
                       StoredStyle{"Style8", std::string("\x08\x00\x00\x00", 4), 8},
-                      StoredStyle{"OneByteOverTheDefault", std::string("\x03", 1), 3},  // low byte over the default 1
+                      StoredStyle{"OneByteOverTheDefault", std::string("\x03", 1),
+                                  3},  // low byte over the default 1
                       StoredStyle{"FiveBytes", std::string("\x07\x00\x00\x00\x04", 5), 7},
                       StoredStyle{"EmptyFile", std::string(""), 1},
                       // Outside the nine styles: read as the default.
                       StoredStyle{"Style77IsNoStyle", std::string("\x4D\x00\x00\x00", 4), 1},  // 77
                       StoredStyle{"Style9IsNoStyle", std::string("\x09\x00\x00\x00", 4), 1},
-                      StoredStyle{"MinusOneIsNoStyle", std::string("\xFF\xFF\xFF\xFF", 4), 1},  // -1
+                      StoredStyle{"MinusOneIsNoStyle", std::string("\xFF\xFF\xFF\xFF", 4),
+                                  1},  // -1
                       StoredStyle{"HighByteSetIsNoStyle", std::string("\x03\x00\x00\x01", 4), 1}),
     [](const ::testing::TestParamInfo<StoredStyle>& c) { return std::string(c.param.name); });
 

@@ -15,7 +15,7 @@ struct BmpLayout {
     uint32_t compression = 0;
     uint32_t colorsUsed = 0;
     std::vector<std::array<uint8_t, 3>> table;  // red, green, blue
-    std::vector<uint32_t> pixels;  // top row first; an index, or 0xRRGGBB above 8 bits
+    std::vector<uint32_t> pixels;               // top row first; an index, or 0xRRGGBB above 8 bits
 };
 
 using Bytes = std::vector<uint8_t>;

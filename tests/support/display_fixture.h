@@ -21,11 +21,14 @@ protected:
     }
     void TearDown() override { ReleaseDisplay(); }
 
-    static uint8_t At(LPDIRECTDRAWSURFACE s, int x, int y) { return s->Pixels()[y * s->Pitch() + x]; }
+    static uint8_t At(LPDIRECTDRAWSURFACE s, int x, int y) {
+        return s->Pixels()[y * s->Pitch() + x];
+    }
     static std::vector<uint8_t> Snapshot(LPDIRECTDRAWSURFACE s) {
         std::vector<uint8_t> out;
         for (int y = 0; y < s->Height(); ++y)
-            out.insert(out.end(), s->Pixels() + y * s->Pitch(), s->Pixels() + y * s->Pitch() + s->Width());
+            out.insert(out.end(), s->Pixels() + y * s->Pitch(),
+                       s->Pixels() + y * s->Pitch() + s->Width());
         return out;
     }
     static void Fill(LPDIRECTDRAWSURFACE s, uint8_t value) {

@@ -77,7 +77,8 @@ DriverRun RunDriverWith(const std::vector<std::string>& arguments) {
 #if defined(_WIN32)
     // -1: the command processor itself could not be started (Wine under
     // load does this now and then), so the driver never ran: run it again.
-    for (int attempt = 0; status == -1 && attempt < 2; ++attempt) status = std::system(command.c_str());
+    for (int attempt = 0; status == -1 && attempt < 2; ++attempt)
+        status = std::system(command.c_str());
 #endif
     run.exitCode = ExitCode(status);
 

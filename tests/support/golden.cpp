@@ -99,15 +99,16 @@ void CheckGolden(const std::string& group, const std::map<std::string, std::stri
         std::printf("updated %zu values of %s in %s\n", actual.size(), group.c_str(), path.c_str());
         return;
     }
-    const std::string hint = " (after a deliberate change: ZORVA_UPDATE_GOLDEN=1 ctest -j1 -R Golden)";
+    const std::string hint =
+        " (after a deliberate change: ZORVA_UPDATE_GOLDEN=1 ctest -j1 -R Golden)";
     for (const auto& a : actual) {
         const auto pinned = file.values.find(prefix + a.first);
         if (pinned == file.values.end()) {
             ADD_FAILURE() << prefix << a.first << ": nothing pinned, actual " << a.second << hint;
             continue;
         }
-        EXPECT_EQ(pinned->second, a.second)
-            << prefix << a.first << ": expected " << pinned->second << ", actual " << a.second << hint;
+        EXPECT_EQ(pinned->second, a.second) << prefix << a.first << ": expected " << pinned->second
+                                            << ", actual " << a.second << hint;
     }
     for (const auto& v : file.values)
         if (v.first.compare(0, prefix.size(), prefix) == 0 &&

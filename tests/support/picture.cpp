@@ -52,4 +52,3 @@ uint8_t NearestIndex(const Palette& palette, Rgb c) {
     }
     return static_cast<uint8_t>(best);
 }
-

@@ -47,7 +47,8 @@ std::vector<int16_t> MixFor(uint32_t ms) {
 IDirectSoundBuffer* MakeFilledBuffer(IDirectSound* device, uint16_t channels, uint16_t bits,
                                      uint32_t rate, const std::vector<uint8_t>& bytes) {
     const uint16_t blockAlign = static_cast<uint16_t>(channels * bits / 8);
-    const WAVEFORMATEX format{WAVE_FORMAT_PCM, channels, rate, rate * blockAlign, blockAlign, bits, 0};
+    const WAVEFORMATEX format{WAVE_FORMAT_PCM, channels, rate, rate * blockAlign,
+                              blockAlign,      bits,     0};
     DSBUFFERDESC desc{DSBUFFERDESC_SIZE, DSBCAPS_STATIC | DSBCAPS_CTRLDEFAULT,
                       static_cast<uint32_t>(bytes.size()), 0, &format};
     IDirectSoundBuffer* buffer = nullptr;
@@ -88,7 +89,8 @@ double ChannelRms(const std::vector<int16_t>& stereo, int channel, size_t from, 
 int ChannelPeak(const std::vector<int16_t>& stereo, int channel, size_t from, size_t to) {
     int peak = 0;
     for (size_t i = from; i < to && 2 * i + 1 < stereo.size(); ++i)
-        peak = std::max(peak, std::abs(static_cast<int>(stereo[2 * i + static_cast<size_t>(channel)])));
+        peak = std::max(peak,
+                        std::abs(static_cast<int>(stereo[2 * i + static_cast<size_t>(channel)])));
     return peak;
 }
 

@@ -16,12 +16,23 @@ TEST(Cp1252, CodePointsToBytes) {
         uint32_t codePoint;
         uint8_t byte;
     } cases[] = {
-        {'A', 'A'},      {' ', ' '},      {0x7E, 0x7E},    {0x00E4, 0xE4},  // a umlaut
-        {0x00DF, 0xDF},  {0x00A0, 0xA0},  {0x00FF, 0xFF},  {0x20AC, 0x80},  // euro sign
-        {0x201E, 0x84},  {0x0178, 0x9F},  {0x0081, 0x81},  {0x009D, 0x9D},  // undefined keep
+        {'A', 'A'},
+        {' ', ' '},
+        {0x7E, 0x7E},
+        {0x00E4, 0xE4},  // a umlaut
+        {0x00DF, 0xDF},
+        {0x00A0, 0xA0},
+        {0x00FF, 0xFF},
+        {0x20AC, 0x80},  // euro sign
+        {0x201E, 0x84},
+        {0x0178, 0x9F},
+        {0x0081, 0x81},
+        {0x009D, 0x9D},           // undefined keep
         {0x0080, kUnmappedByte},  // a C1 control 1252 puts elsewhere
-        {0x0100, kUnmappedByte},  {0x0416, kUnmappedByte},  // Cyrillic
-        {0x4E2D, kUnmappedByte},  {0x1F600, kUnmappedByte},
+        {0x0100, kUnmappedByte},
+        {0x0416, kUnmappedByte},  // Cyrillic
+        {0x4E2D, kUnmappedByte},
+        {0x1F600, kUnmappedByte},
     };
     for (const Case& c : cases)
         EXPECT_EQ(winhost::Cp1252FromCodePoint(c.codePoint), c.byte) << std::hex << c.codePoint;
@@ -38,7 +49,10 @@ TEST(Cp1252, EveryByteGoesToUtf16AndBack) {
 
 TEST(Cp1252, StringsAreCutToTheBufferAndEnded) {
     char16_t out[6];
-    EXPECT_EQ(winhost::Cp1252ToUtf16("Gr\xFC\xDF" "e", out, 6), 5u);
+    EXPECT_EQ(winhost::Cp1252ToUtf16("Gr\xFC\xDF"
+                                     "e",
+                                     out, 6),
+              5u);
     EXPECT_EQ(std::u16string(out), u"Gr\u00FC\u00DFe");
     EXPECT_EQ(winhost::Cp1252ToUtf16("abcdefgh", out, 6), 5u);
     EXPECT_EQ(std::u16string(out), u"abcde");

@@ -13,13 +13,15 @@ int main() {
     SDL_GetDisplayBounds(0, &desktop);
     SDL_Window* window = SDL_CreateWindow("present only", desktop.x, desktop.y, desktop.w,
                                           desktop.h, SDL_WINDOW_BORDERLESS);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
     SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                         SDL_TEXTUREACCESS_STREAMING, 640, 480)
                                     : nullptr;
     if (!texture) return 1;
     std::vector<uint32_t> pixels(640 * 480);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), 640 * 4);
     timespec next{};
     clock_gettime(CLOCK_MONOTONIC, &next);
