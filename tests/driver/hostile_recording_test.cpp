@@ -109,8 +109,8 @@ TEST_P(HostileRecordingTest, IsRefusedAtItsLineOrPlaysWhatIsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileRecordingTest, ::testing::ValuesIn(kHostile),
-                         [](const ::testing::TestParamInfo<Hostile>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Hostile>& c) {
+                             return std::string(c.param.name);
                          });
 
 // The clock's 49.7-day wrap replays as the game saw it, and the sound of

@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{WAVE_FORMAT_PCM, 3, 44100, 3, DSERR_BADFORMAT},  // 3 channels
                       FormatCase{WAVE_FORMAT_PCM, 0, 44100, 1, DSERR_BADFORMAT},
                       FormatCase{WAVE_FORMAT_PCM, 1, 50, 1, DSERR_BADFORMAT}),  // rate
-    [](const ::testing::TestParamInfo<FormatCase>& c) {
-        const FormatCase& c = c.param;
+    [](const ::testing::TestParamInfo<FormatCase>& p) {
+        const FormatCase& c = p.param;
         return (c.tag == WAVE_FORMAT_PCM ? std::string("Pcm") : "Tag" + std::to_string(c.tag)) +
                "_" + std::to_string(c.channels) + "Channels_" + std::to_string(c.rate) +
                "Hz_Block" + std::to_string(c.blockAlign) +
