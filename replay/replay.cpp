@@ -160,7 +160,16 @@ std::FILE* OpenRegularFile(const char* path, uint64_t maxBytes, std::string* rea
     const bool regular = opened && fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 #endif
     if (!opened) {
-        *reason = "cannot read it: " + std::string(std::strerror(errno));
+        const int openError = errno;
+#ifdef _WIN32
+        // Windows will not open a folder at all: say what it is, as elsewhere.
+        struct _stati64 what;
+        if (_stati64(path, &what) == 0 && (what.st_mode & _S_IFDIR) != 0) {
+            *reason = "not a regular file";
+            return nullptr;
+        }
+#endif
+        *reason = "cannot read it: " + std::string(std::strerror(openError));
         return nullptr;
     }
     std::FILE* file = nullptr;
