@@ -41,6 +41,10 @@ constexpr const char* kCpu = "unknown";
 #endif
 
 std::FILE* g_file = nullptr;
+// The recording's file, and the folder StartRecordingIn made for it (empty
+// when the folder was there before), for DiscardRecording.
+char g_path[512];
+char g_madeFolder[512];
 // The stream's buffer: a frame's lines collect here and go out in one write.
 char g_buffer[1 << 16];
 char g_identity[128];
@@ -100,10 +104,11 @@ bool StartRecording(const char* path) {
 bool StartRecordingIn(const char* folder, char* pathOut, size_t pathSize) {
     if (!folder) return false;
 #ifdef _WIN32
-    if (mkdir(folder) != 0 && errno != EEXIST) return false;
+    const int made = mkdir(folder);
 #else
-    if (mkdir(folder, 0755) != 0 && errno != EEXIST) return false;
+    const int made = mkdir(folder, 0755);
 #endif
+    if (made != 0 && errno != EEXIST) return false;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
 #ifdef _WIN32
@@ -122,6 +127,8 @@ bool StartRecordingIn(const char* folder, char* pathOut, size_t pathSize) {
         if (length < 0 || static_cast<size_t>(length) >= sizeof path) return false;
         if (StartRecording(path)) {
             if (pathOut && pathSize > 0) std::snprintf(pathOut, pathSize, "%s", path);
+            std::snprintf(g_path, sizeof g_path, "%s", path);
+            std::snprintf(g_madeFolder, sizeof g_madeFolder, "%s", made == 0 ? folder : "");
             return true;
         }
         if (errno != EEXIST) return false;
@@ -134,6 +141,17 @@ void StopRecording() {
     std::fputs("end\n", g_file);
     std::fclose(g_file);
     g_file = nullptr;
+}
+
+void DiscardRecording() {
+    if (!g_file) return;
+    std::fclose(g_file);
+    g_file = nullptr;
+    if (g_path[0]) std::remove(g_path);
+    // Only a folder made for this recording, and only when it is empty.
+    if (g_madeFolder[0]) rmdir(g_madeFolder);
+    g_path[0] = '\0';
+    g_madeFolder[0] = '\0';
 }
 
 bool Recording() { return g_file != nullptr; }

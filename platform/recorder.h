@@ -17,6 +17,10 @@ namespace platform {
 bool StartRecording(const char* path);
 // Appends "end" and closes the file.
 void StopRecording();
+// For a game that never started: closes and removes the recording that
+// StartRecordingIn made, and its folder when it made that too and nothing
+// else is in it, so that a failed start leaves nothing behind.
+void DiscardRecording();
 bool Recording();
 
 // Makes a new file name in `folder` (created when missing) from the local

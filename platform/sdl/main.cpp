@@ -41,6 +41,8 @@ int RunGame() {
     if (g_started) program::RunBlocking();
     const int code = program::Shutdown();
     if (g_started) return code;
+    // A game that never came up leaves no recording and no empty folder.
+    platform::DiscardRecording();
     const char* reason = sdlhost::StartProblem();
     std::fprintf(stderr, "zorva: the game could not start: %s\n",
                  reason ? reason : "the start-up steps failed");

@@ -93,7 +93,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # A start without a usable display: the game must end by itself, at once,
-# with a failure code and its reason on standard error.
+# with a failure code and its reason on standard error, and leave no
+# recording behind.
 refuses_to_start() {
     local expect=$1
     shift
@@ -103,6 +104,8 @@ refuses_to_start() {
     [ "$code" -ne 124 ] && [ "$code" -ne 137 ] || fail "still running after ${ZORVA_TEST_DEADLINE:-60} s"
     [ "$code" -ne 0 ] || fail "exit code 0 without a display"
     grep -q "$expect" "$work/stderr" || fail "no reason '$expect' on standard error"
+    [ ! -e "$work/recordings" ] ||
+        fail "a game that could not start left recordings/ behind: $(ls -A "$work/recordings")"
     echo "ok ($mode): exit code $code, standard error: $(cat "$work/stderr")"
     exit 0
 }
