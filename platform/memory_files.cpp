@@ -49,11 +49,4 @@ bool SaveMemoryFile(const char* name, const void* image, size_t size) {
     return true;
 }
 
-const unsigned char* MemoryFile(const char* name, size_t* size) {
-    const MemoryFileSlot* slot = Find(name);
-    if (!slot) return nullptr;
-    if (size) *size = slot->size;
-    return slot->bytes;
-}
-
 }  // namespace platform

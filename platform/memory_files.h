@@ -25,7 +25,5 @@ size_t ReadMemoryFile(const char* name, void* image, size_t size);
 // Replaces the file with exactly these bytes; false when the name or the
 // bytes do not fit, or every slot holds another file.
 bool SaveMemoryFile(const char* name, const void* image, size_t size);
-// The whole file: its bytes and size, or null when there is no such file.
-const unsigned char* MemoryFile(const char* name, size_t* size);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host.h"
 #include "platform/json_text.h"
 #include "platform/memory_files.h"
 #include "platform/recorder.h"
@@ -21,6 +22,8 @@
 #include "store/options.h"
 
 namespace {
+
+constexpr const char* kNotARecording = "not a recording: it must begin with \"recording 1\"";
 
 // A recording names files; only the game's own two may be laid out or
 // compared, so a hostile recording cannot reach any other path.
@@ -34,32 +37,34 @@ RecordedFile* FindFile(std::vector<RecordedFile>& files, const std::string& name
     return nullptr;
 }
 
+// The game's files go through the host's own file calls, as the game's do:
+// during a headless replay they serve the files kept in memory. No recorded
+// file is larger than the in-memory store holds; one byte more shows a file
+// that is.
 bool ReadWholeFile(const char* name, std::vector<uint8_t>* out) {
-    if (platform::MemoryFilesInUse()) {
-        size_t size = 0;
-        const unsigned char* bytes = platform::MemoryFile(name, &size);
-        if (!bytes) return false;
-        out->assign(bytes, bytes + size);
-        return true;
-    }
-    std::FILE* f = std::fopen(name, "rb");
-    if (!f) return false;
-    out->clear();
-    uint8_t chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        out->insert(out->end(), chunk, chunk + n);
-        if (out->size() > (1u << 20)) break;
-    }
-    std::fclose(f);
+    uint8_t image[platform::kMemoryFileBytes + 1];
+    const size_t size = host::ReadFileStart(name, image, sizeof image);
+    if (size == 0) return false;
+    out->assign(image, image + size);
     return true;
 }
 
-bool WriteWholeFile(const char* name, const std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen(name, "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+// The recorded start-up files where the replay's game will read them.
+bool LayOutStartFiles(const ReplayPlan& plan, std::string* reason) {
+    for (const RecordedFile& f : plan.startFiles) {
+        if (f.found && !host::SaveFileImage(f.name.c_str(), f.bytes.data(), f.bytes.size())) {
+            *reason = "cannot lay out " + f.name;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Why a command cannot stand at its place in a recording, or null.
+const char* RecordingCommandFault(const Command& c, bool first) {
+    if (first && c.type != CommandType::Recording) return kNotARecording;
+    if (!AllowedInRecording(c.type)) return "this command is not part of a recording";
+    return nullptr;
 }
 
 int32_t Int32At(const std::vector<uint8_t>& b, size_t offset) {
@@ -93,15 +98,15 @@ void PrintRow(std::FILE* out, const std::vector<uint8_t>& b, int row) {
 
 bool PlanReplay(const std::vector<Command>& commands, ReplayPlan* plan, int* errorLine,
                 std::string* reason) {
-    if (commands.empty() || commands[0].type != CommandType::Recording) {
-        *errorLine = commands.empty() ? 1 : commands[0].line;
-        *reason = "not a recording: it must begin with \"recording 1\"";
+    if (commands.empty()) {
+        *errorLine = 1;
+        *reason = kNotARecording;
         return false;
     }
     for (const Command& c : commands) {
         *errorLine = c.line;
-        if (!AllowedInRecording(c.type)) {
-            *reason = "this command is not part of a recording";
+        if (const char* fault = RecordingCommandFault(c, &c == &commands.front())) {
+            *reason = fault;
             return false;
         }
         if ((c.type == CommandType::FileRead || c.type == CommandType::FileWrote) &&
@@ -282,12 +287,10 @@ bool ReadRecordingLines(std::FILE* file, const RecordingLimits& limits,
         if (!ParseScriptLine(line, number, commands, reason)) return false;
         if (commands->size() == before) continue;
         const Command& c = commands->back();
-        if (before == 0 && c.type != CommandType::Recording) {
-            *reason = "not a recording: it must begin with \"recording 1\"";
-            return false;
-        }
-        if (!AllowedInRecording(c.type)) {
-            *reason = "this command is not part of a recording";
+        // Checked as each line comes, so that a file that is no recording
+        // is refused at its line, not read to its end first.
+        if (const char* fault = RecordingCommandFault(c, before == 0)) {
+            *reason = fault;
             return false;
         }
         if (c.type == CommandType::Frame && ++frames > limits.frames) {
@@ -315,11 +318,6 @@ bool LoadRecording(const char* path, std::vector<Command>* commands, ReplayPlan*
     std::string cut;
     bool ok = ReadRecordingLines(file, limits, commands, &line, &reason, &cut);
     std::fclose(file);
-    if (ok && commands->empty()) {
-        line = 1;
-        reason = "not a recording: it must begin with \"recording 1\"";
-        ok = false;
-    }
     if (!ok || !PlanReplay(*commands, plan, &line, &reason)) {
         *error = std::string(path) + ": line " + std::to_string(line) + ": " + reason;
         return false;
@@ -330,13 +328,7 @@ bool LoadRecording(const char* path, std::vector<Command>* commands, ReplayPlan*
 
 bool LayOutInMemory(const ReplayPlan& plan, std::string* reason) {
     platform::UseMemoryFiles();
-    for (const RecordedFile& f : plan.startFiles) {
-        if (f.found && !platform::SaveMemoryFile(f.name.c_str(), f.bytes.data(), f.bytes.size())) {
-            *reason = "cannot lay out " + f.name;
-            return false;
-        }
-    }
-    return true;
+    return LayOutStartFiles(plan, reason);
 }
 
 bool EnterScratchFolder(const ReplayPlan& plan, std::string* folder, std::string* reason) {
@@ -369,13 +361,7 @@ bool EnterScratchFolder(const ReplayPlan& plan, std::string* folder, std::string
         *reason = "cannot enter " + *folder;
         return false;
     }
-    for (const RecordedFile& f : plan.startFiles) {
-        if (f.found && !WriteWholeFile(f.name.c_str(), f.bytes)) {
-            *reason = "cannot lay out " + f.name;
-            return false;
-        }
-    }
-    return true;
+    return LayOutStartFiles(plan, reason);
 }
 
 void RemoveScratchFolder(const std::string& folder) {

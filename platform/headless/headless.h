@@ -29,12 +29,11 @@ int AudioSampleRate();
 // most 60 s of it (the rest is mixed, not written), and the sink takes at
 // most the 4 GiB a WAV file can hold.
 void SetAudioSink(std::FILE* sink);
-// The output stream's position, how much of it went to the sink, and how
-// much the callback wrote into memory at all (the sink's part; the rest of
-// the stream was only mixed, which costs nothing while all is silent).
+// The output stream's position, and how much of it went to the sink (the
+// only part the callback writes into memory; the rest of the stream was
+// only mixed, which costs nothing while all is silent).
 uint64_t AudioFramesMixed();
 uint64_t AudioFramesWritten();
-uint64_t AudioFramesRendered();
 
 struct Frame {
     const uint8_t* pixels;  // 640 x 480, pitch 640

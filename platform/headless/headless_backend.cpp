@@ -26,10 +26,9 @@ host::AudioCallback g_audioCallback = nullptr;
 void* g_audioUser = nullptr;
 int g_sampleRate = 0;
 std::FILE* g_audioSink = nullptr;
-uint64_t g_audioFrames = 0;     // the output stream's position, in frames
-uint64_t g_framesWritten = 0;   // frames that went to the sink
-uint64_t g_framesRendered = 0;  // frames the callback wrote into memory
-uint64_t g_audioMillis = 0;     // virtual time the output has been open
+uint64_t g_audioFrames = 0;    // the output stream's position, in frames
+uint64_t g_framesWritten = 0;  // frames that went to the sink
+uint64_t g_audioMillis = 0;    // virtual time the output has been open
 
 // One clock move writes at most a minute of sound to the sink; the rest of
 // a longer move (a recorded machine that slept, or a clock that went back
@@ -62,7 +61,6 @@ void MixUpTo(uint64_t frameTarget) {
         const int frames = room < kChunk ? static_cast<int>(room) : kChunk;
         std::memset(chunk, 0, sizeof(chunk));
         g_audioCallback(g_audioUser, chunk, frames);
-        g_framesRendered += static_cast<uint64_t>(frames);
         std::fwrite(chunk, sizeof(int16_t) * 2, static_cast<size_t>(frames), g_audioSink);
         g_audioFrames += static_cast<uint64_t>(frames);
         g_framesWritten += static_cast<uint64_t>(frames);
@@ -94,7 +92,6 @@ int AudioSampleRate() { return g_sampleRate; }
 void SetAudioSink(std::FILE* sink) { g_audioSink = sink; }
 uint64_t AudioFramesMixed() { return g_audioFrames; }
 uint64_t AudioFramesWritten() { return g_framesWritten; }
-uint64_t AudioFramesRendered() { return g_framesRendered; }
 
 bool LastFrame(Frame* frame) {
     if (g_presents == 0) return false;

@@ -44,10 +44,9 @@ const GoldenCase kCases[] = {
 };
 
 std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string bytes;
+    ReadFileBytes(path, &bytes);
+    return bytes;
 }
 
 // The shot files of a script, in the order of their first shot.

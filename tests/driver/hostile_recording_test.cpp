@@ -22,11 +22,6 @@ namespace {
 using namespace std::string_literals;
 using nlohmann::json;
 
-void Write(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
 // No byte a terminal would act on reaches standard error.
 bool OnlyPrintable(const std::string& text) {
     for (unsigned char byte : text)
@@ -91,7 +86,7 @@ class HostileRecordingTest : public ::testing::TestWithParam<Hostile> {};
 TEST_P(HostileRecordingTest, IsRefusedAtItsLineOrPlaysWhatIsWhole) {
     const Hostile& c = GetParam();
     TempDir dir;
-    Write("bad.rec", c.bytes);
+    ASSERT_TRUE(WriteFileBytes("bad.rec", c.bytes));
     const DriverRun run = RunDriverWith({"--verify", "bad.rec"});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
     if (c.exitCode == 2) {
@@ -120,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileRecordingTest, ::testing::ValuesIn(kHosti
 // what the test measures.)
 TEST(HostileRecordings, AClockThatGoesBackWritesAMinuteOfSoundNotFiftyDays) {
     TempDir dir;
-    Write("jump.rec", kStart + "frame 1000000\nframe 999999\nframe 1000000\n" + kEnd);
+    ASSERT_TRUE(
+        WriteFileBytes("jump.rec", kStart + "frame 1000000\nframe 999999\nframe 1000000\n" + kEnd));
     const DriverRun run = RunDriverWith({"--verify", "jump.rec", "--audio-out", "jump.wav"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     ASSERT_FALSE(run.States().empty());
@@ -157,7 +153,7 @@ TEST(HostileRecordings, OnlyARegularFileIsRead) {
 // A file larger than any recording is refused by its size, unread.
 TEST(HostileRecordings, AFileLargerThanAnyRecordingIsNotRead) {
     TempDir dir;
-    Write("huge.rec", "recording 1\n");
+    ASSERT_TRUE(WriteFileBytes("huge.rec", "recording 1\n"));
     std::filesystem::resize_file("huge.rec", (uintmax_t{128} << 20) + 1);  // sparse
     const DriverRun run = RunDriverWith({"--verify", "huge.rec"});
     EXPECT_EQ(run.exitCode, 2);

@@ -235,13 +235,13 @@ AfterAPause PlayPauseAndPlay(uint32_t pauseMs, bool written) {
     if (buffer) {
         EXPECT_EQ(buffer->Play(0, 0, 0), DS_OK);
         const uint64_t before = device->FramesMixed();
-        const uint64_t renderedBefore = headless::AudioFramesRendered();
+        const uint64_t renderedBefore = headless::AudioFramesWritten();
         if (written)
             MixFor(pauseMs);
         else
             headless::AdvanceTicks(pauseMs);  // no sink: mixed, not written
         result.worked = device->FramesMixed() - before;
-        result.rendered = headless::AudioFramesRendered() - renderedBefore;
+        result.rendered = headless::AudioFramesWritten() - renderedBefore;
         uint32_t status = 0;
         EXPECT_EQ(buffer->GetStatus(&status), DS_OK);
         result.stillPlaying = (status & DSBSTATUS_PLAYING) != 0;
