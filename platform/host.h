@@ -79,6 +79,11 @@ bool OpenAudio(int sampleRate, AudioCallback callback, void* user);
 void LockAudio();
 void UnlockAudio();
 void CloseAudio();
+// False when nothing the callback makes will ever be heard or kept, from the
+// start of the program to its end (a replay that only checks a recording):
+// the mixer then only moves its voices on, at a cost that does not grow with
+// the length of the sound.
+bool AudioHeard();
 
 // The small fixed-size files the game keeps in the current directory, read
 // and written whole. Neither reports anything to the player.

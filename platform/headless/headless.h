@@ -29,6 +29,11 @@ int AudioSampleRate();
 // most 60 s of it (the rest is mixed, not written), and the sink takes at
 // most the 4 GiB a WAV file can hold.
 void SetAudioSink(std::FILE* sink);
+// False for a run that never sets a sink (a replay that only checks its
+// recording): the mixer then only moves its voices on, which keeps every
+// voice's position and end exact and costs next to nothing. Set before the
+// game starts and left alone; the default is true.
+void SetAudioHeard(bool heard);
 // The output stream's position, and how much of it went to the sink (the
 // only part the callback writes into memory; the rest of the stream was
 // only mixed, which costs nothing while all is silent).
@@ -39,9 +44,13 @@ struct Frame {
     const uint8_t* pixels;  // 640 x 480, pitch 640
     const host::Rgb* palette;
 };
-// The last presented frame; false before the first present.
+// The last presented frame; false before the first present, and when
+// frames are not kept.
 bool LastFrame(Frame* frame);
 uint64_t PresentCount();
+// A run that takes no pictures (a replay) only counts the frames presented:
+// a copy of each would be a fifth of a replay's time.
+void KeepFrames(bool keep);
 
 bool WindowOpen();
 bool CursorVisible();

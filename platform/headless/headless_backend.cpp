@@ -20,8 +20,10 @@ bool g_cursorVisible = true;
 uint8_t g_framePixels[host::kScreenWidth * host::kScreenHeight];
 host::Rgb g_framePalette[256];
 uint64_t g_presents = 0;
+bool g_keepFrames = true;
 
 bool g_soundDevice = true;
+bool g_audioHeard = true;
 host::AudioCallback g_audioCallback = nullptr;
 void* g_audioUser = nullptr;
 int g_sampleRate = 0;
@@ -94,12 +96,14 @@ uint64_t AudioFramesMixed() { return g_audioFrames; }
 uint64_t AudioFramesWritten() { return g_framesWritten; }
 
 bool LastFrame(Frame* frame) {
-    if (g_presents == 0) return false;
+    if (g_presents == 0 || !g_keepFrames) return false;
     if (frame) *frame = Frame{g_framePixels, g_framePalette};
     return true;
 }
 
 uint64_t PresentCount() { return g_presents; }
+void KeepFrames(bool keep) { g_keepFrames = keep; }
+void SetAudioHeard(bool heard) { g_audioHeard = heard; }
 bool WindowOpen() { return g_windowOpen; }
 bool CursorVisible() { return g_cursorVisible; }
 
@@ -129,11 +133,12 @@ void PumpEvents() {
 void WaitEvents() {}
 
 void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
+    ++g_presents;
+    if (!g_keepFrames) return;
     for (int y = 0; y < kScreenHeight; ++y)
         std::memcpy(g_framePixels + y * kScreenWidth, pixels + static_cast<ptrdiff_t>(y) * pitch,
                     kScreenWidth);
     std::memcpy(g_framePalette, palette, sizeof(g_framePalette));
-    ++g_presents;
 }
 
 // Virtual time: nothing to wait for between frames.
@@ -171,5 +176,6 @@ void LockAudio() {}
 void UnlockAudio() {}
 
 void CloseAudio() { g_audioCallback = nullptr; }
+bool AudioHeard() { return g_audioHeard; }
 
 }  // namespace host

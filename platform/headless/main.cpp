@@ -252,6 +252,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A replay takes no pictures, and without a sound file nothing mixed is
+    // ever kept.
+    headless::KeepFrames(!driver.replaying);
+    headless::SetAudioHeard(audio != nullptr);
     headless::SetTicks(startTick);
     headless::SetIdleHook(OnIdle, &driver);
     if (program::Start()) program::RunBlocking();

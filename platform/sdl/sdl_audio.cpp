@@ -106,6 +106,9 @@ void UnlockAudio() {
     if (g_device != 0) SDL_UnlockAudioDevice(g_device);
 }
 
+// What this host mixes goes to a loudspeaker.
+bool AudioHeard() { return true; }
+
 void CloseAudio() {
     if (g_device == 0) return;
     // Closing waits for the audio thread, which must not be parked on the

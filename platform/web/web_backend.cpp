@@ -146,6 +146,9 @@ bool OpenAudio(int sampleRate, AudioCallback callback, void* user) {
 void LockAudio() {}
 void UnlockAudio() {}
 
+// What this host mixes goes to a loudspeaker.
+bool AudioHeard() { return true; }
+
 void CloseAudio() {
     if (!g_audioCallback) return;
     g_audioCallback = nullptr;

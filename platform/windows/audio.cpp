@@ -124,6 +124,9 @@ void UnlockAudio() {
     if (g_device) LeaveCriticalSection(&g_lock);
 }
 
+// What this host mixes goes to a loudspeaker.
+bool AudioHeard() { return true; }
+
 void CloseAudio() {
     if (!g_device) return;
     InterlockedExchange(&g_stop, 1);

@@ -200,6 +200,14 @@ void IDirectSound::Mix(int16_t* out, int frames) {
     // frames are written, so what sounds afterwards is the same, and once
     // nothing sounds the rest of the stretch costs nothing.
     int16_t discarded[2 * kMixChunk];
+    if (!out && !host::AudioHeard()) {
+        // Nobody will ever hear this stream: the voices move on and end as
+        // they would, and the limiter, whose state only shapes what is
+        // heard, is left alone.
+        for (IDirectSoundBuffer* buffer : buffers_)
+            if (buffer) buffer->MoveOn(frames, kOutputRate);
+        return;
+    }
     while (frames > 0) {
         // Nothing sounds and the limiter has let out its last frame: the
         // rest is silence, written without mixing or limiting anything.

@@ -31,10 +31,12 @@ public:
     // Writes the next `frames` frames of the output stream: the back end's
     // audio side calls this through its callback, the benchmarks directly.
     // With a null `out` the frames are mixed and dropped; silence is
-    // skipped at no cost.
+    // skipped at no cost. When the host says nothing is ever heard
+    // (host::AudioHeard), a null `out` only moves the voices on.
     void Mix(int16_t* out, int frames);
     // Frames that went through the voices and the limiter, silence skipped
-    // while nothing sounded not counted: the mixer's work so far.
+    // while nothing sounded not counted: the mixer's work so far. Voices
+    // only moved on (nothing heard) are not counted.
     uint64_t FramesMixed() const { return framesMixed_; }
 
     // The output stream: 44100 Hz, 16-bit stereo.

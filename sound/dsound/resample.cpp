@@ -98,3 +98,32 @@ bool ResampleInto(const PcmView& pcm, bool looping, SourcePosition step, SourceP
     *position = pos;
     return true;
 }
+
+bool AdvanceWithoutSound(const PcmView& pcm, bool looping, SourcePosition step,
+                         SourcePosition* position, GainGlide* gains, int frames) {
+    const SourcePosition end = static_cast<SourcePosition>(pcm.frames) << kPositionFractionBits;
+    SourcePosition pos = *position;
+    if (pcm.frames == 0 || (!looping && pos >= end)) return false;
+    // A glide moves by a share of what is left each frame and lands on its
+    // target on its last one: stepped as the mixer steps it, at most
+    // kGainGlideFrames times.
+    for (int i = 0; i < frames && gains->remaining > 0; ++i) gains->Step();
+    // Chunks small enough that frames * step cannot overflow (a step is at
+    // most a few whole frames, 2^34 or so; 2^20 frames of it stay far below
+    // 2^64). Wrapping once per chunk lands where wrapping every frame does.
+    constexpr int kChunk = 1 << 20;
+    while (frames > 0) {
+        const int n = frames < kChunk ? frames : kChunk;
+        const SourcePosition moved = pos + step * static_cast<SourcePosition>(n);
+        if (!looping && moved >= end) {
+            // ResampleInto stops at the first frame past the end; where it
+            // stopped no longer matters, since the caller starts over at 0.
+            *position = moved;
+            return false;
+        }
+        pos = looping ? moved % end : moved;
+        frames -= n;
+    }
+    *position = pos;
+    return true;
+}

@@ -46,3 +46,9 @@ SourcePosition StepForRates(uint32_t sourceRate, uint32_t outputRate);
 // frames after that are left untouched.
 bool ResampleInto(const PcmView& pcm, bool looping, SourcePosition step, SourcePosition* position,
                   GainGlide* gains, float* mix, int frames);
+
+// Moves the voice on by `frames` output frames without making any sound:
+// the position and the gains end exactly where ResampleInto leaves them.
+// Returns false as ResampleInto does. Costs the same for any length.
+bool AdvanceWithoutSound(const PcmView& pcm, bool looping, SourcePosition step,
+                         SourcePosition* position, GainGlide* gains, int frames);

@@ -185,6 +185,15 @@ void IDirectSoundBuffer::MixInto(float* mix, int frames, uint32_t outputRate) {
     }
 }
 
+void IDirectSoundBuffer::MoveOn(int frames, uint32_t outputRate) {
+    if (primary_ || !playing_ || lost_) return;
+    if (!AdvanceWithoutSound(pcm_, looping_, StepForRates(sampleRate_, outputRate), &position_,
+                             &gains_, frames)) {
+        playing_ = false;
+        position_ = 0;
+    }
+}
+
 void IDirectSoundBuffer::Lose() {
     if (primary_) return;
     lost_ = true;

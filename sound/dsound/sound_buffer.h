@@ -51,6 +51,8 @@ private:
 
     // On the device's audio side, with the audio lock held.
     void MixInto(float* mix, int frames, uint32_t outputRate);
+    // The same, for output nobody hears: only the position moves on.
+    void MoveOn(int frames, uint32_t outputRate);
     void Lose();
 
     IDirectSound* device_;

@@ -269,3 +269,61 @@ TEST_F(SoundDeviceTest, ALongClockMoveMixesOnlyUntilTheLastVoiceEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+struct AfterAMove {
+    std::vector<int16_t> next;  // what the looping voice sounds like afterwards
+    bool oneShotPlaying;
+    bool loopPlaying;
+};
+
+// Two voices, a 10 s clock move without a sink, heard or not, then 50 ms
+// of output. Quiet enough that the limiter passes it unchanged, so after
+// its delay line (filled with what was mixed, or with nothing) only where
+// the voices are shows in the output.
+AfterAMove MoveOnTenSeconds(IDirectSound* device, bool heard) {
+    std::vector<uint8_t> ramp;
+    for (int i = 0; i < 1237; ++i) {  // a length no rate divides evenly
+        const int16_t value = static_cast<int16_t>((i * 13) % 4000 - 2000);
+        ramp.push_back(static_cast<uint8_t>(value & 0xFF));
+        ramp.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+    }
+    IDirectSoundBuffer* loop = MakeFilledBuffer(device, 1, 16, 22050, ramp);
+    IDirectSoundBuffer* once = MakeFilledBuffer(device, 1, 16, 11025, ConstantPcm16(1000, 30000));
+    AfterAMove result{};
+    if (!loop || !once) return result;
+    EXPECT_EQ(loop->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    EXPECT_EQ(once->Play(0, 0, 0), DS_OK);
+    headless::SetAudioHeard(heard);
+    headless::AdvanceTicks(1500);
+    EXPECT_EQ(once->SetPan(-3000), DS_OK);  // a glide under way, then the rest
+    headless::AdvanceTicks(8500);
+    headless::SetAudioHeard(true);
+    uint32_t status = 0;
+    EXPECT_EQ(once->GetStatus(&status), DS_OK);
+    result.oneShotPlaying = (status & DSBSTATUS_PLAYING) != 0;
+    EXPECT_EQ(loop->GetStatus(&status), DS_OK);
+    result.loopPlaying = (status & DSBSTATUS_PLAYING) != 0;
+    const std::vector<int16_t> out = MixFor(50);
+    if (out.size() > 2 * kLimiterDelay)
+        result.next.assign(out.begin() + 2 * kLimiterDelay, out.end());
+    loop->Release();
+    once->Release();
+    return result;
+}
+
+TEST_F(SoundDeviceTest, AMoveNobodyHearsLeavesTheVoicesWhereMixingLeavesThem) {
+    const AfterAMove mixed = MoveOnTenSeconds(device_, true);
+    device_->Release();
+    ASSERT_EQ(DirectSoundCreate(nullptr, &device_, nullptr), DS_OK);
+    ASSERT_EQ(device_->SetCooperativeLevel(SoundTestWindow(), DSSCL_NORMAL), DS_OK);
+    const AfterAMove moved = MoveOnTenSeconds(device_, false);
+    EXPECT_FALSE(moved.oneShotPlaying);
+    EXPECT_EQ(moved.oneShotPlaying, mixed.oneShotPlaying);
+    EXPECT_TRUE(moved.loopPlaying);
+    ASSERT_FALSE(mixed.next.empty());
+    EXPECT_EQ(moved.next, mixed.next);
+}
+
+}  // namespace
