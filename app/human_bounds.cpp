@@ -13,8 +13,7 @@ bool WithinHumanBounds(const WatchedRound& r, char* why, size_t size) {
                       "%s%d presses within one second, %u ms into the round (a person makes at "
                       "most %d)",
                       r.mostPressesInSecond >= WATCHED_PRESS_TICKS ? "at least " : "",
-                      r.mostPressesInSecond, r.mostPressesAt - r.startTick,
-                      MOST_PRESSES_IN_SECOND);
+                      r.mostPressesInSecond, r.mostPressesAt - r.startTick, MOST_PRESSES_IN_SECOND);
         return false;
     }
     if (r.hitShots >= FEWEST_HIT_SHOTS_TO_JUDGE_TIMING && 2 * r.quickHits > r.hitShots) {

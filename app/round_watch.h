@@ -22,8 +22,8 @@ struct WatchedRound {
     int32_t frames;      // frames shown during the round
     int32_t presses;     // left and right presses during the round
     int32_t shots;
-    int32_t hitShots;    // shots that hit at least one figure
-    int32_t quickHits;   // of those, within QUICK_HIT_MS of the latest launch
+    int32_t hitShots;   // shots that hit at least one figure
+    int32_t quickHits;  // of those, within QUICK_HIT_MS of the latest launch
     int32_t mostPressesInFrame;
     int32_t mostPressesInSecond;  // counted up to WATCHED_PRESS_TICKS
     uint32_t mostPressesAt;       // the clock when the pace was highest
@@ -40,8 +40,8 @@ struct WatchedRound {
 constexpr uint32_t QUICK_HIT_MS = 100;
 
 struct RoundWatch {
-    bool inRound;       // between the round's start and its result
-    bool roundEnded;    // its time ran out; waiting for the name
+    bool inRound;     // between the round's start and its result
+    bool roundEnded;  // its time ran out; waiting for the name
     WatchedRound current;
     uint32_t lastLaunchTick;
     bool launched;

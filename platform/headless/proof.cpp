@@ -10,7 +10,6 @@
 #include "platform/json_text.h"
 #include "platform/memory_files.h"
 #include "platform/recorder.h"
-#include "store/highscore_table.h"
 
 namespace {
 
@@ -72,8 +71,7 @@ int PrintProof(const ReplayPlan& plan, std::FILE* out) {
     std::string detail;
     const bool same = SameFiles(plan, &detail);
     const bool sameBuild = plan.build == platform::BuildIdentity();
-    if (!same && !sameBuild)
-        detail += " (recorded by another build, whose rules may differ)";
+    if (!same && !sameBuild) detail += " (recorded by another build, whose rules may differ)";
     std::fputs("{\"proof\":{", out);
     Key(out, "build", plan.build);
     std::fputs(",", out);

@@ -52,15 +52,15 @@ std::string TableHex(const HighscoreTable& t) {
     };
     put(t.names, sizeof t.names);
     for (int32_t k : t.kills) {
-        const unsigned char le[4] = {static_cast<unsigned char>(k), static_cast<unsigned char>(k >> 8),
-                                     static_cast<unsigned char>(k >> 16),
-                                     static_cast<unsigned char>(k >> 24)};
+        const unsigned char le[4] = {
+            static_cast<unsigned char>(k), static_cast<unsigned char>(k >> 8),
+            static_cast<unsigned char>(k >> 16), static_cast<unsigned char>(k >> 24)};
         put(le, 4);
     }
     for (int32_t p : t.points) {
-        const unsigned char le[4] = {static_cast<unsigned char>(p), static_cast<unsigned char>(p >> 8),
-                                     static_cast<unsigned char>(p >> 16),
-                                     static_cast<unsigned char>(p >> 24)};
+        const unsigned char le[4] = {
+            static_cast<unsigned char>(p), static_cast<unsigned char>(p >> 8),
+            static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 24)};
         put(le, 4);
     }
     return hex;
@@ -140,8 +140,7 @@ const Forgery kForgeries[] = {
          Replace(r, "sound 1\n", "sound 1\nwrote " + TableHex(claimed) + " ZORVA Highscore\n");
      },
      true},
-    {"NoSavingOfTheTable",
-     [](std::string* r) { Replace(r, FixtureTableLine(*r) + "\n", ""); },
+    {"NoSavingOfTheTable", [](std::string* r) { Replace(r, FixtureTableLine(*r) + "\n", ""); },
      false},
 };
 
@@ -222,9 +221,9 @@ TEST_P(ProveRecordedRoundTest, CreditsARoundAPersonCouldPlay) {
 }
 
 const Recorded kRecorded[] = {
-    {1, true, ""},                                    // a shot and a reload every 240 ms
-    {8, false, "within one second"},                  // 16 presses every 240 ms
-    {200, false, "400 presses in one frame"},         // a program's burst
+    {1, true, ""},                             // a shot and a reload every 240 ms
+    {8, false, "within one second"},           // 16 presses every 240 ms
+    {200, false, "400 presses in one frame"},  // a program's burst
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProveRecordedRoundTest, ::testing::ValuesIn(kRecorded),
