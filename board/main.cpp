@@ -25,7 +25,7 @@ int Usage(const char* message) {
                  "usage: zorva-board [--listen HOST:NUMBER] [--database sqlite:FILE | "
                  "postgresql://...]\n"
                  "       [--max-submissions-per-minute N] [--workers N] [--headless PATH]\n"
-                 "       [--read-timeout SECONDS] [--body-seconds SECONDS]\n",
+                 "       [--read-timeout SECONDS] [--body-seconds SECONDS] [--replay-seconds S]\n",
                  message);
     return 2;
 }
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     board::ServerOptions options;
     std::string database = "sqlite:zorva-board.sqlite";
     std::string headless = HeadlessBesideUs();
+    board::VerifyLimits limits;
     int workers = static_cast<int>(std::thread::hardware_concurrency());
     if (workers < 1) workers = 1;
     for (int i = 1; i < argc; ++i) {
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--body-seconds") {
             if (!ParseCount(value, 1, 3600, &options.bodySeconds))
                 return Usage("--body-seconds takes seconds");
+        } else if (arg == "--replay-seconds") {
+            if (!ParseCount(value, 1, 3600, &limits.wallSeconds))
+                return Usage("--replay-seconds takes seconds");
+            if (limits.cpuSeconds > limits.wallSeconds) limits.cpuSeconds = limits.wallSeconds;
         } else if (arg == "--workers") {
             if (!ParseCount(value, 1, 1024, &workers)) return Usage("--workers takes a number");
         } else if (arg == "--headless") {
@@ -105,7 +110,7 @@ int main(int argc, char** argv) {
                      std::strerror(errno));
         return 1;
     }
-    board::Verifier verifier(headless, scratch, workers, board::VerifyLimits{});
+    board::Verifier verifier(headless, scratch, workers, limits);
     const bool served = board::Serve(options, *store, verifier, &error);
     rmdir(scratch.c_str());
     if (!served) {

@@ -44,6 +44,7 @@ BoardProcess::BoardProcess(const std::vector<std::string>& options, const std::s
     const int fd = mkstemp(name);
     if (fd < 0) return;
     log_ = name;
+    // The real zorva-headless unless the options name another.
     std::vector<std::string> args = {ZORVA_BOARD_PATH, "--listen", "127.0.0.1:0", "--headless",
                                      ZORVA_HEADLESS_PATH};
     args.insert(args.end(), options.begin(), options.end());

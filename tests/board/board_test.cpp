@@ -4,6 +4,7 @@
 // nothing behind.
 
 #include <arpa/inet.h>
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -329,5 +330,46 @@ TEST(BoardRateLimit, AnswersTooManyWith429) {
     EXPECT_NE(third.body.value("reason", "").find("at most 2 a minute"), std::string::npos);
     EXPECT_EQ(Get(board.portNumber(), "/api/board").status, 200);  // reading is not limited
 }
+
+// A replay that crashes or hangs fails its own submission, and the board
+// serves the next one. The child here is a script standing in for a
+// broken zorva-headless.
+struct BrokenReplay {
+    const char* name;
+    const char* script;
+    const char* reason;
+};
+
+class BrokenReplayTest : public ::testing::TestWithParam<BrokenReplay> {};
+
+TEST_P(BrokenReplayTest, FailsThatSubmissionOnly) {
+    const BrokenReplay& c = GetParam();
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes("replay.sh", std::string("#!/bin/sh\n") + c.script + "\n"));
+    ASSERT_EQ(chmod("replay.sh", 0700), 0);
+    BoardProcess board({"--database", "sqlite:" + dir.File("board.sqlite"), "--headless",
+                        dir.File("replay.sh"), "--replay-seconds", "2", "--workers", "1"},
+                       dir.path());
+    ASSERT_NE(board.portNumber(), 0) << board.errors();
+    const auto start = std::chrono::steady_clock::now();
+    const Reply r = Post(board.portNumber(), Fixture());
+    EXPECT_EQ(r.status, 422) << r.text;
+    EXPECT_NE(r.body.value("reason", "").find(c.reason), std::string::npos) << r.text;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // The one worker is free again: the next submission is answered too.
+    EXPECT_EQ(Post(board.portNumber(), FixtureNamed('B')).status, 422);
+    EXPECT_EQ(Total(board.portNumber()), 0);
+}
+
+const BrokenReplay kBroken[] = {
+    {"Crashes", "kill -SEGV $$", "the replay crashed (signal 11)"},
+    {"Hangs", "exec sleep 100", "too slow: the replay took longer than 2 s"},
+    {"Floods", "exec cat /dev/zero", "the replay said more than"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenReplayTest, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<BrokenReplay>& c) {
+                             return std::string(c.param.name);
+                         });
 
 }  // namespace
