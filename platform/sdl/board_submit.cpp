@@ -119,9 +119,10 @@ int SubmitToBoard(const char* recordingPath, const char* boardUrl) {
         std::fprintf(stderr, "zorva: cannot reach the board at %s\n", boardUrl);
         return 2;
     }
-    const std::string head = "POST " + url.path + "/api/runs HTTP/1.1\r\nHost: " + url.host +
-                             "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                             std::to_string(recording.size()) + "\r\nConnection: close\r\n\r\n";
+    const std::string head =
+        "POST " + url.path + "/api/runs HTTP/1.1\r\nHost: " + url.host +
+        "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(recording.size()) +
+        "\r\nConnection: close\r\n\r\n";
     std::string answer;
     const bool sent = SendAll(s, head) && SendAll(s, recording);
     char buffer[8192];
