@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "board/page.h"
@@ -72,10 +73,11 @@ bool Serve(const ServerOptions& options, Store& store, Verifier& verifier, std::
             return Refuse(res, 415,
                           "a recording is sent as application/octet-stream, text/plain or "
                           "application/gzip");
-        if (req.has_header("Content-Length") && req.get_header_value("Content-Length").size() > 9)
-            return Refuse(res, 413, "too large");
-        if (req.has_header("Content-Length") &&
-            std::stoull(req.get_header_value("Content-Length")) > kMaxRecordingBytes)
+        // A declared length over the limit is answered before a byte of the
+        // body is read.
+        const std::string declared = req.get_header_value("Content-Length");
+        if (declared.size() > 9 || (!declared.empty() && std::strtoull(declared.c_str(), nullptr,
+                                                                       10) > kMaxRecordingBytes))
             return Refuse(res, 413,
                           "too large: more than " + std::to_string(kMaxRecordingBytes) + " bytes");
         const auto deadline =

@@ -280,6 +280,14 @@ TEST_F(BoardTest, RefusesHostileHttp) {
     const Reply bomb = Post(port_, Gzip(std::string(200 << 20, '\n')), "application/gzip");
     EXPECT_EQ(bomb.status, 413) << bomb.text;
     EXPECT_NE(bomb.body.value("reason", "").find("unpacks to more than"), std::string::npos);
+    // The same bomb as a Content-Encoding: unpacked as it is read, and cut
+    // at the limit.
+    httplib::Client client("127.0.0.1", port_);
+    client.set_read_timeout(60, 0);
+    const auto encoded = client.Post("/api/runs", {{"Content-Encoding", "gzip"}},
+                                     Gzip(std::string(200 << 20, '\n')), "text/plain");
+    ASSERT_TRUE(encoded);
+    EXPECT_EQ(encoded->status, 413) << encoded->body;
     EXPECT_EQ(Total(port_), 0);
     // Nothing is left in the board's scratch folder either.
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
