@@ -11,9 +11,12 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -156,6 +159,52 @@ TEST_F(BoardTest, ProvesTheKeptGameAndListsIt) {
         EXPECT_NE(twice.body.value("reason", "").find("duplicate"), std::string::npos);
     }
     EXPECT_EQ(Total(port_), 1);
+}
+
+// The highscore file's 280 bytes as a recording writes them: ten names of
+// 20 bytes, ten kills, ten points (little-endian); unused rows -32000.
+std::string TableHex(const std::vector<std::tuple<std::string, int32_t, int32_t>>& rows) {
+    std::string bytes(280, '\0');
+    for (int i = 0; i < 10; ++i) {
+        int32_t kills = -32000;
+        int32_t points = -32000;
+        if (i < static_cast<int>(rows.size())) {
+            const std::string& name = std::get<0>(rows[i]);
+            bytes.replace(20 * i, name.size(), name);
+            kills = std::get<1>(rows[i]);
+            points = std::get<2>(rows[i]);
+        }
+        for (int b = 0; b < 4; ++b) {
+            bytes[200 + 4 * i + b] = static_cast<char>(static_cast<uint32_t>(kills) >> (8 * b));
+            bytes[240 + 4 * i + b] = static_cast<char>(static_cast<uint32_t>(points) >> (8 * b));
+        }
+    }
+    std::string hex;
+    char two[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(two, sizeof two, "%02x", c);
+        hex += two;
+    }
+    return hex;
+}
+
+// A start-up table that claims a row no one played: the board lists only
+// the round the replay played, with what it earned.
+TEST_F(BoardTest, CreditsNoRowOfAForgedStartUpTable) {
+    std::string r = Fixture();
+    const std::string start = "file " + TableHex({{"FORGED", 999, 999999}}) + " ZORVA Highscore";
+    r.replace(r.find("file - ZORVA Highscore"), 22, start);
+    const size_t at = r.rfind("\nwrote ") + 1;
+    r.replace(
+        at, r.find('\n', at) - at,
+        "wrote " + TableHex({{"FORGED", 999, 999999}, {"XTESTER", 1, 70}}) + " ZORVA Highscore");
+    const Reply reply = Post(port_, r);
+    ASSERT_EQ(reply.status, 201) << reply.text;
+    const Reply board = Get(port_, "/api/board");
+    ASSERT_EQ(board.body["total"], 1) << board.text;
+    EXPECT_EQ(board.body["entries"][0]["name"], "XTESTER");
+    EXPECT_EQ(board.body["entries"][0]["kills"], 1);
+    EXPECT_EQ(board.text.find("FORGED"), std::string::npos) << board.text;
 }
 
 TEST_F(BoardTest, OrdersGamesByKillsThenPointsAndPages) {
