@@ -289,6 +289,23 @@ const Hostile kHostile[] = {
      422, "more than 300000 frames"},
     {"ControlByte", [] { return std::string("recording 1\nbuild \x1b]0;x\x07\n"); }, 422,
      "control byte \\x1b"},
+    // A round the driver played with 100 shots and 100 reloads between
+    // two frames, recorded: a proven score, but no person's.
+    {"ProgramsBurst",
+     [] {
+         TempDir play;
+         std::string s = ScriptToMenu() + "click 320 405\nframes 130\n";
+         for (int i = 0; i < 460; ++i) {
+             for (int k = 0; k < 100; ++k)
+                 s += "click " + std::to_string(280 + (i + k * 13) % 90) + " 300\nrclick 1 1\n";
+             s += "frames 15\n";
+         }
+         s += "frames 200\ntype BOT\nkey RETURN\nframes 50\nkey F12\n";
+         std::string bytes;
+         if (RunDriver(s, {"--record", "bot.rec"}).exitCode == 0) ReadFileBytes("bot.rec", &bytes);
+         return bytes;
+     },
+     422, "not credited: 200 presses in one frame"},
 };
 
 void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
