@@ -39,8 +39,12 @@ struct Frame {
     const uint8_t* pixels;  // 640 x 480, pitch 640
     const host::Rgb* palette;
 };
-// The last presented frame; false before the first present.
+// The last presented frame; false before the first present, and while
+// frames are not kept.
 bool LastFrame(Frame* frame);
+// Whether each present keeps a copy of the frame (on by default). A proof
+// of a recording reads no picture, and the copy is a fifth of its time.
+void KeepFrames(bool keep);
 uint64_t PresentCount();
 
 bool WindowOpen();

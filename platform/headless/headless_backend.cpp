@@ -19,6 +19,7 @@ bool g_cursorVisible = true;
 
 uint8_t g_framePixels[host::kScreenWidth * host::kScreenHeight];
 host::Rgb g_framePalette[256];
+bool g_keepFrames = true;
 uint64_t g_presents = 0;
 
 bool g_soundDevice = true;
@@ -93,8 +94,10 @@ void SetAudioSink(std::FILE* sink) { g_audioSink = sink; }
 uint64_t AudioFramesMixed() { return g_audioFrames; }
 uint64_t AudioFramesWritten() { return g_framesWritten; }
 
+void KeepFrames(bool keep) { g_keepFrames = keep; }
+
 bool LastFrame(Frame* frame) {
-    if (g_presents == 0) return false;
+    if (g_presents == 0 || !g_keepFrames) return false;
     if (frame) *frame = Frame{g_framePixels, g_framePalette};
     return true;
 }
@@ -129,11 +132,12 @@ void PumpEvents() {
 void WaitEvents() {}
 
 void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
+    ++g_presents;
+    if (!g_keepFrames) return;
     for (int y = 0; y < kScreenHeight; ++y)
         std::memcpy(g_framePixels + y * kScreenWidth, pixels + static_cast<ptrdiff_t>(y) * pitch,
                     kScreenWidth);
     std::memcpy(g_framePalette, palette, sizeof(g_framePalette));
-    ++g_presents;
 }
 
 // Virtual time: nothing to wait for between frames.

@@ -217,6 +217,7 @@ int main(int argc, char** argv) {
                          "zorva-headless: warning: recorded with \"%s\", replayed with \"%s\"\n",
                          Excerpt(driver.plan.build).c_str(), platform::BuildIdentity());
         if (!driver.plan.soundDevice) headless::SetSoundDevice(false);
+        if (driver.proving) headless::KeepFrames(false);
         if (driver.plan.hasFrame) startTick = driver.plan.firstFrame;
     } else {
         std::stringstream source;
