@@ -10,6 +10,7 @@
 #include "app/intro.h"
 #include "app/object_drawing.h"
 #include "app/round_stats.h"
+#include "app/round_watch.h"
 #include "app/screens.h"
 #include "app/state_background.h"
 #include "gfx/display.h"
@@ -57,12 +58,16 @@ void RunRoundSecond() {
     if (roundStats.launched < LAUNCH_LIMIT) {
         if (LaunchFigure() >= 0) {
             ++roundStats.launched;
+            WatchLaunch();
         } else {
             counted = false;
         }
     }
     if (counted) ++roundStats.seconds;
-    if (roundStats.seconds > ROUND_TICK_LIMIT) gameFlow.state = STATE_NAME_ENTRY;
+    if (roundStats.seconds > ROUND_TICK_LIMIT) {
+        gameFlow.state = STATE_NAME_ENTRY;
+        WatchRoundEnd();
+    }
 }
 
 void DrawCrosshairAndShells() {
@@ -111,6 +116,7 @@ void RunOncePerSecond() {
         if (gameFlow.phaseCounter >= kLeadInTicks) {
             gameFlow.state = STATE_PLAYING;
             ResetGame();
+            WatchRoundStart();
         }
     }
     if (gameFlow.state == STATE_PLAYING) RunRoundSecond();
@@ -130,6 +136,7 @@ void ResetGame() {
 
 void RunFrame() {
     const uint32_t now = GetTickCount();
+    WatchFrame(now);
     SetBackgroundForState(gameFlow.state);
     if (AdvanceClocks(frameClock, now)) RunOncePerSecond();
 

@@ -57,8 +57,9 @@ allowed_for() {
     sound/*)              echo "sound platform" ;;
     app/*)                echo "app sim gfx sound store platform" ;;
     replay/*)             echo "replay platform store" ;;
+    board/*)              echo "board" ;;
     platform/sdl/*|platform/headless/*|platform/windows/*|platform/web/*)
-                          echo "platform replay app/program.h app/state_report.h" ;;
+                          echo "platform replay app/program.h app/state_report.h app/round_watch.h app/human_bounds.h" ;;
     platform/*)           echo "platform" ;;
     *)                    echo "*" ;;
   esac

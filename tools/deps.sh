@@ -7,6 +7,7 @@
 #   tools/deps.sh web      the browser build (Emscripten, node)
 #   tools/deps.sh browser  the browser tests (Chromium, npm)
 #   tools/deps.sh checks   the convention and format checks (python3, clang-format 14)
+#   tools/deps.sh board    the board of proven scores (cpp-httplib, SQLite, libpq)
 # A node or npm that did not come from Debian serves as well as Debian's.
 set -euo pipefail
 
@@ -16,7 +17,10 @@ tests=(
   xvfb xauth x11-utils xdotool libgl1-mesa-dri xfonts-base
   desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
+  libcpp-httplib-dev libsqlite3-dev libpq-dev zlib1g-dev libssl-dev postgresql-15
 )
+board=(build-essential cmake pkg-config libsdl2-dev nlohmann-json3-dev
+  libcpp-httplib-dev libsqlite3-dev libpq-dev zlib1g-dev libssl-dev)
 windows=(
   cmake make python3 zip file
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
@@ -35,8 +39,9 @@ case "${1:-all}" in
   web) packages=("${web[@]}") ;;
   browser) packages=("${browser[@]}") ;;
   checks) packages=("${checks[@]}") ;;
+  board) packages=("${board[@]}") ;;
   all) packages=("${game[@]}" "${tests[@]}" "${checks[@]}") ;;
-  *) echo "usage: $0 [game|windows|web|browser|checks|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [game|windows|web|browser|checks|board|all]" >&2; exit 2 ;;
 esac
 
 # The command that a package stands for where one from elsewhere will do.

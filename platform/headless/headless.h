@@ -44,12 +44,12 @@ struct Frame {
     const uint8_t* pixels;  // 640 x 480, pitch 640
     const host::Rgb* palette;
 };
-// The last presented frame; false before the first present, and when
+// The last presented frame; false before the first present, and while
 // frames are not kept.
 bool LastFrame(Frame* frame);
 uint64_t PresentCount();
-// A run that takes no pictures (a replay) only counts the frames presented:
-// a copy of each would be a fifth of a replay's time.
+// Whether each present keeps a copy of the frame (on by default). A replay
+// takes no pictures, and the copy would be a fifth of its time.
 void KeepFrames(bool keep);
 
 bool WindowOpen();

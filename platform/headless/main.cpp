@@ -28,6 +28,7 @@
 #include "replay/replay.h"
 #include "replay/script.h"
 #include "platform/headless/dump.h"
+#include "platform/headless/proof.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ struct Driver {
     std::vector<Command> commands;
     bool replaying = false;
     bool verifying = false;
+    bool proving = false;
     ReplayPlan plan;
     size_t next = 0;
     int64_t pendingFrames = 0;
@@ -109,8 +111,8 @@ int Usage(const char* message) {
                  "zorva-headless: %s\n"
                  "usage: zorva-headless [--frame-ms MS] [--start-tick TICKS] [--no-sound]\n"
                  "       [--without NAME]... [--fail OP]... [--audio-out FILE.wav]\n"
-                 "       [--record RECORDING]\n"
-                 "       [SCRIPT | --replay RECORDING | --verify RECORDING]\n",
+                 "       [--record RECORDING] [--max-frames N]\n"
+                 "       [SCRIPT | --replay RECORDING | --verify RECORDING | --prove RECORDING]\n",
                  message);
     return 2;
 }
@@ -119,6 +121,7 @@ int Usage(const char* message) {
 // prints the end state and the highscore file, and says whether the replay
 // wrote what the recording did. Returns the exit code.
 int FinishReplay(const Driver& d, int gameExitCode) {
+    if (d.proving) return PrintProof(d.plan, stdout);
     PrintState(stdout, headless::PresentCount());
     PrintHighscoreFile(stdout);
     int code = gameExitCode;
@@ -148,6 +151,7 @@ int main(int argc, char** argv) {
     const char* scriptPath = nullptr;
     const char* audioPath = nullptr;
     const char* recordPath = nullptr;
+    RecordingLimits limits = kRecordingLimits;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -168,12 +172,21 @@ int main(int argc, char** argv) {
                 return Usage("--fail needs a known operation");
             platform::InjectFault(fault);
             ++i;
-        } else if (arg == "--replay" || arg == "--verify") {
+        } else if (arg == "--replay" || arg == "--verify" || arg == "--prove") {
             if (!hasValue) return Usage((arg + " needs a recording").c_str());
             if (driver.replaying) return Usage("only one recording");
             driver.replaying = true;
             driver.verifying = arg == "--verify";
+            driver.proving = arg == "--prove";
             scriptPath = argv[++i];
+        } else if (arg == "--max-frames") {
+            uint32_t value = 0;
+            if (!hasValue || !ParseUnsigned(argv[i + 1], &value) || value == 0 ||
+                value > limits.frames)
+                return Usage("--max-frames needs a number up to the recording limit");
+            limits.frames = value;
+            limits.commands = 2 * static_cast<int64_t>(value);
+            ++i;
         } else if (arg == "--record") {
             if (!hasValue) return Usage("--record needs a file name");
             recordPath = argv[++i];
@@ -193,7 +206,7 @@ int main(int argc, char** argv) {
     std::string reason;
     if (driver.replaying) {
         std::string warning;
-        if (!LoadRecording(scriptPath, &driver.commands, &driver.plan, &reason, &warning)) {
+        if (!LoadRecording(scriptPath, &driver.commands, &driver.plan, &reason, &warning, limits)) {
             std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
             return 2;
         }

@@ -14,6 +14,7 @@
 #include "app/program.h"
 #include "platform/host.h"
 #include "platform/recorder.h"
+#include "platform/sdl/board_submit.h"
 #include "platform/sdl/problem_box.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_replay.h"
@@ -30,7 +31,9 @@ constexpr const char* kRecordingsFolder = "recordings";
 constexpr int kStartFailed = 1;
 
 int Usage() {
-    std::fprintf(stderr, "usage: zorva [--no-record | --replay RECORDING | --show-problem TEXT]\n");
+    std::fprintf(stderr,
+                 "usage: zorva [--no-record | --replay RECORDING | --show-problem TEXT]\n"
+                 "       zorva --submit RECORDING --board URL\n");
     return 2;
 }
 
@@ -97,6 +100,9 @@ int main(int argc, char** argv) {
     // The launcher's message box when it cannot start the game.
     if (argc == 3 && std::strcmp(argv[1], "--show-problem") == 0)
         return sdlhost::ShowProblemBox(argv[2]);
+    // Sending a recording to a board: only this command sends anything.
+    if (argc == 5 && std::strcmp(argv[1], "--submit") == 0 && std::strcmp(argv[3], "--board") == 0)
+        return SubmitToBoard(argv[2], argv[4]);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-record") == 0)
             record = false;

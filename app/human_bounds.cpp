@@ -1,0 +1,35 @@
+#include "app/human_bounds.h"
+
+#include <cstdio>
+
+bool WithinHumanBounds(const WatchedRound& r, char* why, size_t size) {
+    if (r.mostPressesInFrame > MOST_PRESSES_IN_FRAME) {
+        std::snprintf(why, size, "%d presses in one frame (a person makes at most %d)",
+                      r.mostPressesInFrame, MOST_PRESSES_IN_FRAME);
+        return false;
+    }
+    if (r.mostPressesInSecond > MOST_PRESSES_IN_SECOND) {
+        std::snprintf(why, size,
+                      "%s%d presses within one second, %u ms into the round (a person makes at "
+                      "most %d)",
+                      r.mostPressesInSecond >= WATCHED_PRESS_TICKS ? "at least " : "",
+                      r.mostPressesInSecond, r.mostPressesAt - r.startTick, MOST_PRESSES_IN_SECOND);
+        return false;
+    }
+    if (r.hitShots >= FEWEST_HIT_SHOTS_TO_JUDGE_TIMING && 2 * r.quickHits > r.hitShots) {
+        std::snprintf(why, size,
+                      "%d of %d hitting shots came within %u ms of a figure's launch, before a "
+                      "person could see it",
+                      r.quickHits, r.hitShots, QUICK_HIT_MS);
+        return false;
+    }
+    const uint32_t ms = r.endTick - r.startTick;
+    if (ms > 0 && static_cast<uint64_t>(r.frames) * 1000 <
+                      static_cast<uint64_t>(FEWEST_FRAMES_IN_SECOND) * ms) {
+        std::snprintf(why, size,
+                      "%d frames in %u ms of round, fewer than %d a second: a slowed game",
+                      r.frames, ms, FEWEST_FRAMES_IN_SECOND);
+        return false;
+    }
+    return true;
+}

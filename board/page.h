@@ -1,0 +1,15 @@
+#pragma once
+// The board as a plain HTML page: place, name, kills, points, date and a
+// link to watch the run. Every text from the store is escaped.
+
+#include <string>
+#include <vector>
+
+#include "board/store.h"
+
+namespace board {
+
+std::string EscapeHtml(const std::string& text);
+std::string BoardPage(const std::vector<Entry>& entries, int64_t total);
+
+}  // namespace board

@@ -1,0 +1,30 @@
+#pragma once
+// The board's HTTP service: its routes, their limits, and the answers.
+//
+//   POST /api/runs                a recording, plain or gzip; the answer
+//                                 names the credited rounds and places
+//   GET  /api/board?offset&limit  the entries in board order
+//   GET  /api/runs/ID             one run and its entries
+//   GET  /api/runs/ID/recording   the recording as it was proven
+//   GET  /                        the board as an HTML page
+
+#include <string>
+
+#include "board/store.h"
+#include "board/verifier.h"
+
+namespace board {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int portNumber = 8090;
+    int submissionsPerMinute = 10;
+    int readTimeoutSeconds = 5;
+    // The whole body must arrive within this time, however it trickles.
+    int bodySeconds = 20;
+};
+
+// Serves until SIGINT or SIGTERM; false when it cannot listen.
+bool Serve(const ServerOptions& options, Store& store, Verifier& verifier, std::string* error);
+
+}  // namespace board

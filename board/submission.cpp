@@ -1,0 +1,130 @@
+#include "board/submission.h"
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+
+#include "board/gunzip.h"
+
+namespace board {
+namespace {
+
+using nlohmann::json;
+
+Answer Refuse(int status, const std::string& reason) {
+    return Answer{status, json{{"accepted", false}, {"reason", reason}}};
+}
+
+}  // namespace
+
+std::string Sha256Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
+    std::string hex;
+    char two[3];
+    for (unsigned int i = 0; i < size; ++i) {
+        std::snprintf(two, sizeof two, "%02x", digest[i]);
+        hex += two;
+    }
+    return hex;
+}
+
+json EntryJson(const Entry& e) {
+    return json{
+        {"place", e.place}, {"id", e.id},
+        {"run", e.run},     {"name", e.name},
+        {"kills", e.kills}, {"points", e.points},
+        {"build", e.build}, {"date", e.date},
+        {"hash", e.hash},   {"recording", "/api/runs/" + std::to_string(e.run) + "/recording"}};
+}
+
+Answer Submit(const std::string& body, Store& store, Verifier& verifier) {
+    std::string unpacked;
+    const std::string* recording = &body;
+    if (LooksGzipped(body)) {
+        switch (Gunzip(body, kMaxRecordingBytes, &unpacked)) {
+            case GunzipResult::Bad:
+                return Refuse(400, "bad gzip: the body does not unpack");
+            case GunzipResult::TooLarge:
+                return Refuse(413, "too large: the recording unpacks to more than " +
+                                       std::to_string(kMaxRecordingBytes) + " bytes");
+            case GunzipResult::Ok:
+                recording = &unpacked;
+                break;
+        }
+    }
+    if (recording->size() > kMaxRecordingBytes)
+        return Refuse(413, "too large: more than " + std::to_string(kMaxRecordingBytes) + " bytes");
+    const std::string hash = Sha256Hex(*recording);
+    if (store.HasRecording(hash))
+        return Refuse(409, "duplicate: this recording is on the board already");
+
+    const Verdict v = verifier.Verify(*recording);
+    switch (v.kind) {
+        case Verdict::Kind::Refused:
+            return Refuse(422, "bad recording: " + v.reason);
+        case Verdict::Kind::TooSlow:
+            return Refuse(422, "too slow: " + v.reason);
+        case Verdict::Kind::Crashed:
+            return Refuse(422, "the replay failed: " + v.reason);
+        case Verdict::Kind::Failed:
+            return Refuse(503, v.reason);
+        case Verdict::Kind::Proved:
+        case Verdict::Kind::Different:
+            break;
+    }
+    json proof = json::parse(v.output, nullptr, false);
+    if (!proof.is_object() || !proof.contains("proof") || !proof["proof"].is_object())
+        return Refuse(500, "the replay's answer was not understood");
+    const json& p = proof["proof"];
+    const std::string build = p.value("build", std::string());
+    if (v.kind == Verdict::Kind::Different) {
+        // The detail says when the recording's build is not this board's:
+        // a build whose game rules differ replays to other files.
+        return Refuse(422, "different files: " + p.value("detail", std::string()));
+    }
+    std::vector<ProvenRound> credited;
+    json notCredited = json::array();
+    for (const json& r : p.value("rounds", json::array())) {
+        ProvenRound round{r.value("name", std::string()), r.value("kills", 0),
+                          r.value("points", 0)};
+        if (r.value("credited", false)) {
+            credited.push_back(round);
+        } else {
+            notCredited.push_back(json{{"name", round.name},
+                                       {"kills", round.kills},
+                                       {"points", round.points},
+                                       {"bound", r.value("bound", std::string())}});
+        }
+    }
+    if (credited.empty()) {
+        Answer a = Refuse(422, notCredited.empty()
+                                   ? "no round: the replay entered no result in the list"
+                                   : "not credited: " + notCredited[0]["bound"].get<std::string>());
+        a.body["not_credited"] = notCredited;
+        return a;
+    }
+    Run added;
+    std::string error;
+    const std::string game = Sha256Hex(p.value("rounds", json::array()).dump());
+    switch (store.AddRun(hash, game, build, *recording, proof.dump(), credited, &added, &error)) {
+        case AddOutcome::Duplicate:
+            return Refuse(409, "duplicate: this game is on the board already");
+        case AddOutcome::Failed:
+            return Refuse(500, "the board could not store the run: " + error);
+        case AddOutcome::Added:
+            break;
+    }
+    json rounds = json::array();
+    for (const Entry& e : added.entries) rounds.push_back(EntryJson(e));
+    return Answer{201, json{{"accepted", true},
+                            {"id", added.id},
+                            {"hash", hash},
+                            {"build", build},
+                            {"date", added.date},
+                            {"rounds", rounds},
+                            {"not_credited", notCredited}}};
+}
+
+}  // namespace board

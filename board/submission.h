@@ -1,0 +1,33 @@
+#pragma once
+// One submitted recording from its body to its answer: unpacked when it is
+// gzip (bounded), hashed, refused when it is on the board already, proven
+// in a child process, and its credited rounds stored with the recording in
+// one transaction.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "board/store.h"
+#include "board/verifier.h"
+
+namespace board {
+
+// The largest body and the largest unpacked recording the board takes: a
+// whole game of ten rounds at 240 frames a second is about 300,000 frame
+// lines of at most 17 bytes, with a move beside most of them.
+constexpr size_t kMaxRecordingBytes = size_t{12} << 20;
+
+struct Answer {
+    int status = 500;
+    nlohmann::json body;
+};
+
+Answer Submit(const std::string& body, Store& store, Verifier& verifier);
+
+// The SHA-256 of the bytes, as 64 lowercase hex digits.
+std::string Sha256Hex(const std::string& bytes);
+
+nlohmann::json EntryJson(const Entry& e);
+
+}  // namespace board

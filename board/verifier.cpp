@@ -1,0 +1,194 @@
+#include "board/verifier.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace board {
+namespace {
+
+int64_t NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+bool WriteAll(const std::string& path, const std::string& bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return close(fd) == 0;
+}
+
+void Limit(int resource, rlim_t value) {
+    const rlimit l{value, value};
+    setrlimit(resource, &l);
+}
+
+// The first line of the child's complaint, without the program's name.
+std::string FirstLine(const std::string& text) {
+    std::string line = text.substr(0, text.find('\n'));
+    const std::string prefix = "zorva-headless: ";
+    if (line.rfind(prefix, 0) == 0) line = line.substr(prefix.size());
+    return line;
+}
+
+}  // namespace
+
+Verifier::Verifier(std::string headless, std::string scratch, int workers, VerifyLimits limits)
+    : headless_(std::move(headless)),
+      scratch_(std::move(scratch)),
+      limits_(limits),
+      idle_(workers > 0 ? workers : 1) {}
+
+Verdict Verifier::Verify(const std::string& recording) {
+    std::string path;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        free_.wait(lock, [this] { return idle_ > 0; });
+        --idle_;
+        path =
+            scratch_ + "/run-" + std::to_string(getpid()) + "-" + std::to_string(next_++) + ".rec";
+    }
+    Verdict v;
+    if (WriteAll(path, recording)) {
+        v = Run(path);
+    } else {
+        v.reason = "the board cannot write the recording for its replay";
+    }
+    unlink(path.c_str());
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++idle_;
+    }
+    free_.notify_one();
+    return v;
+}
+
+Verdict Verifier::Run(const std::string& path) {
+    Verdict v;
+    int out[2];
+    int err[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        v.reason = "the board cannot start a replay";
+        return v;
+    }
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        close(out[0]);
+        close(out[1]);
+        v.reason = "the board cannot start a replay";
+        return v;
+    }
+    // Everything the child needs is made before fork: after it, only calls
+    // that are safe in a copy of a threaded process.
+    const std::string frames = std::to_string(limits_.frames);
+    std::vector<const char*> argv = {headless_.c_str(), "--prove",      path.c_str(),
+                                     "--max-frames",    frames.c_str(), nullptr};
+    const char* envp[] = {"PATH=/usr/bin:/bin", nullptr};
+    const rlim_t cpu = static_cast<rlim_t>(limits_.cpuSeconds);
+    const rlim_t memory = static_cast<rlim_t>(limits_.memoryBytes);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        const int nothing = open("/dev/null", O_RDONLY);
+        if (nothing >= 0) dup2(nothing, 0);
+        Limit(RLIMIT_CPU, cpu);
+        Limit(RLIMIT_AS, memory);
+        Limit(RLIMIT_FSIZE, 0);  // a replay writes no file
+        Limit(RLIMIT_CORE, 0);
+        Limit(RLIMIT_NPROC, 0);
+        if (chdir(scratch_.c_str()) != 0) _exit(126);
+        execve(argv[0], const_cast<char* const*>(argv.data()), const_cast<char* const*>(envp));
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    if (child < 0) {
+        close(out[0]);
+        close(err[0]);
+        v.reason = "the board cannot start a replay";
+        return v;
+    }
+    std::string errors;
+    const int64_t deadline = NowMs() + static_cast<int64_t>(limits_.wallSeconds) * 1000;
+    bool late = false;
+    bool tooMuch = false;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int open = 2;
+    while (open > 0) {
+        const int64_t left = deadline - NowMs();
+        if (left <= 0) {
+            late = true;
+            break;
+        }
+        if (poll(fds, 2, static_cast<int>(left)) < 0 && errno != EINTR) break;
+        for (pollfd& p : fds) {
+            if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[8192];
+            const ssize_t n = read(p.fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                close(p.fd);
+                p.fd = -1;
+                --open;
+                continue;
+            }
+            std::string& into = p.fd == out[0] ? v.output : errors;
+            into.append(buffer, static_cast<size_t>(n));
+            if (v.output.size() + errors.size() > limits_.outputBytes) tooMuch = true;
+        }
+        if (tooMuch) break;
+    }
+    if (late || tooMuch) kill(child, SIGKILL);
+    for (pollfd& p : fds)
+        if (p.fd >= 0) close(p.fd);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (late) {
+        v.kind = Verdict::Kind::TooSlow;
+        v.reason = "the replay took longer than " + std::to_string(limits_.wallSeconds) + " s";
+    } else if (tooMuch) {
+        v.kind = Verdict::Kind::Crashed;
+        v.reason = "the replay said more than " + std::to_string(limits_.outputBytes) + " bytes";
+    } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
+        v.kind = Verdict::Kind::TooSlow;
+        v.reason = "the replay needed more than " + std::to_string(limits_.cpuSeconds) +
+                   " s of processor time";
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        v.kind = Verdict::Kind::Proved;
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 1) {
+        v.kind = Verdict::Kind::Different;
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
+        v.kind = Verdict::Kind::Refused;
+        v.reason = FirstLine(errors);
+        // The board names the recording itself; the scratch path means nothing to the sender.
+        const size_t at = v.reason.find(path + ": ");
+        if (at != std::string::npos) v.reason.erase(at, path.size() + 2);
+    } else {
+        v.kind = Verdict::Kind::Crashed;
+        v.reason = WIFSIGNALED(status)
+                       ? "the replay crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
+                       : "the replay ended with status " + std::to_string(WEXITSTATUS(status));
+    }
+    return v;
+}
+
+}  // namespace board

@@ -1,0 +1,58 @@
+#pragma once
+// Proving recordings, each in a child process of its own
+// (`zorva-headless --prove`): the game keeps program-wide records, so one
+// replay per process, and a replay that crashes or hangs takes only its
+// own submission with it. Each child is bounded in wall time, CPU time,
+// memory, output and recorded frames; at most `workers` run at once.
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace board {
+
+struct VerifyLimits {
+    int wallSeconds = 30;
+    int cpuSeconds = 20;
+    uint64_t memoryBytes = uint64_t{1} << 30;
+    size_t outputBytes = 1 << 20;
+    // A whole game of ten rounds with its menus at 240 frames a second.
+    uint32_t frames = 300000;
+};
+
+struct Verdict {
+    enum class Kind {
+        Proved,     // the replay ran to its end; `output` is the proof
+        Different,  // the replay saved other files; `output` is the proof
+        Refused,    // the recording was not read: `reason` names the line
+        TooSlow,    // wall or CPU time ran out
+        Crashed,    // the child ended another way
+        Failed,     // the board could not run a child
+    };
+    Kind kind = Kind::Failed;
+    std::string output;  // standard output, within the limit
+    std::string reason;
+};
+
+class Verifier {
+public:
+    // `headless` is the path of zorva-headless; `scratch` a private folder
+    // the board made, where each recording is written under a name the
+    // board chooses.
+    Verifier(std::string headless, std::string scratch, int workers, VerifyLimits limits);
+    Verdict Verify(const std::string& recording);
+
+private:
+    Verdict Run(const std::string& path);
+
+    std::string headless_;
+    std::string scratch_;
+    VerifyLimits limits_;
+    std::mutex mutex_;
+    std::condition_variable free_;
+    int idle_;
+    uint64_t next_ = 0;
+};
+
+}  // namespace board

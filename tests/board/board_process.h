@@ -1,0 +1,57 @@
+#pragma once
+// A real zorva-board for a test: started on a free loopback socket with the
+// given options, stopped (or killed) by the test; and a real PostgreSQL
+// server in a private folder, on a private socket, for the tests of the
+// shared store.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class BoardProcess {
+public:
+    // Starts zorva-board with `options` plus --listen 127.0.0.1:0, its
+    // temporary folder in `tmp` when given, and waits until it listens;
+    // portNumber() is 0 when it did not start.
+    explicit BoardProcess(const std::vector<std::string>& options, const std::string& tmp = "");
+    ~BoardProcess();
+    BoardProcess(const BoardProcess&) = delete;
+    BoardProcess& operator=(const BoardProcess&) = delete;
+
+    int portNumber() const { return port_; }
+    const std::string& errors() const { return errors_; }
+    void Kill(int signal);
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string errors_;
+    std::string log_;
+};
+
+class PostgresServer {
+public:
+    // initdb and pg_ctl in a fresh folder; run as the postgres user when
+    // the tests run as root, as PostgreSQL refuses root.
+    PostgresServer();
+    ~PostgresServer();
+    PostgresServer(const PostgresServer&) = delete;
+    PostgresServer& operator=(const PostgresServer&) = delete;
+
+    bool ok() const { return !uri_.empty(); }
+    const std::string& uri() const { return uri_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    std::string folder_;
+    std::string bin_;
+    std::string as_;
+    std::string uri_;
+    std::string problem_;
+};
+
+// The kept whole game with its player's first letter changed, so that each
+// letter is another game that proves.
+std::string FixtureNamed(char first);
+std::string Fixture();
