@@ -16,14 +16,14 @@
 #include "platform/host.h"
 #include "platform/json_text.h"
 #include "platform/memory_files.h"
-#include "platform/recorder.h"
 #include "replay/recording_limits.h"
+#include "replay/recording_lines.h"
 #include "store/highscore_table.h"
 #include "store/options.h"
 
 namespace {
 
-constexpr const char* kNotARecording = "not a recording: it must begin with \"recording 1\"";
+constexpr const char* kNotARecording = "not a recording: it must begin with \"recording N\"";
 
 // A recording names files; only the game's own two may be laid out or
 // compared, so a hostile recording cannot reach any other path.
@@ -256,6 +256,7 @@ bool ReadRecordingLines(std::FILE* file, const RecordingLimits& limits,
                         std::vector<Command>* commands, int* errorLine, std::string* reason,
                         std::string* warning) {
     LineSource source(file, limits);
+    RecordingLines lines;
     std::string line;
     int number = 0;
     int64_t frames = 0;
@@ -283,20 +284,18 @@ bool ReadRecordingLines(std::FILE* file, const RecordingLimits& limits,
             default:
                 break;
         }
-        const size_t before = commands->size();
-        if (!ParseScriptLine(line, number, commands, reason)) return false;
-        if (commands->size() == before) continue;
-        const Command& c = commands->back();
         // Checked as each line comes, so that a file that is no recording
         // is refused at its line, not read to its end first.
-        if (const char* fault = RecordingCommandFault(c, before == 0)) {
-            *reason = fault;
+        const size_t before = commands->size();
+        if (!lines.Read(line, number, limits.frames - frames,
+                        limits.commands - static_cast<int64_t>(commands->size()), commands,
+                        reason)) {
+            if (reason->rfind("more frames", 0) == 0)
+                *reason = "more than " + std::to_string(limits.frames) + " frames";
             return false;
         }
-        if (c.type == CommandType::Frame && ++frames > limits.frames) {
-            *reason = "more than " + std::to_string(limits.frames) + " frames";
-            return false;
-        }
+        for (size_t i = before; i < commands->size(); ++i)
+            if ((*commands)[i].type == CommandType::Frame) ++frames;
         if (static_cast<int64_t>(commands->size()) > limits.commands) {
             *reason = "more than " + std::to_string(limits.commands) + " commands";
             return false;

@@ -73,7 +73,7 @@ std::string* RecordingTest::highscores_ = nullptr;
 TEST_F(RecordingTest, HoldsTheInputTheClockAndTheFilesInTheScriptLanguage) {
     const std::string& r = *recording_;
     EXPECT_EQ(r.rfind("# ", 0), 0u);
-    EXPECT_NE(r.find("\nrecording 1\nbuild zorva "), std::string::npos);
+    EXPECT_NE(r.find("\nrecording 2\nbuild zorva "), std::string::npos);
     EXPECT_NE(r.find("\nfile - ZORVA Highscore\n"), std::string::npos);
     EXPECT_NE(r.find("\nsound 1\n"), std::string::npos);
     EXPECT_NE(r.find("\nmove 320 405\npress 320 405\n"), std::string::npos);
@@ -84,6 +84,14 @@ TEST_F(RecordingTest, HoldsTheInputTheClockAndTheFilesInTheScriptLanguage) {
     EXPECT_NE(r.find("\nwrote 01000000 ZORVA Optionen\n"), std::string::npos);
     // The characters TranslateMessage makes from Enter are the game's own.
     EXPECT_EQ(r.find("\nchar 13\n"), std::string::npos);
+    // The clock as differences, the driver's even frames folded into
+    // counted lines, and the end written when the game closed.
+    EXPECT_NE(r.find("\nframe 1000016\n"), std::string::npos);
+    EXPECT_NE(r.find("\n+16 *63\n"), std::string::npos);
+    EXPECT_EQ(r.substr(r.size() - 5), "\nend\n");
+    // A whole game (the intro, a round of 112 s, the name and the list)
+    // stays small: one line a second of play, the files and the input.
+    EXPECT_LT(r.size(), 16u * 1024) << r.size() << " bytes";
 }
 
 TEST_F(RecordingTest, VerifiesAndLeavesThePlayersFilesAlone) {
@@ -208,7 +216,7 @@ struct BadRecording {
 
 const BadRecording kBad[] = {
     {"NotARecording", "frame 5\n", 1, "not a recording"},
-    {"UnknownVersion", "recording 2\n", 1, "version 2 is not known"},
+    {"UnknownVersion", "recording 3\n", 1, "version 3 is not known"},
     {"HandWrittenCommand", "recording 1\nframe 1\nframes 100000000\n", 3,
      "not part of a recording"},
     {"PathOutsideTheGame", "recording 1\nfile 00 ../../etc/passwd\n", 2,
