@@ -86,7 +86,8 @@ bool RecordingLines::ReadFrameLine(const std::string& line, int number, int64_t 
         return false;
     }
     const bool moved = n == 3;
-    if (moved && (!ReadNumber(w[1], true, kCoordMax, &dx) || !ReadNumber(w[2], true, kCoordMax, &dy))) {
+    if (moved &&
+        (!ReadNumber(w[1], true, kCoordMax, &dx) || !ReadNumber(w[2], true, kCoordMax, &dy))) {
         *reason = "not a move: " + Excerpt(w[1] + " " + w[2]);
         return false;
     }
@@ -107,7 +108,8 @@ bool RecordingLines::ReadFrameLine(const std::string& line, int number, int64_t 
                 *reason = "the move leaves the screen's coordinates";
                 return false;
             }
-            commands->push_back(Command{CommandType::Move, pointerX_, pointerY_, std::string(), number});
+            commands->push_back(
+                Command{CommandType::Move, pointerX_, pointerY_, std::string(), number});
         }
         tick_ += static_cast<uint32_t>(delta);  // the clock wraps as the game's does
         commands->push_back(Command{CommandType::Frame, tick_, 0, std::string(), number});
@@ -125,7 +127,8 @@ bool RecordingLines::Read(std::string line, int number, int64_t framesLeft, int6
         return false;
     }
     if (line[first] == recording::kFrameDeltaMark)
-        return ReadFrameLine(line.substr(first), number, framesLeft, commandsLeft, commands, reason);
+        return ReadFrameLine(line.substr(first), number, framesLeft, commandsLeft, commands,
+                             reason);
     const size_t before = commands->size();
     if (!ParseScriptLine(std::move(line), number, commands, reason)) return false;
     if (commands->size() == before) return true;

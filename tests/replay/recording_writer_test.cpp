@@ -39,7 +39,7 @@ std::string Body(const std::string& text) {
 TEST(RecordingWriter, WritesDifferencesFoldsMovesAndCountsRepeats) {
     TempDir dir;
     ASSERT_TRUE(replay::StartRecording("r.rec"));
-    Move(100, 100);   // no pointer yet to be relative to: its own line
+    Move(100, 100);  // no pointer yet to be relative to: its own line
     Frame(4294967000u);
     for (int i = 0; i < 3; ++i) {  // the same move and gap: one counted line
         Move(103 + 3 * i, 98 - 2 * i);
