@@ -3,7 +3,12 @@
 // difference named, and a malformed or hostile recording is refused with its
 // line, never played.
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +98,36 @@ TEST_F(RecordingTest, HoldsTheInputTheClockAndTheFilesInTheScriptLanguage) {
     // stays small: one line a second of play, the files and the input.
     EXPECT_LT(r.size(), 16u * 1024) << r.size() << " bytes";
 }
+
+#ifndef _WIN32
+// The disk fills while the game is recorded (files may grow to 3000 bytes
+// and no further, as the driver's run sees it): the game plays to its end
+// as before, nothing is shown, standard error holds one line, and the
+// highscore and options files are saved whole, the same as when nothing
+// failed.
+TEST_F(RecordingTest, AFullDiskStopsTheRecordingNeverTheGame) {
+    TempDir dir;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 3000;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);  // the driver inherits it
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const DriverRun run = RunDriver(WholeGame(), {"--record", "game.rec"});
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors.rfind("zorva: the recording stopped: cannot write game.rec (", 0), 0u)
+        << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_TRUE(run.With("messagebox").empty()) << run.output;
+    EXPECT_EQ(Slurp("ZORVA Highscore"), *highscores_);
+    EXPECT_EQ(Slurp("ZORVA Optionen"), std::string("\x01\0\0\0", 4));
+    const std::string cut = Slurp("game.rec");
+    EXPECT_LE(cut.size(), 3000u);
+    EXPECT_EQ(cut.find("\nwrote "), std::string::npos);
+}
+#endif
 
 TEST_F(RecordingTest, VerifiesAndLeavesThePlayersFilesAlone) {
     TempDir dir;
