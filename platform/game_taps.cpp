@@ -20,9 +20,7 @@ void TapInputTaken(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (g_taps) g_taps->InputTaken(message, wParam, lParam);
 }
 
-void TapQueueEmpty() {
-    if (g_taps) g_taps->QueueEmpty();
-}
+bool TapQueueEmpty() { return g_taps ? g_taps->QueueEmpty() : false; }
 
 bool TapDisplayLoss() { return g_taps ? g_taps->DisplayLoss() : true; }
 

@@ -25,7 +25,9 @@ public:
     virtual void InputTaken(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
     // The queue is empty after the host was asked for events: the last
     // chance to give the game something before it runs a frame or waits.
-    virtual void QueueEmpty() = 0;
+    // True while the taps have more to give: the game asks again rather
+    // than waiting for the host, which may have nothing to say.
+    virtual bool QueueEmpty() = 0;
     // The display took the surfaces away; false keeps it from the game.
     virtual bool DisplayLoss() = 0;
     virtual void SoundDevice(bool present) = 0;
@@ -46,7 +48,7 @@ GameTaps* CurrentGameTaps();
 uint32_t TapFrameClock(uint32_t hostTicks);
 bool TapInputPosted(uint32_t message, uintptr_t wParam, intptr_t lParam);
 void TapInputTaken(uint32_t message, uintptr_t wParam, intptr_t lParam);
-void TapQueueEmpty();
+bool TapQueueEmpty();
 bool TapDisplayLoss();
 void TapSoundDevice(bool present);
 void TapFileRead(const char* name, const void* data, size_t size, bool found);

@@ -61,12 +61,12 @@ bool RecordingPlayer::InputPosted(uint32_t message, uintptr_t wParam, intptr_t) 
     return false;
 }
 
-void RecordingPlayer::QueueEmpty() {
-    if (Done()) return;
+bool RecordingPlayer::QueueEmpty() {
+    if (Done()) return false;
     const ReplayStep step = Next();
     switch (step.kind) {
         case ReplayStep::Kind::InputPosted:
-            return;
+            return true;
         case ReplayStep::Kind::End:
             // A recording cut short (the recorded game crashed): the game is
             // closed as by the system, so that its files are saved.
@@ -76,11 +76,12 @@ void RecordingPlayer::QueueEmpty() {
                 host::PostClose();
                 acting_ = false;
             }
-            return;
+            return false;
         case ReplayStep::Kind::Frame:
             break;
     }
     const uint32_t gap = step.tick - tick_;
     if (pacer_) pacer_(gap, pacerUser_);
     tick_ = step.tick;
+    return true;
 }

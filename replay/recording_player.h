@@ -63,7 +63,7 @@ public:
     uint32_t FrameClock(uint32_t hostTicks) override;
     bool InputPosted(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void InputTaken(uint32_t, uintptr_t, intptr_t) override {}
-    void QueueEmpty() override;
+    bool QueueEmpty() override;
     bool DisplayLoss() override { return acting_; }
     void SoundDevice(bool) override {}
     void FileRead(const char*, const void*, size_t, bool) override {}

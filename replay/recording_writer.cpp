@@ -247,7 +247,7 @@ public:
         }
     }
 
-    void QueueEmpty() override {}
+    bool QueueEmpty() override { return false; }
 
     bool DisplayLoss() override {
         if (!g_file) return true;

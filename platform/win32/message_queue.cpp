@@ -50,10 +50,11 @@ bool HasMessage() { return g_count > 0 || g_quitPosted; }
 
 MSG QuitMessage() { return MSG{nullptr, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0}; }
 
-// Asks the host for events, then the taps (a replay's next step).
-void Pump() {
+// Asks the host for events, then the taps (a replay's next step). True
+// when the taps have more to give, so that the caller must not wait.
+bool Pump() {
     host::PumpEvents();
-    if (!HasMessage()) platform::TapQueueEmpty();
+    return !HasMessage() && platform::TapQueueEmpty();
 }
 
 }  // namespace
@@ -67,8 +68,8 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
 
 BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
     while (!HasMessage()) {
-        Pump();
-        if (!HasMessage()) host::WaitEvents();
+        const bool more = Pump();
+        if (!HasMessage() && !more) host::WaitEvents();
     }
     MSG next;
     if (g_count > 0) {
@@ -84,7 +85,8 @@ BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
 // Blocks until the host has something new. Events already pumped wait in the
 // queue, so there is nothing to wait for then.
 BOOL WaitMessage() {
-    if (!HasMessage()) platform::TapQueueEmpty();
+    // A replay's next step is never waited for on the host.
+    if (!HasMessage() && platform::TapQueueEmpty()) return 1;
     if (!HasMessage()) host::WaitEvents();
     return 1;
 }
