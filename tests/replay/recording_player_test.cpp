@@ -140,12 +140,15 @@ TEST(RecordingPlayer, OnTheTapsGivesTheRecordedClockAndKeepsHostInputAway) {
     Paced paced;
     RecordingPlayer player(commands, 1000, Note, &paced);
     player.Begin();
+    // While it has steps to give, an inactive game's wait is never left to
+    // the host: WaitMessage takes the next step (here the first frame).
+    WaitMessage();
+    EXPECT_EQ(paced.gaps.size(), 1u);
     host::PostKey(65);  // the host's own
     host::PostMouseMove(100, 100);
-    // The game's loop finds its queue empty: the first frame is due.
-    EXPECT_FALSE(PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE)) << "host input got through";
     EXPECT_EQ(platform::TapFrameClock(123456), 1000u);
-    // Next the move; once it is taken, the frame 10 ms back.
+    // The game's loop finds its queue empty: the move comes, no host input
+    // with it; once it is taken, the frame 10 ms back.
     const MSG move = TakeMessage();
     EXPECT_EQ(move.message, static_cast<UINT>(WM_MOUSEMOVE));
     EXPECT_EQ(move.lParam, MakeMouseLParam(7, 8));
@@ -158,6 +161,8 @@ TEST(RecordingPlayer, OnTheTapsGivesTheRecordedClockAndKeepsHostInputAway) {
     EXPECT_TRUE(player.Done());
     EXPECT_FALSE(player.Stopped());
     EXPECT_FALSE(PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE));
+    // With nothing more to give, the queue may wait on the host again.
+    EXPECT_FALSE(platform::TapQueueEmpty());
     player.Finish();
     EXPECT_EQ(platform::CurrentGameTaps(), nullptr);
 }
