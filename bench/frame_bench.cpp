@@ -22,7 +22,8 @@
 #include "bench/scene.h"
 #include "gfx/display.h"
 #include "gfx/sprites.h"
-#include "platform/recorder.h"
+#include "platform/game_taps.h"
+#include "replay/recording_writer.h"
 #include "platform/win32/win32.h"
 #include "sim/object_pool.h"
 #include "store/options.h"
@@ -92,19 +93,20 @@ void BM_BusyFrameRecording(benchmark::State& state) {
     }
     close(fd);
     unlink(path);  // the recorder makes its file afresh
-    if (!platform::StartRecording(path)) {
+    if (!replay::StartRecording(path)) {
         state.SkipWithError("the recording cannot be started");
         return;
     }
     int64_t n = 0;
     for (auto _ : state) {
-        platform::RecordHostMessage(WM_MOUSEMOVE, 0, MakeMouseLParam(300, 200));
-        platform::RecordFrameTick(static_cast<uint32_t>(1000000 + 16 * n));
+        // The pointer moves every frame, as a player's does.
+        platform::TapInputTaken(WM_MOUSEMOVE, 0, MakeMouseLParam(300 + (n & 7), 200));
+        platform::TapFrameClock(static_cast<uint32_t>(1000000 + 16 * n));
         ComposeFrame(g_scenes[n++ & 1]);
         bench::PresenterWork(BackBuffer->Pixels(), BackBuffer->Pitch(), colours);
         benchmark::ClobberMemory();
     }
-    platform::StopRecording();
+    replay::StopRecording();
     unlink(path);
 }
 BENCHMARK(BM_BusyFrameRecording);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "replay/recording_limits.h"
+#include "replay/recording_lines.h"
 #include "replay/replay.h"
 #include "replay/script.h"
 
@@ -15,8 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<Command> commands;
     int errorLine = 0;
     std::string reason;
-    if (!ParseScript(text, &commands, &errorLine, &reason)) return 0;
     ReplayPlan plan;
-    PlanReplay(commands, &plan, &errorLine, &reason);
+    if (ParseScript(text, &commands, &errorLine, &reason))
+        PlanReplay(commands, &plan, &errorLine, &reason);
+    // And as a recording of either version, its frame lines unfolded.
+    commands.clear();
+    if (ParseRecording(text, &commands, &errorLine, &reason, kRecordingLimits.frames)) {
+        ReplayPlan recorded;
+        PlanReplay(commands, &recorded, &errorLine, &reason);
+    }
     return 0;
 }

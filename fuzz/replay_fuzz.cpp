@@ -19,42 +19,26 @@
 #include "app/program.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/headless/headless.h"
-#include "platform/host.h"
 #include "platform/memory_files.h"
 #include "platform/win32/win32.h"
-#include "replay/recorded_input.h"
+#include "replay/recording_lines.h"
+#include "replay/recording_player.h"
 #include "replay/replay.h"
 #include "replay/script.h"
 
 namespace {
 
-struct Feed {
-    const std::vector<Command>* commands = nullptr;
-    size_t next = 0;
-};
-Feed g_feed;
+// Each frame is a turn of the real game: a recording longer than this
+// is cut here, so that one input stays within the fuzzer's time bound
+// for its own sake; the clock's jumps cost nothing by themselves.
+constexpr int64_t kMostFrames = 4000;
 
 bool EndsTheGame(const Command& c) {
     return c.type == CommandType::Quit ||
            (c.type == CommandType::Key && c.a == static_cast<int64_t>(VK_F12));
 }
 
-// The driver's idle hook for a recording: input is posted and served
-// before the next command, and a frame runs at each recorded clock reading.
-void FeedRecording(void*) {
-    Feed& f = g_feed;
-    while (f.commands && f.next < f.commands->size()) {
-        const Command& c = (*f.commands)[f.next++];
-        if (EndsTheGame(c)) continue;
-        const InputAct act = ActOutInput(c);
-        if (act == InputAct::Posted) return;
-        if (act == InputAct::Done) continue;
-        if (c.type == CommandType::Frame) {
-            headless::AdvanceTicks(static_cast<uint32_t>(c.a) - host::Ticks());
-            return;
-        }
-    }
-}
+void AdvanceByGap(uint32_t gapMs, void*) { headless::AdvanceTicks(gapMs); }
 
 bool g_started = false;
 bool g_ended = false;
@@ -73,26 +57,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int errorLine = 0;
     std::string reason;
     ReplayPlan plan;
-    if (!ParseScript(text, &commands, &errorLine, &reason) ||
+    if (!ParseRecording(text, &commands, &errorLine, &reason, kMostFrames) ||
         !PlanReplay(commands, &plan, &errorLine, &reason))
         return 0;
+    std::vector<Command> kept;
+    for (const Command& c : commands)
+        if (!EndsTheGame(c)) kept.push_back(c);
     if (!g_started) {
         g_started = true;
         if (!LayOutInMemory(plan, &reason)) return 0;
         headless::SetTicks(plan.hasFrame ? plan.firstFrame : 1000000);
-        headless::SetIdleHook(FeedRecording, nullptr);
         g_ended = !program::Start();
     }
     if (g_ended) return 0;
-    g_feed.commands = &commands;
-    g_feed.next = 0;
-    while (g_feed.next < commands.size()) {
+    // The driver's replay runner, on the game's taps; each input plays on
+    // from the clock the one before left.
+    RecordingPlayer player(kept, host::Ticks(), AdvanceByGap, nullptr);
+    player.KeepGameAtEnd();
+    player.Begin();
+    while (!player.Done()) {
         if (program::Turn(false) == program::TurnResult::Quit) {
             program::Shutdown();
             g_ended = true;
             break;
         }
     }
-    g_feed.commands = nullptr;
+    player.Finish();
     return 0;
 }

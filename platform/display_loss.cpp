@@ -1,6 +1,6 @@
 #include "platform/display_loss.h"
 
-#include "platform/recorder.h"
+#include "platform/game_taps.h"
 
 namespace platform {
 namespace {
@@ -10,8 +10,9 @@ void (*g_handler)() = nullptr;
 void SetDisplayLossHandler(void (*handler)()) { g_handler = handler; }
 
 void ReportDisplayLoss() {
-    // The game's next frames depend on it: a recording keeps it.
-    RecordDisplayLoss();
+    // The game's next frames depend on it: a recording keeps it, and a
+    // replay gives only the recorded ones.
+    if (!TapDisplayLoss()) return;
     if (g_handler) g_handler();
 }
 

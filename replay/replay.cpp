@@ -16,14 +16,14 @@
 #include "platform/host.h"
 #include "platform/json_text.h"
 #include "platform/memory_files.h"
-#include "platform/recorder.h"
 #include "replay/recording_limits.h"
+#include "replay/recording_lines.h"
 #include "store/highscore_table.h"
 #include "store/options.h"
 
 namespace {
 
-constexpr const char* kNotARecording = "not a recording: it must begin with \"recording 1\"";
+constexpr const char* kNotARecording = "not a recording: it must begin with \"recording N\"";
 
 // A recording names files; only the game's own two may be laid out or
 // compared, so a hostile recording cannot reach any other path.
@@ -67,31 +67,24 @@ const char* RecordingCommandFault(const Command& c, bool first) {
     return nullptr;
 }
 
-int32_t Int32At(const std::vector<uint8_t>& b, size_t offset) {
-    if (offset + 4 > b.size()) return HIGHSCORE_EMPTY;
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(b[offset]) | static_cast<uint32_t>(b[offset + 1]) << 8 |
-        static_cast<uint32_t>(b[offset + 2]) << 16 | static_cast<uint32_t>(b[offset + 3]) << 24);
+// A highscore file image as the game reads it, through the store's own
+// decoding.
+HighscoreTable TableOf(const std::vector<uint8_t>& image) {
+    HighscoreTable table;
+    DecodeHighscoreImage(image.data(), image.size(), table);
+    return table;
 }
 
-constexpr size_t kKillsOffset = HIGHSCORE_ROWS * HIGHSCORE_NAME_SIZE;
-constexpr size_t kPointsOffset = kKillsOffset + HIGHSCORE_ROWS * 4;
-
-std::string RowName(const std::vector<uint8_t>& b, int row) {
-    std::string name;
-    for (int i = 0; i < HIGHSCORE_NAME_SIZE; ++i) {
-        const size_t at = static_cast<size_t>(row * HIGHSCORE_NAME_SIZE + i);
-        if (at >= b.size() || b[at] == 0) break;
-        name.push_back(static_cast<char>(b[at]));
-    }
-    return name;
+HighscoreEntry RowOf(const HighscoreTable& table, int row) {
+    HighscoreEntry entry{};
+    GetHighscoreRow(table, row, &entry);
+    return entry;
 }
 
-void PrintRow(std::FILE* out, const std::vector<uint8_t>& b, int row) {
+void PrintRow(std::FILE* out, const HighscoreEntry& row) {
     std::fputs("{\"name\":", out);
-    platform::WriteJsonString(out, RowName(b, row).c_str());
-    std::fprintf(out, ",\"kills\":%d,\"points\":%d}", Int32At(b, kKillsOffset + 4 * row),
-                 Int32At(b, kPointsOffset + 4 * row));
+    platform::WriteJsonString(out, row.name);
+    std::fprintf(out, ",\"kills\":%d,\"points\":%d}", row.kills, row.points);
 }
 
 }  // namespace
@@ -256,6 +249,7 @@ bool ReadRecordingLines(std::FILE* file, const RecordingLimits& limits,
                         std::vector<Command>* commands, int* errorLine, std::string* reason,
                         std::string* warning) {
     LineSource source(file, limits);
+    RecordingLines lines;
     std::string line;
     int number = 0;
     int64_t frames = 0;
@@ -283,20 +277,18 @@ bool ReadRecordingLines(std::FILE* file, const RecordingLimits& limits,
             default:
                 break;
         }
-        const size_t before = commands->size();
-        if (!ParseScriptLine(line, number, commands, reason)) return false;
-        if (commands->size() == before) continue;
-        const Command& c = commands->back();
         // Checked as each line comes, so that a file that is no recording
         // is refused at its line, not read to its end first.
-        if (const char* fault = RecordingCommandFault(c, before == 0)) {
-            *reason = fault;
+        const size_t before = commands->size();
+        if (!lines.Read(line, number, limits.frames - frames,
+                        limits.commands - static_cast<int64_t>(commands->size()), commands,
+                        reason)) {
+            if (reason->rfind("more frames", 0) == 0)
+                *reason = "more than " + std::to_string(limits.frames) + " frames";
             return false;
         }
-        if (c.type == CommandType::Frame && ++frames > limits.frames) {
-            *reason = "more than " + std::to_string(limits.frames) + " frames";
-            return false;
-        }
+        for (size_t i = before; i < commands->size(); ++i)
+            if ((*commands)[i].type == CommandType::Frame) ++frames;
         if (static_cast<int64_t>(commands->size()) > limits.commands) {
             *reason = "more than " + std::to_string(limits.commands) + " commands";
             return false;
@@ -392,22 +384,19 @@ bool VerifyWrittenFiles(const ReplayPlan& plan, std::FILE* out) {
             return report(false, want.name + ": the replay did not write it");
         if (got == want.bytes) continue;
         if (want.name == HIGHSCORE_FILE_NAME && got.size() == want.bytes.size()) {
+            const HighscoreTable recorded = TableOf(want.bytes);
+            const HighscoreTable replayed = TableOf(got);
             for (int row = 0; row < HIGHSCORE_ROWS; ++row) {
-                const bool same = RowName(got, row) == RowName(want.bytes, row) &&
-                                  Int32At(got, kKillsOffset + 4 * row) ==
-                                      Int32At(want.bytes, kKillsOffset + 4 * row) &&
-                                  Int32At(got, kPointsOffset + 4 * row) ==
-                                      Int32At(want.bytes, kPointsOffset + 4 * row);
-                if (same) continue;
+                const HighscoreEntry a = RowOf(recorded, row);
+                const HighscoreEntry b = RowOf(replayed, row);
+                if (std::strcmp(a.name, b.name) == 0 && a.kills == b.kills && a.points == b.points)
+                    continue;
                 char text[256];
                 std::snprintf(text, sizeof text,
                               "%s row %d: recorded %s %d kills %d points, replayed %s %d kills %d "
                               "points",
-                              want.name.c_str(), row + 1, RowName(want.bytes, row).c_str(),
-                              Int32At(want.bytes, kKillsOffset + 4 * row),
-                              Int32At(want.bytes, kPointsOffset + 4 * row),
-                              RowName(got, row).c_str(), Int32At(got, kKillsOffset + 4 * row),
-                              Int32At(got, kPointsOffset + 4 * row));
+                              want.name.c_str(), row + 1, a.name, a.kills, a.points, b.name,
+                              b.kills, b.points);
                 return report(false, text);
             }
         }
@@ -424,9 +413,10 @@ void PrintHighscoreFile(std::FILE* out) {
     std::vector<uint8_t> image;
     std::fputs("{\"highscore\":[", out);
     if (ReadWholeFile(HIGHSCORE_FILE_NAME, &image)) {
+        const HighscoreTable table = TableOf(image);
         for (int row = 0; row < HIGHSCORE_ROWS; ++row) {
             if (row > 0) std::fputc(',', out);
-            PrintRow(out, image, row);
+            PrintRow(out, RowOf(table, row));
         }
     }
     std::fputs("]}\n", out);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/win32/win32.h"
+#include "replay/recording_format.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
     if (verb == "recording") {
         c->type = CommandType::Recording;
         if (!need(1) || !number(1, 0, 1000000, &c->a)) return false;
-        if (c->a == 1) return true;
+        if (c->a >= recording::kOldestVersion && c->a <= recording::kVersion) return true;
         *reason = "recording version " + Excerpt(w[1]) + " is not known";
         return false;
     }

@@ -29,6 +29,23 @@ void DecodeImage(const uint8_t* image, HighscoreTable& table) {
     }
 }
 
+// A name field without a zero byte would be read on into the next field.
+// Such a name (the game never writes one) keeps its first 19 characters, so
+// every name in the table ends inside its own field.
+void EndNamesInTheirFields(HighscoreTable& table) {
+    for (char* name : table.names)
+        if (std::memchr(name, '\0', HIGHSCORE_NAME_SIZE) == nullptr)
+            name[HIGHSCORE_NAME_SIZE - 1] = '\0';
+}
+
+void EmptyRows(HighscoreTable& table) {
+    std::memset(table.names, 0, sizeof table.names);
+    for (int i = 0; i < HIGHSCORE_ROWS; ++i) {
+        table.kills[i] = HIGHSCORE_EMPTY;
+        table.points[i] = HIGHSCORE_EMPTY;
+    }
+}
+
 // Copies a text of at most HIGHSCORE_NAME_SIZE - 1 characters and its zero
 // byte; the bytes of the field behind the zero stay as they were.
 void CopyName(char* field, const char* text) {
@@ -44,11 +61,7 @@ HighscoreTable::HighscoreTable() : names{}, kills{}, points{}, fileName{}, chang
 void InitHighscoreTable(HighscoreTable& table, const char* fileName) {
     std::memset(table.fileName, 0, sizeof table.fileName);
     std::strncpy(table.fileName, fileName, sizeof table.fileName - 1);
-    std::memset(table.names, 0, sizeof table.names);
-    for (int i = 0; i < HIGHSCORE_ROWS; ++i) {
-        table.kills[i] = HIGHSCORE_EMPTY;
-        table.points[i] = HIGHSCORE_EMPTY;
-    }
+    EmptyRows(table);
     LoadHighscores(table, table.fileName);
     table.changed = 0;
 }
@@ -60,12 +73,16 @@ void LoadHighscores(HighscoreTable& table, const char* fileName) {
     EncodeImage(table, image);
     if (ReadGameFile(fileName, image, sizeof image) == 0) return;
     DecodeImage(image, table);
-    // A name field without a zero byte would be read on into the next field.
-    // Such a name (the game never writes one) keeps its first 19
-    // characters, so every name in the table ends inside its own field.
-    for (char* name : table.names)
-        if (std::memchr(name, '\0', HIGHSCORE_NAME_SIZE) == nullptr)
-            name[HIGHSCORE_NAME_SIZE - 1] = '\0';
+    EndNamesInTheirFields(table);
+}
+
+void DecodeHighscoreImage(const uint8_t* image, size_t size, HighscoreTable& table) {
+    EmptyRows(table);
+    uint8_t full[HIGHSCORE_FILE_SIZE];
+    EncodeImage(table, full);
+    std::memcpy(full, image, size < sizeof full ? size : sizeof full);
+    DecodeImage(full, table);
+    EndNamesInTheirFields(table);
 }
 
 void SaveHighscores(const HighscoreTable& table, const char* fileName) {

@@ -2,6 +2,7 @@
 // The ten best results and their 280-byte file: the names, then the kills,
 // then the points, exactly as they lie in the record.
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int HIGHSCORE_ROWS = 10;
@@ -46,5 +47,9 @@ void SaveHighscores(const HighscoreTable& table, const char* fileName);
 // Returns the row, or HIGHSCORE_NOT_ENTERED when it beats none.
 int32_t InsertHighscore(HighscoreTable& table, const char* name, int32_t kills, int32_t points);
 void GetHighscoreRow(const HighscoreTable& table, int32_t index, HighscoreEntry* row);
+// A file image as the game would read it into an empty table (an image
+// shorter than the file fills only the rows it reaches): a replay's check
+// reads the tables it compares through this.
+void DecodeHighscoreImage(const uint8_t* image, size_t size, HighscoreTable& table);
 // Saves the table to its own file when a result entered it since it was read.
 void SaveHighscoresIfChanged(const HighscoreTable& table);

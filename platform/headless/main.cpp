@@ -22,9 +22,10 @@
 #include "platform/headless/headless.h"
 #include "platform/host.h"
 #include "platform/win32/resources.h"
-#include "platform/recorder.h"
 #include "platform/win32/window.h"
 #include "replay/recorded_input.h"
+#include "replay/recording_player.h"
+#include "replay/recording_writer.h"
 #include "replay/replay.h"
 #include "replay/script.h"
 #include "platform/headless/dump.h"
@@ -45,6 +46,10 @@ struct Driver {
     bool ending = false;
     uint32_t frameMs = 16;
 };
+
+// A replay's frames move the virtual clock by the recorded gap (the sound
+// is mixed as far).
+void AdvanceByGap(uint32_t gapMs, void*) { headless::AdvanceTicks(gapMs); }
 
 // Runs whenever the game's loop finds its queue empty. Frames asked for are
 // handed out one at a time, each after the clock moved by the frame time;
@@ -69,16 +74,13 @@ void OnIdle(void* user) {
         if (act == InputAct::Done) continue;
         switch (c.type) {
             case CommandType::Frame:
-                // One frame with the clock at the recorded reading.
-                headless::AdvanceTicks(static_cast<uint32_t>(c.a) - host::Ticks());
-                return;
             case CommandType::Recording:
             case CommandType::Build:
             case CommandType::Sound:
             case CommandType::FileRead:
             case CommandType::FileWrote:
             case CommandType::End:
-                break;  // read before the game started
+                break;  // a recording's, played by the replay runner
             case CommandType::Frames:
                 d.pendingFrames = c.a;
                 break;
@@ -202,6 +204,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (recordPath && driver.replaying) return Usage("a replay is not recorded");
+
     int errorLine = 0;
     std::string reason;
     if (driver.replaying) {
@@ -212,10 +216,10 @@ int main(int argc, char** argv) {
         }
         if (!warning.empty())
             std::fprintf(stderr, "zorva-headless: warning: %s\n", warning.c_str());
-        if (driver.plan.build != platform::BuildIdentity())
+        if (driver.plan.build != replay::BuildIdentity())
             std::fprintf(stderr,
                          "zorva-headless: warning: recorded with \"%s\", replayed with \"%s\"\n",
-                         Excerpt(driver.plan.build).c_str(), platform::BuildIdentity());
+                         Excerpt(driver.plan.build).c_str(), replay::BuildIdentity());
         if (!driver.plan.soundDevice) headless::SetSoundDevice(false);
         if (driver.plan.hasFrame) startTick = driver.plan.firstFrame;
     } else {
@@ -255,7 +259,7 @@ int main(int argc, char** argv) {
         headless::SetAudioSink(audio);
     }
 
-    if (recordPath && !platform::StartRecording(recordPath)) {
+    if (recordPath && !replay::StartRecording(recordPath)) {
         std::fprintf(stderr, "zorva-headless: cannot record into %s (it must not exist yet)\n",
                      recordPath);
         return 2;
@@ -270,9 +274,17 @@ int main(int argc, char** argv) {
     headless::KeepFrames(!driver.replaying);
     headless::SetAudioHeard(audio != nullptr);
     headless::SetTicks(startTick);
-    headless::SetIdleHook(OnIdle, &driver);
+    // A script is served by the driver's idle hook; a recording by the
+    // replay runner on the game's taps, as in the game's window.
+    static RecordingPlayer player(driver.commands, startTick, AdvanceByGap, nullptr);
+    if (driver.replaying)
+        player.Begin();
+    else
+        headless::SetIdleHook(OnIdle, &driver);
     if (program::Start()) program::RunBlocking();
     int exitCode = program::Shutdown();
+    player.Finish();
+    replay::StopRecording();
     if (driver.replaying) exitCode = FinishReplay(driver, exitCode);
 
     if (audio) {

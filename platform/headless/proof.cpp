@@ -9,7 +9,7 @@
 #include "platform/host.h"
 #include "platform/json_text.h"
 #include "platform/memory_files.h"
-#include "platform/recorder.h"
+#include "replay/recording_writer.h"
 
 namespace {
 
@@ -70,12 +70,12 @@ void PrintRound(std::FILE* out, const WatchedRound& r, bool credit) {
 int PrintProof(const ReplayPlan& plan, std::FILE* out) {
     std::string detail;
     const bool same = SameFiles(plan, &detail);
-    const bool sameBuild = plan.build == platform::BuildIdentity();
+    const bool sameBuild = plan.build == replay::BuildIdentity();
     if (!same && !sameBuild) detail += " (recorded by another build, whose rules may differ)";
     std::fputs("{\"proof\":{", out);
     Key(out, "build", plan.build);
     std::fputs(",", out);
-    Key(out, "replayed_by", platform::BuildIdentity());
+    Key(out, "replayed_by", replay::BuildIdentity());
     std::fprintf(out, ",\"same_build\":%s,\"same_files\":%s,", sameBuild ? "true" : "false",
                  same ? "true" : "false");
     Key(out, "detail", detail);

@@ -13,12 +13,13 @@
 
 #include "app/program.h"
 #include "platform/host.h"
-#include "platform/recorder.h"
 #include "platform/sdl/board_submit.h"
 #include "platform/sdl/problem_box.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_replay.h"
 #include "platform/sdl/start_problem.h"
+#include "replay/recording_player.h"
+#include "replay/recording_writer.h"
 #include "replay/replay.h"
 
 namespace {
@@ -45,7 +46,7 @@ int RunGame() {
     const int code = program::Shutdown();
     if (g_started) return code;
     // A game that never came up leaves no recording and no empty folder.
-    platform::DiscardRecording();
+    replay::DiscardRecording();
     const char* reason = sdlhost::StartProblem();
     std::fprintf(stderr, "zorva: the game could not start: %s\n",
                  reason ? reason : "the start-up steps failed");
@@ -69,19 +70,20 @@ int ReplayInWindow(const char* path) {
         return 2;
     }
     if (!warning.empty()) std::fprintf(stderr, "zorva: warning: %s\n", warning.c_str());
-    if (plan.build != platform::BuildIdentity())
+    if (plan.build != replay::BuildIdentity())
         std::fprintf(stderr, "zorva: warning: recorded with \"%s\", replayed with \"%s\"\n",
-                     Excerpt(plan.build).c_str(), platform::BuildIdentity());
+                     Excerpt(plan.build).c_str(), replay::BuildIdentity());
     if (!EnterScratchFolder(plan, &scratch, &error)) {
         std::fprintf(stderr, "zorva: %s\n", error.c_str());
         RemoveScratchFolder(scratch);
         return 2;
     }
     if (!plan.soundDevice) sdlhost::KeepAudioClosed();
-    RecordingPlayer player(commands);
-    sdlhost::StartReplay(&player, plan.firstFrame);
+    RecordingPlayer player(commands, plan.firstFrame, sdlhost::PaceReplayFrame, &player);
+    player.Begin();
     const int code = RunGame();
-    if (g_started && !sdlhost::ReplayStopped()) VerifyWrittenFiles(plan, stdout);
+    player.Finish();
+    if (g_started && !player.Stopped()) VerifyWrittenFiles(plan, stdout);
     std::fflush(stdout);
     RemoveScratchFolder(scratch);
     return code;
@@ -117,12 +119,13 @@ int main(int argc, char** argv) {
     // written costs the recording, never the game.
     if (record) {
         char path[512];
-        if (!platform::StartRecordingIn(kRecordingsFolder, path, sizeof path))
+        if (!replay::StartRecordingIn(kRecordingsFolder, path, sizeof path))
             std::fprintf(stderr, "zorva: this session is not recorded (cannot write %s/)\n",
                          kRecordingsFolder);
     }
     // The recording stays open for the files the game saves at its
-    // shutdown; every line is already on the disk, and the stream is closed
-    // with the process.
-    return CloseHost(RunGame());
+    // shutdown, and ends with them.
+    const int code = RunGame();
+    replay::StopRecording();
+    return CloseHost(code);
 }

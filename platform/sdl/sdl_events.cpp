@@ -6,7 +6,6 @@
 #include "platform/display_loss.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_replay.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/text_bytes.h"
 #include "platform/sdl/window_mode.h"
@@ -47,10 +46,6 @@ void PostText(const char* utf8) {
 }
 
 void Translate(const SDL_Event& e) {
-    if (sdlhost::Replaying()) {
-        sdlhost::ReplayHostEvent(e);
-        return;
-    }
     switch (e.type) {
         case SDL_MOUSEMOTION:
             host::PostMouseMove(e.motion.x, e.motion.y);
@@ -131,8 +126,6 @@ namespace host {
 void PumpEvents() {
     sdlhost::WakeAudio();
     if (SDL_WasInit(SDL_INIT_EVENTS)) TranslateWaiting();
-    // A replay's input and frames arrive here, whenever the queue is empty.
-    if (sdlhost::Replaying()) sdlhost::StepReplay();
 }
 
 // Only the inactive game waits here. While its sound still plays, the wait
@@ -140,14 +133,6 @@ void PumpEvents() {
 // that it blocks until the next event.
 void WaitEvents() {
     SDL_Event e;
-    if (sdlhost::Replaying()) {
-        // The next turn's pump takes the recording's next step. With nothing
-        // more to feed, the game is closing: wait a little, never spin.
-        if (!sdlhost::ReplayFeeding()) {
-            if (SDL_WasInit(SDL_INIT_EVENTS) && SDL_WaitEventTimeout(&e, 20)) Translate(e);
-        }
-        return;
-    }
     if (!SDL_WasInit(SDL_INIT_EVENTS)) {
         // Nothing to wait on: do not let a caller that loops here spin.
         SDL_Delay(10);

@@ -7,7 +7,6 @@
 #include <ctime>
 
 #include "platform/host.h"
-#include "platform/sdl/sdl_replay.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/start_problem.h"
 
@@ -15,9 +14,7 @@ namespace host {
 
 // Milliseconds since boot (suspended time included, as on Win32), so the
 // first reading is large and every game clock fires in the first frame.
-// A replay's clock is the recording's.
 uint32_t Ticks() {
-    if (sdlhost::Replaying()) return sdlhost::ReplayTicks();
     timespec ts{};
     if (clock_gettime(CLOCK_BOOTTIME, &ts) != 0) clock_gettime(CLOCK_MONOTONIC, &ts);
     const uint64_t ms =

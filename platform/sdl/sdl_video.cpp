@@ -15,7 +15,6 @@
 #include "platform/sdl/bmp_file_header.h"
 #include "platform/sdl/gl_presenter.h"
 #include "platform/sdl/present_pacer.h"
-#include "platform/sdl/sdl_replay.h"
 #include "platform/sdl/shown_picture.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/start_problem.h"
@@ -287,7 +286,6 @@ void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
 // steps in where presenting does not wait, or where nothing was presented.
 void PaceFrame() {
     if (!g_renderer && !sdlhost::GlPresenterOpen()) return;
-    if (sdlhost::Replaying()) return;  // each step of a replay waits for its frame's time
     const uint64_t nowNs = sdlhost::MonotonicNs();
     const uint64_t wakeNs =
         g_leftShowing ? g_pacer.AfterSkippedPresent(nowNs) : g_pacer.AfterPresent(nowNs);

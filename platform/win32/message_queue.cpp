@@ -3,7 +3,7 @@
 // A fixed ring, so posting never allocates.
 
 #include "platform/host.h"
-#include "platform/recorder.h"
+#include "platform/game_taps.h"
 #include "platform/win32/window.h"
 
 namespace {
@@ -39,7 +39,7 @@ bool PushFront(const MSG& msg) {
 
 MSG PopFront() {
     MSG msg = g_ring[g_head];
-    if (g_fromHost[g_head]) platform::RecordHostMessage(msg.message, msg.wParam, msg.lParam);
+    if (g_fromHost[g_head]) platform::TapInputTaken(msg.message, msg.wParam, msg.lParam);
     g_head = (g_head + 1) % kQueueCapacity;
     --g_count;
     return msg;
@@ -50,10 +50,17 @@ bool HasMessage() { return g_count > 0 || g_quitPosted; }
 
 MSG QuitMessage() { return MSG{nullptr, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0}; }
 
+// Asks the host for events, then the taps (a replay's next step). True
+// when the taps have more to give, so that the caller must not wait.
+bool Pump() {
+    host::PumpEvents();
+    return !HasMessage() && platform::TapQueueEmpty();
+}
+
 }  // namespace
 
 BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
-    if (!HasMessage()) host::PumpEvents();
+    if (!HasMessage()) Pump();
     if (!HasMessage()) return 0;
     if (msg) *msg = g_count > 0 ? g_ring[g_head] : QuitMessage();
     return 1;
@@ -61,8 +68,8 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
 
 BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
     while (!HasMessage()) {
-        host::PumpEvents();
-        if (!HasMessage()) host::WaitEvents();
+        const bool more = Pump();
+        if (!HasMessage() && !more) host::WaitEvents();
     }
     MSG next;
     if (g_count > 0) {
@@ -78,16 +85,21 @@ BOOL GetMessageA(MSG* msg, HWND, UINT, UINT) {
 // Blocks until the host has something new. Events already pumped wait in the
 // queue, so there is nothing to wait for then.
 BOOL WaitMessage() {
+    // A replay's next step is never waited for on the host.
+    if (!HasMessage() && platform::TapQueueEmpty()) return 1;
     if (!HasMessage()) host::WaitEvents();
     return 1;
 }
 
 namespace platform {
+// Host input the taps keep from the game (a replay's) counts as taken.
 bool PostHostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!TapInputPosted(message, wParam, lParam)) return true;
     return PushBack(MSG{hwnd, message, wParam, lParam}, true);
 }
 
 bool ReplaceLastMouseMove(LPARAM position) {
+    if (!TapInputPosted(WM_MOUSEMOVE, 0, position)) return true;
     if (g_count == 0) return false;
     MSG& last = g_ring[(g_head + g_count - 1) % kQueueCapacity];
     if (last.message != WM_MOUSEMOVE) return false;

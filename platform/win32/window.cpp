@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/host.h"
-#include "platform/recorder.h"
+#include "platform/game_taps.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/window.h"
 
@@ -97,12 +97,8 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 // The frame driver is the clock's one reader, once a frame; a recording
-// keeps every reading.
-DWORD GetTickCount() {
-    const DWORD now = host::Ticks();
-    platform::RecordFrameTick(now);
-    return now;
-}
+// keeps every reading, and a replay gives the recorded one.
+DWORD GetTickCount() { return platform::TapFrameClock(host::Ticks()); }
 
 int MessageBoxA(HWND, const char* text, const char* caption, UINT) {
     host::ShowMessageBox(caption ? caption : "", text ? text : "");

@@ -5,7 +5,7 @@
 
 #include "platform/host.h"
 #include "platform/fault.h"
-#include "platform/recorder.h"
+#include "platform/game_taps.h"
 #include "sound/dsound/audio_guard.h"
 
 namespace {
@@ -71,7 +71,7 @@ HRESULT DirectSoundCreate(const void* device, IDirectSound** out, void* outer) {
     // recording keeps it.
     const bool opened =
         host::OpenAudio(IDirectSound::kOutputRate, IDirectSound::MixCallback, created);
-    platform::RecordSoundDevice(opened);
+    platform::TapSoundDevice(opened);
     if (!opened) {
         delete created;
         return DSERR_NODRIVER;

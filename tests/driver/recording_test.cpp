@@ -3,7 +3,12 @@
 // difference named, and a malformed or hostile recording is refused with its
 // line, never played.
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +78,7 @@ std::string* RecordingTest::highscores_ = nullptr;
 TEST_F(RecordingTest, HoldsTheInputTheClockAndTheFilesInTheScriptLanguage) {
     const std::string& r = *recording_;
     EXPECT_EQ(r.rfind("# ", 0), 0u);
-    EXPECT_NE(r.find("\nrecording 1\nbuild zorva "), std::string::npos);
+    EXPECT_NE(r.find("\nrecording 2\nbuild zorva "), std::string::npos);
     EXPECT_NE(r.find("\nfile - ZORVA Highscore\n"), std::string::npos);
     EXPECT_NE(r.find("\nsound 1\n"), std::string::npos);
     EXPECT_NE(r.find("\nmove 320 405\npress 320 405\n"), std::string::npos);
@@ -84,7 +89,45 @@ TEST_F(RecordingTest, HoldsTheInputTheClockAndTheFilesInTheScriptLanguage) {
     EXPECT_NE(r.find("\nwrote 01000000 ZORVA Optionen\n"), std::string::npos);
     // The characters TranslateMessage makes from Enter are the game's own.
     EXPECT_EQ(r.find("\nchar 13\n"), std::string::npos);
+    // The clock as differences, the driver's even frames folded into
+    // counted lines, and the end written when the game closed.
+    EXPECT_NE(r.find("\nframe 1000016\n"), std::string::npos);
+    EXPECT_NE(r.find("\n+16 *63\n"), std::string::npos);
+    EXPECT_EQ(r.substr(r.size() - 5), "\nend\n");
+    // A whole game (the intro, a round of 112 s, the name and the list)
+    // stays small: one line a second of play, the files and the input.
+    EXPECT_LT(r.size(), 16u * 1024) << r.size() << " bytes";
 }
+
+#ifndef _WIN32
+// The disk fills while the game is recorded (files may grow to 3000 bytes
+// and no further, as the driver's run sees it): the game plays to its end
+// as before, nothing is shown, standard error holds one line, and the
+// highscore and options files are saved whole, the same as when nothing
+// failed.
+TEST_F(RecordingTest, AFullDiskStopsTheRecordingNeverTheGame) {
+    TempDir dir;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 3000;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);  // the driver inherits it
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const DriverRun run = RunDriver(WholeGame(), {"--record", "game.rec"});
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors.rfind("zorva: the recording stopped: cannot write game.rec (", 0), 0u)
+        << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_TRUE(run.With("messagebox").empty()) << run.output;
+    EXPECT_EQ(Slurp("ZORVA Highscore"), *highscores_);
+    EXPECT_EQ(Slurp("ZORVA Optionen"), std::string("\x01\0\0\0", 4));
+    const std::string cut = Slurp("game.rec");
+    EXPECT_LE(cut.size(), 3000u);
+    EXPECT_EQ(cut.find("\nwrote "), std::string::npos);
+}
+#endif
 
 TEST_F(RecordingTest, VerifiesAndLeavesThePlayersFilesAlone) {
     TempDir dir;
@@ -208,7 +251,7 @@ struct BadRecording {
 
 const BadRecording kBad[] = {
     {"NotARecording", "frame 5\n", 1, "not a recording"},
-    {"UnknownVersion", "recording 2\n", 1, "version 2 is not known"},
+    {"UnknownVersion", "recording 3\n", 1, "version 3 is not known"},
     {"HandWrittenCommand", "recording 1\nframe 1\nframes 100000000\n", 3,
      "not part of a recording"},
     {"PathOutsideTheGame", "recording 1\nfile 00 ../../etc/passwd\n", 2,

@@ -1,6 +1,7 @@
-// The player a window replay is fed by: each step gives the game exactly
+// The replay runner every host plays with: each step gives the game exactly
 // the next thing the recording holds, the recorded messages as the game
-// took them from its queue and each frame with its recorded clock.
+// took them from its queue and each frame with its recorded clock; on the
+// game's taps it answers the clock and keeps the host's own input away.
 
 #include "replay/recording_player.h"
 
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/game_taps.h"
+#include "platform/host.h"
 #include "platform/win32/win32.h"
 #include "platform/win32/window.h"
 
@@ -67,7 +70,7 @@ TEST(RecordingPlayer, GivesMessagesAndFramesInTheRecordedOrder) {
         "quit\n"
         "wrote 01000000 ZORVA Optionen\n"
         "end\n");
-    RecordingPlayer player(commands);
+    RecordingPlayer player(commands, 0);
 
     struct Expected {
         ReplayStep::Kind kind;
@@ -107,6 +110,88 @@ TEST(RecordingPlayer, GivesMessagesAndFramesInTheRecordedOrder) {
         EXPECT_EQ(msg.message, want.message);
         EXPECT_EQ(msg.wParam, want.wParam);
         EXPECT_EQ(msg.lParam, want.lParam);
+    }
+}
+
+void DrainQueue() {
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) GetMessageA(&msg, nullptr, 0, 0);
+}
+
+struct Paced {
+    std::vector<uint32_t> gaps;
+};
+
+void Note(uint32_t gapMs, void* user) { static_cast<Paced*>(user)->gaps.push_back(gapMs); }
+
+// On the taps: the frame's clock is the recorded one whatever the host's
+// reads, the gap handed to the host wraps as the clock does (a clock that
+// went back is a long gap, never a negative one), and the host's own input
+// never reaches the game.
+TEST(RecordingPlayer, OnTheTapsGivesTheRecordedClockAndKeepsHostInputAway) {
+    OpenWindow();
+    DrainQueue();
+    const std::vector<Command> commands = Parse(
+        "recording 2\n"
+        "frame 1000\n"
+        "move 7 8\n"
+        "frame 990\n"
+        "end\n");
+    Paced paced;
+    RecordingPlayer player(commands, 1000, Note, &paced);
+    player.Begin();
+    // While it has steps to give, an inactive game's wait is never left to
+    // the host: WaitMessage takes the next step (here the first frame).
+    WaitMessage();
+    EXPECT_EQ(paced.gaps.size(), 1u);
+    host::PostKey(65);  // the host's own
+    host::PostMouseMove(100, 100);
+    EXPECT_EQ(platform::TapFrameClock(123456), 1000u);
+    // The game's loop finds its queue empty: the move comes, no host input
+    // with it; once it is taken, the frame 10 ms back.
+    const MSG move = TakeMessage();
+    EXPECT_EQ(move.message, static_cast<UINT>(WM_MOUSEMOVE));
+    EXPECT_EQ(move.lParam, MakeMouseLParam(7, 8));
+    EXPECT_EQ(platform::TapFrameClock(0), 990u);
+    ASSERT_EQ(paced.gaps.size(), 2u);
+    EXPECT_EQ(paced.gaps[0], 0u);
+    EXPECT_EQ(paced.gaps[1], 4294967286u);
+    // The end: the game is closed, once.
+    EXPECT_EQ(TakeMessage().message, static_cast<UINT>(WM_CLOSE));
+    EXPECT_TRUE(player.Done());
+    EXPECT_FALSE(player.Stopped());
+    EXPECT_FALSE(PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE));
+    // With nothing more to give, the queue may wait on the host again.
+    EXPECT_FALSE(platform::TapQueueEmpty());
+    player.Finish();
+    EXPECT_EQ(platform::CurrentGameTaps(), nullptr);
+}
+
+// Escape from the host stops the replay and closes the game; so does the
+// host's close request, which passes as it is.
+TEST(RecordingPlayer, EscapeOrCloseFromTheHostStopsTheReplay) {
+    OpenWindow();
+    const std::vector<Command> commands = Parse("recording 2\nframe 5\nkey 65\nframe 6\n");
+    struct Case {
+        const char* name;
+        void (*post)();
+    };
+    const Case cases[] = {
+        {"escape", [] { host::PostKey(VK_ESCAPE); }},
+        {"close", [] { host::PostClose(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrainQueue();
+        RecordingPlayer player(commands, 0);
+        player.Begin();
+        c.post();
+        EXPECT_TRUE(player.Stopped());
+        // Nothing more is acted out once the close is taken.
+        EXPECT_EQ(TakeMessage().message, static_cast<UINT>(WM_CLOSE));
+        c.post();  // a second request is not a second close
+        EXPECT_FALSE(PeekMessageA(nullptr, nullptr, 0, 0, PM_NOREMOVE));
+        player.Finish();
     }
 }
 

@@ -5,11 +5,13 @@
 // are escaped and cut short.
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "replay/recording_lines.h"
 #include "replay/replay.h"
 #include "replay/script.h"
 #include "tests/support/temp_dir.h"
@@ -46,6 +48,29 @@ const ReaderCase kCases[] = {
     {"Empty", "", false, "line 1: not a recording", 0},
     {"NulInANumber", "recording 1\nframe 5\0x\n"s, false, "line 2: control byte \\x00", 0},
     {"TabBetweenWords", "recording 1\nframe\t5\n", true, "", 2},
+    // Version 2: frame differences, moves by a distance and repeat counts.
+    {"CountedFramesFit", "recording 2\nframe 1\n+1 *2\n", true, "", 4},
+    {"CountPassesTheFrames", "recording 2\nframe 1\n+1 *3\n", false, "line 3: more than 3 frames",
+     0},
+    {"HugeCountRefusedBeforeUnfolding", "recording 2\nframe 1\n+1 *4294967295\n", false,
+     "line 3: more than 3 frames", 0},
+    {"DifferenceInVersion1", "recording 1\nframe 1\n+1\n", false,
+     "line 3: a frame difference in a version-1 recording", 0},
+    {"DifferenceBeforeTheFirstFrame", "recording 2\n+1\n", false,
+     "line 2: a frame difference before the first frame", 0},
+    {"DistanceBeforeAnyMove", "recording 2\nframe 1\n+1 2 2\n", false,
+     "line 3: a move by a distance before any move", 0},
+    {"MoveOffTheScreen", "recording 2\nframe 1\nmove 0 0\n+1 -1 0\n", false,
+     "line 4: the move leaves the screen's coordinates", 0},
+    {"CountOfZero", "recording 2\nframe 1\n+1 *0\n", false, "line 3: not a repeat count", 0},
+    {"OneCoordinate", "recording 2\nframe 1\n+1 2\n", false, "line 3: a frame line is", 0},
+    {"NegativeDifference", "recording 2\nframe 1\n+-1\n", false,
+     "line 3: not a frame difference: -1", 0},
+    {"DifferencePastTheClock", "recording 2\nframe 1\n+4294967296\n", false,
+     "line 3: not a frame difference", 0},
+    {"LineAfterTheEnd", "recording 2\nend\nframe 1\n", false,
+     "line 3: a line after the recording's end", 0},
+    {"SecondVersionLine", "recording 2\nrecording 2\n", false, "line 2: a second version line", 0},
     // Refused at its first line, before the frames after it pass the limit.
     {"NotARecordingStopsAtOnce", "frames 5\nframe 1\nframe 1\nframe 1\nframe 1\n", false,
      "line 1: not a recording", 0},
@@ -97,6 +122,38 @@ TEST(ExcerptTest, EscapesEveryByteATerminalActsOnAndCutsAtForty) {
         {std::string(39, 'a') + "\xe2\x80\xae", std::string(39, 'a') + "\\xe2..."},
     };
     for (const ExcerptCase& c : cases) EXPECT_EQ(Excerpt(c.bytes), c.shown);
+}
+
+// Version 2's relative lines unfold to the clock readings and pointer
+// places a version-1 recording spells out; the clock wraps both ways.
+TEST(RecordingLinesTest, UnfoldsDifferencesDistancesAndCounts) {
+    std::vector<Command> commands;
+    int line = 0;
+    std::string reason;
+    ASSERT_TRUE(
+        ParseRecording("recording 2\nframe 4294967290\nmove 10 10\n+16 -3 2 *2\nkey 65\n"
+                       "+4294967295\nframe 7\n+1\nend\n",
+                       &commands, &line, &reason, 100))
+        << line << ": " << reason;
+    struct Want {
+        CommandType type;
+        int64_t a;
+        int64_t b;
+    };
+    using T = CommandType;
+    const Want want[] = {{T::Recording, 2, 0}, {T::Frame, 4294967290, 0}, {T::Move, 10, 10},
+                         {T::Move, 7, 12},     {T::Frame, 10, 0},         {T::Move, 4, 14},
+                         {T::Frame, 26, 0},    {T::Key, 65, 0},           {T::Frame, 25, 0},
+                         {T::Frame, 7, 0},     {T::Frame, 8, 0},          {T::End, 0, 0}};
+    ASSERT_EQ(commands.size(), std::size(want));
+    for (size_t i = 0; i < commands.size(); ++i) {
+        SCOPED_TRACE("command " + std::to_string(i));
+        EXPECT_EQ(commands[i].type, want[i].type);
+        EXPECT_EQ(commands[i].a, want[i].a);
+        if (want[i].type == T::Move) {
+            EXPECT_EQ(commands[i].b, want[i].b);
+        }
+    }
 }
 
 }  // namespace

@@ -21,14 +21,15 @@ source "$(dirname "$0")/display_test_lib.sh"
 
 # Milliseconds of the game's own clock since its first frame, read from the
 # recording as it grows: the waits follow the game, not the machine's load.
+# The first frame's line holds its clock reading, each later frame line
+# ("+DELTA [DX DY] [*COUNT]") the milliseconds since the one before.
 game_ms() {
-    local rec first last
+    local rec
     rec=$(ls recordings/*.rec 2>/dev/null | head -1)
     [ -n "$rec" ] || { echo 0; return; }
-    first=$(grep -m1 '^frame ' "$rec" | cut -d' ' -f2)
-    last=$(grep '^frame ' "$rec" | tail -1 | cut -d' ' -f2)
-    [ -n "$first" ] && [ -n "$last" ] || { echo 0; return; }
-    echo $(( (last - first + 4294967296) % 4294967296 ))
+    awk '/^frame /{seen=1; total=0; next}
+         /^\+/{n=1; if ($NF ~ /^\*/) n=substr($NF,2); total+=substr($1,2)*n}
+         END{printf "%d\n", seen ? total % 4294967296 : 0}' "$rec"
 }
 game_at_least() { [ "$(game_ms)" -ge "$1" ]; }
 
@@ -89,7 +90,7 @@ echo "$out" | grep '"highscore"' | grep -q '"name":"XTESTER"' || fail "the name 
 # The replay played in a folder of its own: the player's files are as the
 # game left them.
 [ "$(md5sum "ZORVA Highscore" "ZORVA Optionen")" = "$before" ] || fail "the replay touched the player's files"
-frames=$(grep -c '^frame ' "${recs[0]}")
+frames=$(awk '/^frame /{n++} /^\+/{n += ($NF ~ /^\*/) ? substr($NF, 2) : 1} END{print n + 0}' "${recs[0]}")
 if [ -n "$save" ]; then
     cp "${recs[0]}" "$save" || fail "cannot save the recording to $save"
     echo "saved the recording to $save"

@@ -73,8 +73,10 @@ cd "$work/make"
 "$driver" --record ../game.rec game.txt >/dev/null 2>&1 || fail "the driver could not record the game"
 # The pace the window must keep at least: the frames' recorded gaps, a long
 # gap counted as the second the replay shows of it.
-awk '/^frame /{ if (seen) { gap = $2 - last; if (gap < 0) gap += 4294967296; if (gap > 1000) gap = 1000; sum += gap }
-                last = $2; seen = 1 } END { print sum + 0 }' ../game.rec >../paced_ms
+# Each frame line after the first ("+DELTA [DX DY] [*COUNT]") holds COUNT
+# gaps of DELTA milliseconds.
+awk '/^\+/{ n = 1; if ($NF ~ /^\*/) n = substr($NF, 2); gap = substr($1, 2) + 0
+            if (gap > 1000) gap = 1000; sum += gap * n } END { print sum + 0 }' ../game.rec >../paced_ms
 
 # The player's own files, which differ from the recorded ones.
 printf 'player table' >"$work/player/ZORVA Highscore"

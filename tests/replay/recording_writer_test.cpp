@@ -1,0 +1,121 @@
+// The recording writer on the game's taps: what it writes for a known
+// stream of input and clock readings (a move rides on the frame after it,
+// repeated lines are counted, a run is written once it spans a second),
+// that the reader unfolds it back to that stream, and that a write that
+// fails ends the recording with one line on standard error while the taps
+// let the game go on.
+
+#include "replay/recording_writer.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/game_taps.h"
+#include "platform/win32/win32.h"
+#include "platform/win32/window.h"
+#include "replay/recording_lines.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+void Move(int x, int y) { platform::TapInputTaken(WM_MOUSEMOVE, 0, MakeMouseLParam(x, y)); }
+void Frame(uint32_t tick) { EXPECT_EQ(platform::TapFrameClock(tick), tick); }
+
+std::string Body(const std::string& text) {
+    // Everything after the header's three lines.
+    size_t at = 0;
+    for (int i = 0; i < 3; ++i) at = text.find('\n', at) + 1;
+    return text.substr(at);
+}
+
+TEST(RecordingWriter, WritesDifferencesFoldsMovesAndCountsRepeats) {
+    TempDir dir;
+    ASSERT_TRUE(replay::StartRecording("r.rec"));
+    Move(100, 100);  // no pointer yet to be relative to: its own line
+    Frame(4294967000u);
+    for (int i = 0; i < 3; ++i) {  // the same move and gap: one counted line
+        Move(103 + 3 * i, 98 - 2 * i);
+        Frame(4294967016u + 16u * i);  // the clock wraps on the way
+    }
+    Move(50, 60);  // a move no frame followed, then a press
+    platform::TapInputTaken(WM_LBUTTONDOWN, 0, MakeMouseLParam(50, 60));
+    Frame(4294967040u);  // 8 ms back in time: a gap the size of the wrapped clock
+    for (uint32_t i = 1; i <= 70; ++i) Frame(4294967040u + 17u * i);  // a run of a second is cut
+    replay::StopRecording();
+    EXPECT_FALSE(replay::Recording());
+    EXPECT_EQ(platform::CurrentGameTaps(), nullptr);
+    std::string text;
+    ASSERT_TRUE(ReadFileBytes("r.rec", &text));
+    EXPECT_EQ(text.rfind("# A recorded game of ZORVA", 0), 0u);
+    EXPECT_NE(text.find("\nrecording 2\nbuild zorva "), std::string::npos);
+    EXPECT_EQ(Body(text),
+              "move 100 100\n"
+              "frame 4294967000\n"
+              "+16 3 -2 *3\n"
+              "move 50 60\n"
+              "press 50 60\n"
+              "+4294967288\n"
+              "+17 *59\n"
+              "+17 *11\n"
+              "end\n");
+
+    // Read back, it is the stream that went in.
+    std::vector<Command> commands;
+    int line = 0;
+    std::string reason;
+    ASSERT_TRUE(ParseRecording(text, &commands, &line, &reason, 1000)) << line << ": " << reason;
+    std::vector<std::string> seen;
+    for (const Command& c : commands) {
+        if (c.type == CommandType::Move)
+            seen.push_back("move " + std::to_string(c.a) + " " + std::to_string(c.b));
+        if (c.type == CommandType::Frame) seen.push_back(std::to_string(c.a));
+    }
+    ASSERT_EQ(seen.size(), 1u + 1u + 6u + 1u + 1u + 70u);
+    EXPECT_EQ(seen[0], "move 100 100");
+    EXPECT_EQ(seen[1], "4294967000");
+    EXPECT_EQ(seen[2], "move 103 98");
+    EXPECT_EQ(seen[3], "4294967016");
+    EXPECT_EQ(seen[6], "move 109 94");
+    EXPECT_EQ(seen[7], "4294967048");
+    EXPECT_EQ(seen[8], "move 50 60");
+    EXPECT_EQ(seen[9], "4294967040");
+    EXPECT_EQ(seen.back(), "934");
+}
+
+#ifndef _WIN32
+// A file that may grow no more (the limit a full disk sets): the writer
+// says so once on standard error, ends the recording and leaves the taps,
+// so the game's own saves go on without it.
+TEST(RecordingWriter, AFailedWriteEndsTheRecordingWithOneLine) {
+    TempDir dir;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ASSERT_TRUE(replay::StartRecording("r.rec"));
+    testing::internal::CaptureStderr();
+    const char image[3000] = {};
+    platform::TapFileWrite("ZORVA Highscore", image, sizeof image);  // 6000 hex digits
+    for (uint32_t t = 0; t < 1000; ++t) Frame(1000 + 16 * t);
+    const std::string said = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(replay::Recording());
+    EXPECT_EQ(platform::CurrentGameTaps(), nullptr);
+    EXPECT_EQ(said.rfind("zorva: the recording stopped: cannot write r.rec (", 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "more than one line: " << said;
+    replay::StopRecording();  // nothing more to do
+}
+#endif
+
+}  // namespace
