@@ -112,9 +112,17 @@ struct FrameRect {
 // that as large as the aspect ratio allows; centred, bars around it.
 FrameRect FitFrame(int windowWidth, int windowHeight);
 
+// The largest frame of the screen's shape in an area of the window, at any
+// scale, centred in it: for a touch screen, where the picture is to be as
+// large as the area allows.
+FrameRect FitFrameLargest(int areaX, int areaY, int areaWidth, int areaHeight);
+
 // The host tells the size of the window's drawing area whenever it changes;
 // mouse positions are read against the frame that fits it.
 void SetWindowArea(int width, int height);
+// Or the host placed the frame itself (FitFrameLargest beside its own
+// controls); mouse positions are read against that frame.
+void PlaceFrame(const FrameRect& frame);
 FrameRect CurrentFrameRect();
 
 // A window position as a screen position, clamped onto the screen: the game

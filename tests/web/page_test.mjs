@@ -138,6 +138,7 @@ try {
   native('frames 700\nshot menu.bmp\n', menuDir);
   assert.ok(await frames(700));
   await sameFrame(path.join(menuDir, 'menu.bmp'), 'menu');
+  assert.ok(!(await page.isVisible('#bar')), 'no touch bar without a touch screen');
 
   // The round: each shot aimed at a figure the wasm driver (the page's own
   // code) shows at that moment of the same script.
