@@ -139,6 +139,10 @@ enum class MouseButton { Left, Right };
 void PostMouseMove(int windowX, int windowY);
 // A press: the position first, then the button.
 void PostMouseButton(MouseButton button, int windowX, int windowY);
+// The same for a position already on the screen (a controller's
+// crosshair): no window or frame is in between.
+void PostScreenMove(int x, int y);
+void PostScreenButton(MouseButton button, int x, int y);
 // A key went down (repeats included), by its virtual-key code.
 void PostKey(uint32_t virtualKey);
 // A typed character as one byte. Backspace, Enter and Escape are dropped

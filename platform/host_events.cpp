@@ -86,6 +86,20 @@ void PostMouseButton(MouseButton button, int windowX, int windowY) {
     Post(button == MouseButton::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0, at);
 }
 
+void PostScreenMove(int x, int y) {
+    const LPARAM at = MakeMouseLParam(static_cast<int>(Clamp(x, 0, host::kScreenWidth - 1)),
+                                      static_cast<int>(Clamp(y, 0, host::kScreenHeight - 1)));
+    if (platform::ReplaceLastMouseMove(at)) return;
+    Post(WM_MOUSEMOVE, 0, at);
+}
+
+void PostScreenButton(MouseButton button, int x, int y) {
+    const LPARAM at = MakeMouseLParam(static_cast<int>(Clamp(x, 0, host::kScreenWidth - 1)),
+                                      static_cast<int>(Clamp(y, 0, host::kScreenHeight - 1)));
+    Post(WM_MOUSEMOVE, 0, at);
+    Post(button == MouseButton::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0, at);
+}
+
 void PostKey(uint32_t virtualKey) {
     if (virtualKey != 0) Post(WM_KEYDOWN, virtualKey, 0);
 }
