@@ -77,7 +77,8 @@ int PadMapping::Update(const PadState& state, uint32_t elapsedMs, bool naming, A
         stickPick_ = 0;
         return 0;
     }
-    const uint32_t now = state.buttons | (state.rightTrigger >= kTriggerPressed ? kRightTriggerBit : 0) |
+    const uint32_t now = state.buttons |
+                         (state.rightTrigger >= kTriggerPressed ? kRightTriggerBit : 0) |
                          (state.leftTrigger >= kTriggerPressed ? kLeftTriggerBit : 0);
     const uint32_t pressed = now & ~held_;
     held_ = now;

@@ -65,14 +65,14 @@ struct Action {
 
 constexpr int kMaxActions = 16;  // one reading never makes more
 
-constexpr int kStickDeadZone = 7849;      // of 32767: a resting stick stays still
-constexpr double kFullTiltPerMs = 1.28;   // pixels: 640 in 500 ms
-constexpr double kPadHeldPerMs = 0.06;    // pixels a held D-pad moves
-constexpr uint32_t kPadRepeatMs = 300;    // a D-pad held this long starts moving
-constexpr uint32_t kEndHoldMs = 1000;     // Back held this long is F12
-constexpr int kTriggerPressed = 16384;    // of 32767
-constexpr int kStickPick = 16384;         // a stick past this picks a letter
-constexpr uint32_t kPickRepeatMs = 250;   // a held pick repeats this often
+constexpr int kStickDeadZone = 7849;     // of 32767: a resting stick stays still
+constexpr double kFullTiltPerMs = 1.28;  // pixels: 640 in 500 ms
+constexpr double kPadHeldPerMs = 0.06;   // pixels a held D-pad moves
+constexpr uint32_t kPadRepeatMs = 300;   // a D-pad held this long starts moving
+constexpr uint32_t kEndHoldMs = 1000;    // Back held this long is F12
+constexpr int kTriggerPressed = 16384;   // of 32767
+constexpr int kStickPick = 16384;        // a stick past this picks a letter
+constexpr uint32_t kPickRepeatMs = 250;  // a held pick repeats this often
 
 class PadMapping {
 public:

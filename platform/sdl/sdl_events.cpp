@@ -6,6 +6,7 @@
 #include "platform/display_loss.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_controller.h"
 #include "platform/sdl/sdl_replay.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/text_bytes.h"
@@ -77,6 +78,10 @@ void Translate(const SDL_Event& e) {
             // shutdown runs, as for the system close command.
             host::PostClose();
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            sdlhost::OnControllerDevice(e);
+            break;
         case SDL_RENDER_DEVICE_RESET:
             // The renderer lost its textures: the game's surfaces are lost
             // with them, as a display taken away. A reset of render targets
@@ -96,7 +101,8 @@ void TranslateWaiting() {
 
 // A press is worth a frame at once; motion is not, it comes too often.
 bool IsPress(const SDL_Event& e) {
-    return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN || e.type == SDL_QUIT;
+    return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN || e.type == SDL_QUIT ||
+           e.type == SDL_CONTROLLERBUTTONDOWN;
 }
 
 }  // namespace
@@ -130,7 +136,13 @@ namespace host {
 // Called every turn: a game that runs frames has its sound device running.
 void PumpEvents() {
     sdlhost::WakeAudio();
-    if (SDL_WasInit(SDL_INIT_EVENTS)) TranslateWaiting();
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        sdlhost::StartControllers();
+        TranslateWaiting();
+        // The controller's state is read once a turn, after the events
+        // that came before it; a replay's input is the recording's alone.
+        if (!sdlhost::Replaying()) sdlhost::PollController();
+    }
     // A replay's input and frames arrive here, whenever the queue is empty.
     if (sdlhost::Replaying()) sdlhost::StepReplay();
 }

@@ -185,12 +185,12 @@ TEST(PadMapping, AControllerAloneEntersANameOfLettersAndDigits) {
     tap(pad::kUp);  // B in its place
     tap(pad::kUp);  // C
     EXPECT_EQ(name.text, "C");
-    tap(pad::kA);    // kept
-    tap(pad::kDown); // the next letter starts at C
-    tap(pad::kDown); // B
-    tap(pad::kDown); // A
-    tap(pad::kDown); // wraps to the space
-    tap(pad::kDown); // 9
+    tap(pad::kA);     // kept
+    tap(pad::kDown);  // the next letter starts at C
+    tap(pad::kDown);  // B
+    tap(pad::kDown);  // A
+    tap(pad::kDown);  // wraps to the space
+    tap(pad::kDown);  // 9
     EXPECT_EQ(name.text, "C9");
     tap(pad::kRight);  // kept
     tap(pad::kA);      // the same character again
