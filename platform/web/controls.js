@@ -39,7 +39,9 @@
   document.addEventListener('visibilitychange', keepAwake);
 
   let naming = () => {};
+  let currentFlow = 0;
   Module.zorvaFlow = function (flow) {
+    currentFlow = flow;
     inRound = flow === 1;
     keepAwake();
     naming(flow === 2);
@@ -47,6 +49,7 @@
   window.zorvaControls = {
     touch: touchDevice,
     wakeLocked: () => wakeLock !== null && wakeLock !== 'asking',
+    flow: () => currentFlow,  // 0 elsewhere, 1 a round, 2 a name entry
   };
   if (!touchDevice) return;
 

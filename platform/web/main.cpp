@@ -12,6 +12,7 @@
 #include "app/state_report.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_input.h"
+#include "platform/web/web_pad.h"
 
 extern "C" void zorva_web_ended(int exitCode);
 
@@ -43,6 +44,7 @@ void Finish() {
 
 void Turn() {
     if (g_phase != Phase::Running) return;
+    webhost::PollPad();
     const program::TurnResult result = program::Turn(false);
     program::SaveNewResults();
     if (result == program::TurnResult::Quit) {

@@ -58,6 +58,27 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // Values are clamped and rounded here; a page's controller may report
+  // anything.
+  zorva_web_read_pad: function (reading) {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    let p = null;
+    for (const g of pads || []) if (g && g.connected) { p = g; break; }
+    if (!p) return 0;
+    const unit = (v) => (typeof v === 'number' && isFinite(v)) ? Math.max(-1, Math.min(1, v)) : 0;
+    const axis = (i) => Math.round(unit(p.axes[i]) * 32767);
+    const button = (i) => p.buttons[i] || { pressed: false, value: 0 };
+    const trigger = (i) => Math.max(0, Math.round(unit(button(i).value) * 32767));
+    let bits = 0;
+    for (let i = 0; i < 16; ++i) if (button(i).pressed) bits |= 1 << i;
+    HEAP32[reading >> 2] = axis(0);
+    HEAP32[(reading >> 2) + 1] = axis(1);
+    HEAP32[(reading >> 2) + 2] = trigger(6);
+    HEAP32[(reading >> 2) + 3] = trigger(7);
+    HEAP32[(reading >> 2) + 4] = bits;
+    return 1;
+  },
+
   zorva_web_name_field_focused: function () {
     return document.activeElement === document.getElementById('name') ? 1 : 0;
   },

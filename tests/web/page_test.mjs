@@ -131,7 +131,8 @@ try {
   // The overlay, then the intro to the menu.
   await open('?test');
   const overlayText = await page.textContent('#overlay');
-  for (const key of ['Insert', 'Home', 'End', 'Delete']) assert.ok(overlayText.includes(key), `overlay names ${key}`);
+  for (const key of ['Insert', 'Home', 'End', 'Delete', 'right trigger', 'Back held'])
+    assert.ok(overlayText.includes(key), `overlay names ${key}`);
   await page.screenshot({ path: path.join(shots, 'overlay.png') });
   await page.click('#overlay');
   const menuDir = path.join(work, 'menu');

@@ -92,6 +92,7 @@ async function play(device) {
 
   // The first tap opens the game; the touch layout shows.
   assert.ok(await page.evaluate(() => window.zorvaControls.touch), `${device.name}: a touch device`);
+  assert.ok(await page.isVisible('#touch-keys'), `${device.name}: the overlay lists the touch controls`);
   await tapElement('#overlay');
   await page.waitForFunction(() => document.getElementById('overlay').hidden);
   assert.ok(await frames(700));
