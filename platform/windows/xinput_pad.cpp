@@ -14,18 +14,19 @@ using GetStateFn = DWORD(WINAPI*)(DWORD, XINPUT_STATE*);
 
 bool g_loaded = false;
 GetStateFn g_getState = nullptr;
-int g_playing = -1;       // the user index of the playing controller
-DWORD g_lastLookMs = 0;   // when the free slots were last looked at
+int g_playing = -1;      // the user index of the playing controller
+DWORD g_lastLookMs = 0;  // when the free slots were last looked at
 DWORD g_lastReadMs = 0;
 pad::PadMapping g_mapping;
 
 constexpr DWORD kLookEveryMs = 1000;  // reading an empty slot is slow
+constexpr const wchar_t* kDllNames[] = {L"xinput1_4.dll", L"xinput9_1_0.dll"};
 
 // Only the system folder is searched: a DLL of that name beside the game
 // is never loaded.
 void Load() {
     g_loaded = true;
-    for (const wchar_t* name : {L"xinput1_4.dll", L"xinput9_1_0.dll"}) {
+    for (const wchar_t* name : kDllNames) {
         HMODULE dll = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (!dll) continue;
         g_getState = reinterpret_cast<GetStateFn>(
