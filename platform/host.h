@@ -117,9 +117,17 @@ struct FrameRect {
 // that as large as the aspect ratio allows; centred, bars around it.
 FrameRect FitFrame(int windowWidth, int windowHeight);
 
+// The largest frame of the screen's shape in an area of the window, at any
+// scale, centred in it: for a touch screen, where the picture is to be as
+// large as the area allows.
+FrameRect FitFrameLargest(int areaX, int areaY, int areaWidth, int areaHeight);
+
 // The host tells the size of the window's drawing area whenever it changes;
 // mouse positions are read against the frame that fits it.
 void SetWindowArea(int width, int height);
+// Or the host placed the frame itself (FitFrameLargest beside its own
+// controls); mouse positions are read against that frame.
+void PlaceFrame(const FrameRect& frame);
 FrameRect CurrentFrameRect();
 
 // A window position as a screen position, clamped onto the screen: the game
@@ -136,6 +144,10 @@ enum class MouseButton { Left, Right };
 void PostMouseMove(int windowX, int windowY);
 // A press: the position first, then the button.
 void PostMouseButton(MouseButton button, int windowX, int windowY);
+// The same for a position already on the screen (a controller's
+// crosshair): no window or frame is in between.
+void PostScreenMove(int x, int y);
+void PostScreenButton(MouseButton button, int x, int y);
 // A key went down (repeats included), by its virtual-key code.
 void PostKey(uint32_t virtualKey);
 // A typed character as one byte. Backspace, Enter and Escape are dropped

@@ -30,24 +30,38 @@ FrameRect FitFrame(int windowWidth, int windowHeight) {
     constexpr int W = host::kScreenWidth;
     constexpr int H = host::kScreenHeight;
     if (windowWidth <= 0 || windowHeight <= 0) return FrameRect{0, 0, W, H};
-    int w, h;
     if (windowWidth >= 2 * W && windowHeight >= 2 * H) {
         const int scale = windowWidth / W < windowHeight / H ? windowWidth / W : windowHeight / H;
-        w = W * scale;
-        h = H * scale;
-    } else if (static_cast<int64_t>(windowWidth) * H <= static_cast<int64_t>(windowHeight) * W) {
-        w = windowWidth;  // narrower than 4:3: bars above and below
-        h = static_cast<int>(static_cast<int64_t>(windowWidth) * H / W);
+        return FrameRect{(windowWidth - W * scale) / 2, (windowHeight - H * scale) / 2, W * scale,
+                         H * scale};
+    }
+    return FitFrameLargest(0, 0, windowWidth, windowHeight);
+}
+
+FrameRect FitFrameLargest(int areaX, int areaY, int areaWidth, int areaHeight) {
+    constexpr int W = host::kScreenWidth;
+    constexpr int H = host::kScreenHeight;
+    if (areaWidth <= 0 || areaHeight <= 0) return FrameRect{areaX, areaY, W, H};
+    int w, h;
+    if (static_cast<int64_t>(areaWidth) * H <= static_cast<int64_t>(areaHeight) * W) {
+        w = areaWidth;  // narrower than 4:3: bars above and below
+        h = static_cast<int>(static_cast<int64_t>(areaWidth) * H / W);
     } else {
-        h = windowHeight;  // wider than 4:3: bars left and right
-        w = static_cast<int>(static_cast<int64_t>(windowHeight) * W / H);
+        h = areaHeight;  // wider than 4:3: bars left and right
+        w = static_cast<int>(static_cast<int64_t>(areaHeight) * W / H);
     }
     if (w < 1) w = 1;
     if (h < 1) h = 1;
-    return FrameRect{(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+    return FrameRect{areaX + (areaWidth - w) / 2, areaY + (areaHeight - h) / 2, w, h};
 }
 
 void SetWindowArea(int width, int height) { g_frame = FitFrame(width, height); }
+
+void PlaceFrame(const FrameRect& frame) {
+    g_frame = frame;
+    if (g_frame.w < 1) g_frame.w = 1;
+    if (g_frame.h < 1) g_frame.h = 1;
+}
 
 FrameRect CurrentFrameRect() { return g_frame; }
 
@@ -68,6 +82,20 @@ void PostMouseMove(int windowX, int windowY) {
 
 void PostMouseButton(MouseButton button, int windowX, int windowY) {
     const LPARAM at = ScreenLParam(windowX, windowY);
+    Post(WM_MOUSEMOVE, 0, at);
+    Post(button == MouseButton::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0, at);
+}
+
+void PostScreenMove(int x, int y) {
+    const LPARAM at = MakeMouseLParam(static_cast<int>(Clamp(x, 0, host::kScreenWidth - 1)),
+                                      static_cast<int>(Clamp(y, 0, host::kScreenHeight - 1)));
+    if (platform::ReplaceLastMouseMove(at)) return;
+    Post(WM_MOUSEMOVE, 0, at);
+}
+
+void PostScreenButton(MouseButton button, int x, int y) {
+    const LPARAM at = MakeMouseLParam(static_cast<int>(Clamp(x, 0, host::kScreenWidth - 1)),
+                                      static_cast<int>(Clamp(y, 0, host::kScreenHeight - 1)));
     Post(WM_MOUSEMOVE, 0, at);
     Post(button == MouseButton::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0, at);
 }

@@ -6,6 +6,7 @@
 #include "platform/display_loss.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_controller.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/text_bytes.h"
 #include "platform/sdl/window_mode.h"
@@ -72,6 +73,10 @@ void Translate(const SDL_Event& e) {
             // shutdown runs, as for the system close command.
             host::PostClose();
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            sdlhost::OnControllerDevice(e);
+            break;
         case SDL_RENDER_DEVICE_RESET:
             // The renderer lost its textures: the game's surfaces are lost
             // with them, as a display taken away. A reset of render targets
@@ -91,7 +96,8 @@ void TranslateWaiting() {
 
 // A press is worth a frame at once; motion is not, it comes too often.
 bool IsPress(const SDL_Event& e) {
-    return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN || e.type == SDL_QUIT;
+    return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN || e.type == SDL_QUIT ||
+           e.type == SDL_CONTROLLERBUTTONDOWN;
 }
 
 }  // namespace
@@ -125,7 +131,14 @@ namespace host {
 // Called every turn: a game that runs frames has its sound device running.
 void PumpEvents() {
     sdlhost::WakeAudio();
-    if (SDL_WasInit(SDL_INIT_EVENTS)) TranslateWaiting();
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        sdlhost::StartControllers();
+        TranslateWaiting();
+        // The controller's state is read once a turn, after the events
+        // that came before it. During a replay what it posts is kept from
+        // the game by the replay's taps, as the mouse and keys are.
+        sdlhost::PollController();
+    }
 }
 
 // Only the inactive game waits here. While its sound still plays, the wait

@@ -9,8 +9,10 @@
 #include <cstring>
 
 #include "app/program.h"
+#include "app/state_report.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_input.h"
+#include "platform/web/web_pad.h"
 
 extern "C" void zorva_web_ended(int exitCode);
 
@@ -22,8 +24,19 @@ constexpr uint32_t kTestStartTick = 1000000;  // as the headless driver
 constexpr uint32_t kTestFrameMs = 16;
 
 Phase g_phase = Phase::Waiting;
+FlowReport g_flow = FlowReport::Other;
+
+// The page's controls follow the game's flow: it is told each change.
+void TellFlow() {
+    const FlowReport flow = ReportFlow();
+    if (flow == g_flow) return;
+    g_flow = flow;
+    zorva_web_flow(flow == FlowReport::Round ? 1 : flow == FlowReport::NameEntry ? 2 : 0);
+}
 void Finish() {
     g_phase = Phase::Ended;
+    g_flow = FlowReport::Other;
+    zorva_web_flow(0);
     emscripten_cancel_main_loop();
     const int code = program::Shutdown();
     zorva_web_ended(code);
@@ -31,12 +44,14 @@ void Finish() {
 
 void Turn() {
     if (g_phase != Phase::Running) return;
+    webhost::PollPad();
     const program::TurnResult result = program::Turn(false);
     program::SaveNewResults();
     if (result == program::TurnResult::Quit) {
         Finish();
         return;
     }
+    TellFlow();
     webhost::FeedAudio();
 }
 

@@ -164,6 +164,7 @@ registerProcessor('zorva-feed', ZorvaFeed);
   Module.zorvaEnded = function (code) {
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
     document.getElementById('stage').hidden = true;
+    document.getElementById('bar').hidden = true;
     document.getElementById('ended').hidden = false;
     window.zorvaTest.ended = true;
     window.zorvaTest.exitCode = code;

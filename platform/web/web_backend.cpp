@@ -72,9 +72,12 @@ void FeedAudio() {
 }
 
 void LayOut() {
-    const int w = zorva_web_window_width();
-    const int h = zorva_web_window_height();
-    host::SetWindowArea(w, h);
+    int area[4];
+    if (zorva_web_picture_area(area)) {
+        host::PlaceFrame(host::FitFrameLargest(area[0], area[1], area[2], area[3]));
+    } else {
+        host::SetWindowArea(zorva_web_window_width(), zorva_web_window_height());
+    }
     const host::FrameRect r = host::CurrentFrameRect();
     zorva_web_place_canvas(r.x, r.y, r.w, r.h);
 }

@@ -30,6 +30,20 @@ int zorva_web_storage_write(const char* name, const uint8_t* image, int size);
 int zorva_web_window_width(void);
 int zorva_web_window_height(void);
 double zorva_web_device_pixel_ratio(void);
+// On a touch screen the page keeps bands for its own buttons: writes the
+// area left for the picture (x, y, w, h in device pixels) and returns 1;
+// 0 elsewhere, where the picture fits the whole window.
+int zorva_web_picture_area(int* rect);
+// 1 while the page's name field (the touch keyboard's target) has the focus.
+int zorva_web_name_field_focused(void);
+// The first connected controller of the Gamepad API: writes its left stick
+// (x, y, down positive) and triggers scaled to -32768..32767 and 0..32767,
+// then the pressed buttons by the standard layout's index as bits; returns
+// 0 when none is connected.
+int zorva_web_read_pad(int* reading);
+// Where the game's flow stands changed: 0 elsewhere, 1 a round, 2 a name
+// is being entered (app/state_report.h).
+void zorva_web_flow(int flow);
 }
 
 namespace webhost {

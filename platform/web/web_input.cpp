@@ -1,6 +1,7 @@
 // The page's events as the game's input: pointer positions in device pixels
 // through the letterbox, the two buttons, keys, typed characters, and focus
-// and visibility as activation.
+// and visibility as activation. The page's own touch controls (page.js) post
+// through the same calls, exported at the end.
 
 #include "platform/web/web_input.h"
 
@@ -38,11 +39,15 @@ EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void*) {
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     const uint32_t key = GameKeyFor(e->code, static_cast<uint32_t>(e->keyCode));
     if (key == 0) return EM_FALSE;
+    // While the page's name field has the focus it turns what it holds into
+    // characters and Backspace; the key itself would delete twice.
+    if (key == GameKeyFor("Backspace", 0) && zorva_web_name_field_focused()) return EM_FALSE;
     host::PostKey(key);
     return PageKeepsKey(key) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnKeyPress(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (zorva_web_name_field_focused()) return EM_FALSE;  // the field types it
     const int byte = TypedByte(static_cast<uint32_t>(e->charCode));
     if (byte < 0) return EM_FALSE;
     host::PostChar(static_cast<uint8_t>(byte));
@@ -88,3 +93,27 @@ void ListenToPage() {
 bool PageHidden() { return !g_visible; }
 
 }  // namespace webhost
+
+extern "C" {
+
+// The page's touch controls, in device pixels of the window: a finger
+// pressed (0 the left button, 1 the right) or moved.
+EMSCRIPTEN_KEEPALIVE void zorva_web_touch_press(int button, int x, int y) {
+    host::PostMouseButton(button == 0 ? host::MouseButton::Left : host::MouseButton::Right, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void zorva_web_touch_move(int x, int y) { host::PostMouseMove(x, y); }
+
+// A button of the page standing for a key, by the key's legacy keyCode
+// (F keys, Escape, Enter: the game's own codes).
+EMSCRIPTEN_KEEPALIVE void zorva_web_page_key(int keyCode) {
+    host::PostKey(webhost::GameKeyFor(nullptr, keyCode < 0 ? 0 : static_cast<uint32_t>(keyCode)));
+}
+
+// A character the page's name field received, by its code point; those the
+// game cannot be given are dropped as typed keys are.
+EMSCRIPTEN_KEEPALIVE void zorva_web_page_char(int codePoint) {
+    const int byte = webhost::TypedByte(codePoint < 0 ? 0 : static_cast<uint32_t>(codePoint));
+    if (byte >= 0) host::PostChar(static_cast<uint8_t>(byte));
+}
+
+}  // extern "C"

@@ -1,6 +1,7 @@
 // The page's side of the browser host, linked into the game's JavaScript:
 // canvas, cursor, message boxes, local storage and the audio output. The
-// page itself (overlay, key list, end page, test pacer) is in page.js.
+// page itself (overlay, key list, touch controls, end page, test pacer) is
+// in page.js.
 
 mergeInto(LibraryManager.library, {
   $ZorvaPage__postset: 'ZorvaPage.init();',
@@ -40,6 +41,50 @@ mergeInto(LibraryManager.library, {
     style.top = (y / ratio) + 'px';
     style.width = (w / ratio) + 'px';
     style.height = (h / ratio) + 'px';
+    if (Module.zorvaTouch) Module.zorvaTouch.placeBar(x / ratio, y / ratio, w / ratio, h / ratio);
+  },
+
+  // On a touch screen a band on two sides of the picture is kept for the
+  // page's buttons: left and right when the window is wider than 4:3, above
+  // and below when narrower, so the picture stays centred.
+  zorva_web_picture_area: function (rect) {
+    if (!Module.zorvaTouch) return 0;
+    const ratio = window.devicePixelRatio || 1;
+    const w = window.innerWidth, h = window.innerHeight, band = Module.zorvaTouch.band;
+    let area;
+    if (w * 3 >= h * 4) area = [band, 0, Math.max(1, w - 2 * band), h];
+    else area = [0, band, w, Math.max(1, h - 2 * band)];
+    for (let i = 0; i < 4; ++i) HEAP32[(rect >> 2) + i] = Math.round(area[i] * ratio);
+    return 1;
+  },
+
+  // Values are clamped and rounded here; a page's controller may report
+  // anything.
+  zorva_web_read_pad: function (reading) {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    let p = null;
+    for (const g of pads || []) if (g && g.connected) { p = g; break; }
+    if (!p) return 0;
+    const unit = (v) => (typeof v === 'number' && isFinite(v)) ? Math.max(-1, Math.min(1, v)) : 0;
+    const axis = (i) => Math.round(unit(p.axes[i]) * 32767);
+    const button = (i) => p.buttons[i] || { pressed: false, value: 0 };
+    const trigger = (i) => Math.max(0, Math.round(unit(button(i).value) * 32767));
+    let bits = 0;
+    for (let i = 0; i < 16; ++i) if (button(i).pressed) bits |= 1 << i;
+    HEAP32[reading >> 2] = axis(0);
+    HEAP32[(reading >> 2) + 1] = axis(1);
+    HEAP32[(reading >> 2) + 2] = trigger(6);
+    HEAP32[(reading >> 2) + 3] = trigger(7);
+    HEAP32[(reading >> 2) + 4] = bits;
+    return 1;
+  },
+
+  zorva_web_name_field_focused: function () {
+    return document.activeElement === document.getElementById('name') ? 1 : 0;
+  },
+
+  zorva_web_flow: function (flow) {
+    if (Module.zorvaFlow) Module.zorvaFlow(flow);
   },
 
   zorva_web_set_cursor: function (visible) {

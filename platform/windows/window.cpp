@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 #include "platform/windows/cp1252.h"
+#include "platform/windows/xinput_pad.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -323,7 +324,10 @@ void CloseHostWindow() {
 // the game draws its own crosshair and pointer.
 void SetCursorVisible(bool) {}
 
-void PumpEvents() { TranslateWaiting(); }
+void PumpEvents() {
+    TranslateWaiting();
+    winhost::PollXInput();
+}
 
 void WaitEvents() {
     // Returns at once when input already waits. Without a window nothing

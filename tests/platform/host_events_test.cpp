@@ -39,6 +39,30 @@ TEST(FitFrame, KeepsTheAspectAndWholePixelsFromTwiceTheScreen) {
     }
 }
 
+struct AreaCase {
+    int x, y, w, h;
+    host::FrameRect expected;
+};
+
+// A touch screen's picture: as large as the area holds, even above twice
+// the screen, centred in the area wherever the area sits.
+TEST(FitFrameLargest, FillsTheAreaAtAnyScale) {
+    const AreaCase cases[] = {
+        {0, 0, 1920, 1080, {240, 0, 1440, 1080}},    // no whole-number rule
+        {0, 156, 1170, 2220, {0, 827, 1170, 877}},   // a phone upright, bars above and below
+        {156, 0, 2220, 1170, {486, 0, 1560, 1170}},  // the same phone on its side
+        {0, 0, 640, 480, {0, 0, 640, 480}},          // exactly the screen
+        {10, 20, 0, 300, {10, 20, 640, 480}},        // an empty area
+    };
+    for (const AreaCase& c : cases) {
+        const host::FrameRect f = host::FitFrameLargest(c.x, c.y, c.w, c.h);
+        EXPECT_EQ(f.x, c.expected.x) << c.w << "x" << c.h;
+        EXPECT_EQ(f.y, c.expected.y) << c.w << "x" << c.h;
+        EXPECT_EQ(f.w, c.expected.w) << c.w << "x" << c.h;
+        EXPECT_EQ(f.h, c.expected.h) << c.w << "x" << c.h;
+    }
+}
+
 struct PointCase {
     int wx, wy, sx, sy;
 };
@@ -116,6 +140,19 @@ TEST_F(HostEventsTest, AButtonBringsItsPositionFirstMappedThroughTheLetterbox) {
     EXPECT_EQ(got[3].message, WM_LBUTTONDOWN);
     EXPECT_EQ(LowWord(got[3].lParam), 0);
     EXPECT_EQ(HighWord(got[3].lParam), 479);
+}
+
+TEST_F(HostEventsTest, APlacedFrameIsWherePressesAreRead) {
+    // A phone upright in device pixels: the picture below a band of buttons.
+    host::PlaceFrame(host::FitFrameLargest(0, 156, 1170, 2220));
+    host::PostMouseButton(host::MouseButton::Left, 585, 827 + 438);
+    host::PostMouseButton(host::MouseButton::Left, 1169, 827);
+    const std::vector<MSG> got = Drain();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(LowWord(got[1].lParam), 320);
+    EXPECT_EQ(HighWord(got[1].lParam), 239);
+    EXPECT_EQ(LowWord(got[3].lParam), 639);
+    EXPECT_EQ(HighWord(got[3].lParam), 0);
 }
 
 TEST_F(HostEventsTest, ControlCharactersComeOnlyFromTheirKeys) {

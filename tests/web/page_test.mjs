@@ -131,13 +131,15 @@ try {
   // The overlay, then the intro to the menu.
   await open('?test');
   const overlayText = await page.textContent('#overlay');
-  for (const key of ['Insert', 'Home', 'End', 'Delete']) assert.ok(overlayText.includes(key), `overlay names ${key}`);
+  for (const key of ['Insert', 'Home', 'End', 'Delete', 'right trigger', 'Back held'])
+    assert.ok(overlayText.includes(key), `overlay names ${key}`);
   await page.screenshot({ path: path.join(shots, 'overlay.png') });
   await page.click('#overlay');
   const menuDir = path.join(work, 'menu');
   native('frames 700\nshot menu.bmp\n', menuDir);
   assert.ok(await frames(700));
   await sameFrame(path.join(menuDir, 'menu.bmp'), 'menu');
+  assert.ok(!(await page.isVisible('#bar')), 'no touch bar without a touch screen');
 
   // The round: each shot aimed at a figure the wasm driver (the page's own
   // code) shows at that moment of the same script.

@@ -1,0 +1,248 @@
+// A touch-only player on the page in headless Chromium, on a phone held
+// upright and on a tablet on its side: every input is a touch event (CDP
+// Input.dispatchTouchEvent) or the device keyboard's text and keys while
+// the name field has the focus. The whole cycle, intro to end, is played
+// and the same input written as a driver script; the highscore file the
+// page stores must equal the one the native driver leaves.
+//
+// usage: node touch_test.mjs DIST NATIVE_DRIVER CHROMIUM NODE_MODULES
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const [distArg, driverArg, chromiumPath, nodeModules] = process.argv.slice(2);
+const dist = path.resolve(distArg);
+const nativeDriver = path.resolve(driverArg);
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { serve } = await import(path.join(here, '..', '..', 'tools', 'serve-web.mjs'));
+const { chromium } = createRequire(path.join(path.resolve(nodeModules), 'x.js'))('playwright-core');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorva-touch-'));
+
+function native(script, dir) {
+  fs.mkdirSync(dir, { recursive: true });
+  return execFileSync(nativeDriver, [], { input: Buffer.from(script, 'latin1'), cwd: dir,
+                                                      maxBuffer: 1 << 28 })
+    .toString().trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
+}
+
+// An 8-bit BMP of the driver as RGBA rows, top row first.
+function bmpRgba(file) {
+  const b = fs.readFileSync(file);
+  const offset = b.readUInt32LE(10), info = b.readUInt32LE(14);
+  const w = b.readInt32LE(18), hSigned = b.readInt32LE(22);
+  const h = Math.abs(hSigned), stride = (w + 3) & ~3, pal = 14 + info;
+  const out = new Uint8Array(w * h * 4);
+  for (let y = 0; y < h; ++y) {
+    const row = hSigned > 0 ? h - 1 - y : y;
+    for (let x = 0; x < w; ++x) {
+      const i = b[offset + row * stride + x], o = (y * w + x) * 4;
+      out[o] = b[pal + i * 4 + 2]; out[o + 1] = b[pal + i * 4 + 1]; out[o + 2] = b[pal + i * 4];
+      out[o + 3] = 255;
+    }
+  }
+  return out;
+}
+
+async function startServer() {
+  for (let n = 18500; ; ++n) {
+    try {
+      return [await serve(path.join(dist, 'web'), n), n];
+    } catch (e) {
+      if (e.code !== 'EADDRINUSE' || n > 18800) throw e;
+    }
+  }
+}
+const [server, listenOn] = await startServer();
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync',
+         '--autoplay-policy=no-user-gesture-required'],
+});
+
+async function play(device) {
+  const context = await browser.newContext({
+    viewport: device.viewport, deviceScaleFactor: device.scale, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const cdp = await context.newCDPSession(page);
+  await page.goto(`http://127.0.0.1:${listenOn}/?test`);
+  await page.waitForSelector('#overlay.ready');
+  const frames = (n) => page.evaluate((count) => window.zorvaTest.frames(count), n);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+  const box = (selector) => page.evaluate((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  }, selector);
+  const tapElement = async (selector) => {
+    const r = await box(selector);
+    const p = [r.left + r.width / 2, r.top + r.height / 2, 9];
+    await touch('touchStart', [p]);
+    await touch('touchEnd', []);
+  };
+
+  // The first tap opens the game; the touch layout shows.
+  assert.ok(await page.evaluate(() => window.zorvaControls.touch), `${device.name}: a touch device`);
+  assert.ok(await page.isVisible('#touch-keys'), `${device.name}: the overlay lists the touch controls`);
+  await tapElement('#overlay');
+  await page.waitForFunction(() => document.getElementById('overlay').hidden);
+  assert.ok(await frames(700));
+  const style = await page.evaluate(() => [getComputedStyle(document.body).touchAction,
+                                           getComputedStyle(document.body).userSelect]);
+  assert.deepEqual(style, ['none', 'none'], `${device.name}: no panning, zoom or selection`);
+
+  // The picture: the largest 4:3 beside the bar's bands, the bar outside it.
+  const canvas = await box('#canvas');
+  const { width: vw, height: vh } = device.viewport;
+  const wide = vw * 3 >= vh * 4;
+  const areaW = wide ? vw - 128 : vw, areaH = wide ? vh : vh - 128;
+  const largest = Math.min(areaW, areaH * 4 / 3);
+  assert.ok(Math.abs(canvas.width - largest) <= 1, `${device.name}: picture ${canvas.width} wide, largest ${largest}`);
+  assert.ok(Math.abs(canvas.width * 3 - canvas.height * 4) <= 4, `${device.name}: 4:3`);
+  const bar = await box('#bar');
+  assert.ok(bar.width > 0 && bar.height > 0, `${device.name}: the key bar shows`);
+  const overlaps = bar.left < canvas.left + canvas.width && canvas.left < bar.left + bar.width &&
+                   bar.top < canvas.top + canvas.height && canvas.top < bar.top + bar.height;
+  assert.ok(!overlaps, `${device.name}: the bar lies outside the picture`);
+
+  // A game position as the touch point at its pixel, and the pixel the page
+  // gives the game for that point (device pixels through the placed frame).
+  const ratio = device.scale;
+  const frame = { x: Math.round(canvas.left * ratio), y: Math.round(canvas.top * ratio),
+                  w: Math.round(canvas.width * ratio), h: Math.round(canvas.height * ratio) };
+  const point = (gx, gy) => [canvas.left + (gx + 0.5) * canvas.width / 640,
+                             canvas.top + (gy + 0.5) * canvas.height / 480];
+  const seen = ([x, y]) => [
+    Math.min(639, Math.max(0, Math.floor((Math.floor(x * ratio) - frame.x) * 640 / frame.w))),
+    Math.min(479, Math.max(0, Math.floor((Math.floor(y * ratio) - frame.y) * 480 / frame.h)))];
+
+  let script = 'frames 700\n';
+  // A tap: the move and the left press where the finger lands.
+  const tap = async (gx, gy) => {
+    const p = point(gx, gy);
+    const [sx, sy] = seen(p);
+    await touch('touchStart', [[p[0], p[1], 1]]);
+    await touch('touchEnd', []);
+    script += `move ${sx} ${sy}\nclick ${sx} ${sy}\n`;
+    return [sx, sy];
+  };
+  const run = async (n) => { await frames(n); script += `frames ${n}\n`; };
+
+  await tap(320, 405);  // the menu's first item
+  await run(130);
+  const aim = [12, 7, 1];
+  for (let k = 0; k < 8; ++k) {
+    const figures = native(script + 'objects\n', path.join(work, 'plan')).at(-1).objects
+      .filter((o) => o.kind === 0 && o.y > 60 && o.y < 440);
+    const target = figures.length ? [Math.trunc(figures[0].x), Math.trunc(figures[0].y) - aim[k % 3]]
+                                  : [320, 240];
+    const at = await tap(target[0], target[1]);
+    await run(12);
+    if (k % 2 === 0) {
+      // A second finger taps while the first is held: one shell, where the
+      // crosshair is; the first finger then drags the crosshair, no shot.
+      const first = point(target[0], target[1]);
+      const drag = point(Math.min(639, target[0] + 40), target[1]);
+      await touch('touchStart', [[first[0], first[1], 1]]);
+      script += `move ${at[0]} ${at[1]}\nclick ${at[0]} ${at[1]}\n`;
+      await touch('touchStart', [[first[0], first[1], 1], [first[0] + 30, first[1] + 30, 2]]);
+      script += `rclick ${at[0]} ${at[1]}\n`;
+      // The second finger lifts (absent from the move), the first drags.
+      await touch('touchMove', [[drag[0], drag[1], 1]]);
+      const [dx, dy] = seen(drag);
+      script += `move ${dx} ${dy}\n`;
+      await touch('touchEnd', []);
+      await run(12);
+      // The Reload button: one shell where the drag left the crosshair.
+      await tapElement('#reload');
+      script += `rclick ${dx} ${dy}\n`;
+      await run(12);
+    }
+    if (k === 3) {
+      await tapElement('#bar [data-key="112"]');  // F1: the next crosshair
+      script += 'key F1\n';
+      await run(5);
+      // The shells, score and crosshair on screen as the driver shows them.
+      const shotDir = path.join(work, device.name + '-shot');
+      native(script + 'shot round.bmp\n', shotDir);
+      const want = bmpRgba(path.join(shotDir, 'round.bmp'));
+      const got = await page.evaluate(() => window.zorvaTest.pixels());
+      let differ = 0;
+      let box = null;
+      for (let i = 0; i < want.length; ++i) {
+        if (want[i] === got[i]) continue;
+        ++differ;
+        const x = (i >> 2) % 640, y = Math.floor((i >> 2) / 640);
+        box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)]
+                  : [x, y, x, y];
+      }
+      if (box) console.log(`${device.name}: differences within x ${box[0]}..${box[2]}, y ${box[1]}..${box[3]}`);
+      assert.equal(differ, 0, `${device.name}: the round's frame differs from the driver's in ${differ} bytes`);
+    }
+  }
+
+  // The round runs out and the game waits for a name: the name field takes
+  // the focus (the device keyboard opens). Text arrives as the keyboard
+  // inserts it; Backspace and Done as its keys.
+  await run(7500);
+  assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'name',
+               `${device.name}: the name field has the focus`);
+  assert.ok(await page.isVisible('#naming'), `${device.name}: the name bar shows`);
+  await cdp.send('Input.insertText', { text: 'Tap' });
+  await cdp.send('Input.insertText', { text: 'x' });
+  await page.keyboard.press('Backspace');
+  await cdp.send('Input.insertText', { text: ' Pr\u20acob\u00e4e' });  // the euro sign has no byte
+  await run(5);
+  script += 'type Tapx\nkey BACK\ntype  Prob\u00e4e\nframes 5\n';
+  await page.keyboard.press('Enter');
+  script += 'key RETURN\n';
+  await run(400);
+  assert.ok(!(await page.evaluate(() => document.activeElement && document.activeElement.id === 'name')),
+            `${device.name}: the field lets go after the entry`);
+  assert.ok(await page.isVisible('#keys'), `${device.name}: the keys are back`);
+
+  // F12 from the bar ends the game; the stored table equals the driver's.
+  await tapElement('#bar [data-key="123"]');
+  script += 'key F12\n';
+  await run(10);
+  assert.ok(await page.evaluate(() => window.zorvaTest.ended), `${device.name}: the game ended`);
+  const dir = path.join(work, device.name);
+  const state = native(script.replace(/frames 7500\n/, 'frames 7500\nstate\n') + 'state\n', dir)
+    .filter((l) => 'state' in l);
+  assert.equal(state[0].state, 2, `${device.name}: the driver waited for a name`);
+  assert.ok(state[0].hits > 0, `${device.name}: the touched shots hit (${state[0].hits})`);
+  const stored = await page.evaluate(() => window.localStorage.getItem('ZORVA/ZORVA Highscore'));
+  assert.ok(stored !== null, `${device.name}: a highscore table was stored`);
+  const bytes = Buffer.from([...stored].map((c) => c.charCodeAt(0)));
+  assert.ok(bytes.toString('latin1').startsWith('TAP PROB'), `${device.name}: the row is the typed name`);
+  assert.deepEqual(bytes, fs.readFileSync(path.join(dir, 'ZORVA Highscore')),
+                   `${device.name}: the stored table equals the driver's`);
+  assert.deepEqual(errors, []);
+  console.log(`${device.name}: ${state[0].hits} hits, ${state[0].score} points; ` +
+              `picture ${canvas.width.toFixed(1)} x ${canvas.height.toFixed(1)} CSS pixels; stored row matches`);
+  await context.close();
+}
+
+let failed = false;
+try {
+  await play({ name: 'phone', viewport: { width: 390, height: 844 }, scale: 3 });
+  await play({ name: 'tablet', viewport: { width: 1180, height: 820 }, scale: 2 });
+  console.log('touch test passed');
+} catch (e) {
+  failed = true;
+  console.error(e.stack || String(e));
+} finally {
+  await browser.close();
+  server.close();
+  if (!failed) fs.rmSync(work, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);
