@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "app/program.h"
-#include "platform/recorder.h"
+#include "replay/recording_writer.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ bool Play() {
 
 int main() {
     char path[512];
-    if (!platform::StartRecordingIn("recordings", path, sizeof path)) {
+    if (!replay::StartRecordingIn("recordings", path, sizeof path)) {
         std::fprintf(stderr, "cannot record into recordings/\n");
         return 1;
     }
@@ -167,6 +167,7 @@ int main() {
     const bool started = program::Start();
     if (started) program::RunBlocking();
     const int code = program::Shutdown();
+    replay::StopRecording();
     g_gameOver.store(true);
     feeder.join();
     SDL_Quit();
