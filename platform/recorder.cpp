@@ -9,6 +9,9 @@
 #include <cstring>
 #include <ctime>
 
+#ifndef __EMSCRIPTEN__
+#include "platform/folder_files.h"
+#endif
 #include "platform/win32/win32.h"
 
 #ifndef ZORVA_VERSION
@@ -41,12 +44,14 @@ constexpr const char* kCpu = "unknown";
 #endif
 
 std::FILE* g_file = nullptr;
-// The recording's file, and the folder StartRecordingIn made for it (empty
-// when the folder was there before), for DiscardRecording.
+// The recording's file, once it is in its folder.
 char g_path[512];
-char g_madeFolder[512];
 // The stream's buffer: a frame's lines collect here and go out in one write.
 char g_buffer[1 << 16];
+// The scratch stream's buffer, apart: both streams are open while the
+// scratch file moves into the recording file.
+char g_scratchBuffer[1 << 12];
+bool g_aside = false;
 char g_identity[128];
 // The clock reading at the last flush: lines go to the disk every tenth of
 // a second of play, so a crash loses at most that, and a frame costs no
@@ -74,8 +79,10 @@ const char* BuildIdentity() {
     return g_identity;
 }
 
-bool StartRecording(const char* path) {
-    if (g_file || !path) return false;
+namespace {
+
+// Opens `path` as a new file, never over an existing one or through a link.
+std::FILE* CreateNew(const char* path) {
     int flags = O_WRONLY | O_CREAT | O_EXCL;
 #ifdef O_NOFOLLOW
     flags |= O_NOFOLLOW;
@@ -87,28 +94,22 @@ bool StartRecording(const char* path) {
     flags |= O_BINARY;
 #endif
     const int fd = open(path, flags, 0644);
-    if (fd < 0) return false;
-    g_file = fdopen(fd, "wb");
-    if (!g_file) {
-        close(fd);
-        return false;
-    }
-    std::setvbuf(g_file, g_buffer, _IOFBF, sizeof g_buffer);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) close(fd);
+    return file;
+}
+
+void WriteHeader() {
     g_flushedOnce = false;
     std::fprintf(g_file, "# A recorded game of ZORVA: replay it with zorva-headless --replay.\n");
     std::fprintf(g_file, "recording 1\nbuild %s\n", BuildIdentity());
     std::fflush(g_file);
-    return true;
 }
 
-bool StartRecordingIn(const char* folder, char* pathOut, size_t pathSize) {
-    if (!folder) return false;
-#ifdef _WIN32
-    const int made = mkdir(folder);
-#else
-    const int made = mkdir(folder, 0755);
-#endif
-    if (made != 0 && errno != EEXIST) return false;
+// A new file in `folder` named from the local time; its name goes to
+// `path`. Two games started within a second get different names.
+std::FILE* CreateInFolder(const char* folder, char (&path)[512]) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
 #ifdef _WIN32
@@ -118,23 +119,78 @@ bool StartRecordingIn(const char* folder, char* pathOut, size_t pathSize) {
 #endif
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    char path[512];
-    // Two games started within a second get different names.
     for (int n = 0; n < 100; ++n) {
         const int length =
             n == 0 ? std::snprintf(path, sizeof path, "%s/zorva-%s.rec", folder, stamp)
                    : std::snprintf(path, sizeof path, "%s/zorva-%s-%d.rec", folder, stamp, n);
-        if (length < 0 || static_cast<size_t>(length) >= sizeof path) return false;
-        if (StartRecording(path)) {
-            if (pathOut && pathSize > 0) std::snprintf(pathOut, pathSize, "%s", path);
-            std::snprintf(g_path, sizeof g_path, "%s", path);
-            std::snprintf(g_madeFolder, sizeof g_madeFolder, "%s", made == 0 ? folder : "");
-            return true;
-        }
-        if (errno != EEXIST) return false;
+        if (length < 0 || static_cast<size_t>(length) >= sizeof path) return nullptr;
+        if (std::FILE* file = CreateNew(path)) return file;
+        if (errno != EEXIST) return nullptr;
     }
-    return false;
+    return nullptr;
 }
+
+}  // namespace
+
+bool StartRecording(const char* path) {
+    if (g_file || !path) return false;
+    g_file = CreateNew(path);
+    if (!g_file) return false;
+    std::setvbuf(g_file, g_buffer, _IOFBF, sizeof g_buffer);
+    g_aside = false;
+    WriteHeader();
+    return true;
+}
+
+// The browser keeps its recordings in no folder.
+#ifndef __EMSCRIPTEN__
+bool StartRecordingAside(std::FILE* scratch) {
+    if (!scratch) return false;
+    if (g_file) {
+        std::fclose(scratch);
+        return false;
+    }
+    g_file = scratch;
+    std::setvbuf(g_file, g_scratchBuffer, _IOFBF, sizeof g_scratchBuffer);
+    g_aside = true;
+    g_path[0] = '\0';
+    WriteHeader();
+    return true;
+}
+
+bool KeepRecordingIn(const char* folder, char* pathOut, size_t pathSize) {
+    if (!g_file || !g_aside || !folder) return false;
+    std::FILE* scratch = g_file;
+    g_file = nullptr;
+    g_aside = false;
+    char path[512];
+    std::FILE* file = nullptr;
+    if (MakeFolder(folder) == FolderState::Ready) file = CreateInFolder(folder, path);
+    bool moved =
+        file != nullptr && std::fflush(scratch) == 0 && std::fseek(scratch, 0, SEEK_SET) == 0;
+    if (moved) {
+        std::setvbuf(file, g_buffer, _IOFBF, sizeof g_buffer);
+        char chunk[4096];
+        size_t n;
+        while (moved && (n = std::fread(chunk, 1, sizeof chunk, scratch)) > 0)
+            moved = std::fwrite(chunk, 1, n, file) == n;
+        moved = moved && !std::ferror(scratch) && std::fflush(file) == 0;
+    }
+    std::fclose(scratch);
+    if (!moved) {
+        if (file) {
+            std::fclose(file);
+            std::remove(path);
+        }
+        return false;
+    }
+    g_file = file;
+    g_flushedOnce = false;
+    if (pathOut && pathSize > 0) std::snprintf(pathOut, pathSize, "%s", path);
+    std::snprintf(g_path, sizeof g_path, "%s", path);
+    return true;
+}
+#endif
 
 void StopRecording() {
     if (!g_file) return;
@@ -148,10 +204,7 @@ void DiscardRecording() {
     std::fclose(g_file);
     g_file = nullptr;
     if (g_path[0]) std::remove(g_path);
-    // Only a folder made for this recording, and only when it is empty.
-    if (g_madeFolder[0]) rmdir(g_madeFolder);
     g_path[0] = '\0';
-    g_madeFolder[0] = '\0';
 }
 
 bool Recording() { return g_file != nullptr; }

@@ -57,8 +57,16 @@ void LoadHighscores(HighscoreTable& table, const char* fileName) {
     // A short file replaces only the start of the table; the rest keeps its
     // values. A stored table is used in the order it was stored.
     uint8_t image[HIGHSCORE_FILE_SIZE];
+    const size_t read = ReadGameFile(fileName, image, sizeof image);
+    if (read == 0) return;
+    DecodeHighscores(table, image, read);
+}
+
+void DecodeHighscores(HighscoreTable& table, const void* data, size_t size) {
+    uint8_t image[HIGHSCORE_FILE_SIZE];
     EncodeImage(table, image);
-    if (ReadGameFile(fileName, image, sizeof image) == 0) return;
+    if (size > sizeof image) size = sizeof image;
+    std::memcpy(image, data, size);
     DecodeImage(image, table);
     // A name field without a zero byte would be read on into the next field.
     // Such a name (the game never writes one) keeps its first 19

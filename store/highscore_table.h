@@ -2,6 +2,7 @@
 // The ten best results and their 280-byte file: the names, then the kills,
 // then the points, exactly as they lie in the record.
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int HIGHSCORE_ROWS = 10;
@@ -40,6 +41,9 @@ static_assert(sizeof(HighscoreTable::names) + sizeof(HighscoreTable::kills) +
 // the save.
 void InitHighscoreTable(HighscoreTable& table, const char* fileName);
 void LoadHighscores(HighscoreTable& table, const char* fileName);
+// The same over a file image already in memory: `size` bytes (at most the
+// file's 280) replace the start of the table, as a short file would.
+void DecodeHighscores(HighscoreTable& table, const void* image, size_t size);
 void SaveHighscores(const HighscoreTable& table, const char* fileName);
 // Enters the result above the first row it beats (more kills, or as many
 // and more points); the rows below move down and the last drops out.
