@@ -48,9 +48,11 @@ std::FILE* g_file = nullptr;
 char g_path[512];
 // The stream's buffer: a frame's lines collect here and go out in one write.
 char g_buffer[1 << 16];
+#ifndef __EMSCRIPTEN__
 // The scratch stream's buffer, apart: both streams are open while the
 // scratch file moves into the recording file.
 char g_scratchBuffer[1 << 12];
+#endif
 bool g_aside = false;
 char g_identity[128];
 // The clock reading at the last flush: lines go to the disk every tenth of
@@ -107,6 +109,22 @@ void WriteHeader() {
     std::fflush(g_file);
 }
 
+}  // namespace
+
+bool StartRecording(const char* path) {
+    if (g_file || !path) return false;
+    g_file = CreateNew(path);
+    if (!g_file) return false;
+    std::setvbuf(g_file, g_buffer, _IOFBF, sizeof g_buffer);
+    g_aside = false;
+    WriteHeader();
+    return true;
+}
+
+// The browser keeps its recordings in no folder.
+#ifndef __EMSCRIPTEN__
+namespace {
+
 // A new file in `folder` named from the local time; its name goes to
 // `path`. Two games started within a second get different names.
 std::FILE* CreateInFolder(const char* folder, char (&path)[512]) {
@@ -132,18 +150,6 @@ std::FILE* CreateInFolder(const char* folder, char (&path)[512]) {
 
 }  // namespace
 
-bool StartRecording(const char* path) {
-    if (g_file || !path) return false;
-    g_file = CreateNew(path);
-    if (!g_file) return false;
-    std::setvbuf(g_file, g_buffer, _IOFBF, sizeof g_buffer);
-    g_aside = false;
-    WriteHeader();
-    return true;
-}
-
-// The browser keeps its recordings in no folder.
-#ifndef __EMSCRIPTEN__
 bool StartRecordingAside(std::FILE* scratch) {
     if (!scratch) return false;
     if (g_file) {

@@ -132,7 +132,8 @@ void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
 }
 
 void PaceFrame() {
-    if (!winhost::Window()) return;
+    // Each step of a replay waits for its frame's time.
+    if (!winhost::Window() || winhost::Replaying()) return;
     if (g_compositorPaces) {
         if (FlushWaited()) {
             g_quickFlushes = 0;

@@ -16,7 +16,7 @@ char16_t g_text[kTextUnits];
 
 namespace host {
 
-uint32_t Ticks() { return GetTickCount(); }
+uint32_t Ticks() { return winhost::Replaying() ? winhost::ReplayTicks() : GetTickCount(); }
 
 // The game's texts are Windows-1252 bytes; the box shows them as such
 // whatever code page the system runs with.
@@ -40,6 +40,7 @@ namespace winhost {
 void Shutdown() {
     ShutdownWindow();
     ShutdownPacing();
+    ShutdownReplay();
 }
 
 }  // namespace winhost

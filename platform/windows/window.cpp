@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/program.h"
 #include "platform/host.h"
 #include "platform/windows/cp1252.h"
 
@@ -77,7 +78,10 @@ void UpdateArea() {
         host::SetWindowArea(client.right - client.left, client.bottom - client.top);
 }
 
-void UpdateActivation() { host::PostActivation(g_focused && !g_minimized); }
+// A replay's activation comes from its recording.
+void UpdateActivation() {
+    if (!winhost::Replaying()) host::PostActivation(g_focused && !g_minimized);
+}
 
 // A normal window: the client area the largest whole multiple of the screen
 // that the work area holds (at least one), centred in it.
@@ -146,6 +150,7 @@ HICON IconFromDib(const uint8_t* dib, size_t size) {
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (winhost::ReplayTakesMessage(message, wParam)) return 0;
     switch (message) {
         case WM_MOUSEMOVE:
             host::PostMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -216,6 +221,19 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             // The game's own shutdown runs and destroys the window.
             host::PostClose();
             return 0;
+        case WM_QUERYENDSESSION:
+            // Logoff or shutdown: the session may end as soon as this
+            // returns, before the game's own end could save anything, so the
+            // new results and the options are saved now, then the game ends
+            // as F12 ends it.
+            program::SaveFiles();
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam) {
+                program::SaveFiles();
+                host::PostClose();
+            }
+            return 0;
         case WM_DISPLAYCHANGE:
             g_refreshHz = 0;
             if (g_fullScreen) PlaceWindow(true);
@@ -253,6 +271,8 @@ void TranslateWaiting() {
 namespace winhost {
 
 HWND Window() { return g_window; }
+
+void ServeWindowMessages() { TranslateWaiting(); }
 
 int RefreshRate() {
     if (g_refreshHz == 0) g_refreshHz = ReadRefreshRate(CurrentMonitor());
@@ -323,9 +343,22 @@ void CloseHostWindow() {
 // the game draws its own crosshair and pointer.
 void SetCursorVisible(bool) {}
 
-void PumpEvents() { TranslateWaiting(); }
+void PumpEvents() {
+    TranslateWaiting();
+    // A replay's input and frames arrive here, whenever the queue is empty.
+    if (winhost::Replaying()) winhost::StepReplay();
+}
 
 void WaitEvents() {
+    if (winhost::Replaying()) {
+        // The next turn's pump takes the recording's next step. With
+        // nothing more to feed, the game is closing: wait a little.
+        if (!winhost::ReplayFeeding()) {
+            MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            TranslateWaiting();
+        }
+        return;
+    }
     // Returns at once when input already waits. Without a window nothing
     // may ever come: a caller that loops here waits a little each time.
     MsgWaitForMultipleObjectsEx(0, nullptr, g_window ? INFINITE : 10, QS_ALLINPUT,

@@ -5,11 +5,14 @@
 
 #include "replay/recording_retention.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -242,15 +245,14 @@ protected:
     TempDir dir;
     std::string folder = dir.File("recordings");
 
-    void SetUp() override { ASSERT_EQ(mkdir(folder.c_str(), 0755), 0); }
+    void SetUp() override { ASSERT_TRUE(std::filesystem::create_directory(folder)); }
 
     std::string Path(const std::string& name) const { return folder + "/" + name; }
     void Write(const std::string& name, const std::string& text) const {
         ASSERT_TRUE(WriteFileBytes(Path(name), text)) << name;
     }
     bool Exists(const std::string& name) const {
-        struct stat st;
-        return lstat(Path(name).c_str(), &st) == 0;
+        return std::filesystem::exists(std::filesystem::symlink_status(Path(name)));
     }
     static std::string Name(int minute, int number = 0) {
         char name[64];
@@ -280,7 +282,7 @@ TEST_F(RecordingsFolder, TwentyMegabytesAtMost) {
     // Sparse files of 3 MB: six fit in 20 MB, with the current one.
     for (int m = 0; m < 10; ++m) {
         Write(Name(m), kHeader);
-        ASSERT_EQ(truncate(Path(Name(m)).c_str(), 3 << 20), 0);
+        std::filesystem::resize_file(Path(Name(m)), 3 << 20);
     }
     Write(Name(10), kHeader);
     const RetentionOutcome out =
@@ -316,6 +318,8 @@ TEST_F(RecordingsFolder, ForgedClaimsKeepOneRecordingARow) {
     EXPECT_FALSE(Exists(Name(46)));
 }
 
+// Links and pipes as a POSIX system makes them.
+#ifndef _WIN32
 TEST_F(RecordingsFolder, TouchesNothingButItsOwnRegularFiles) {
     // Outside the folder: a file a link points at, named like a recording.
     const std::string outside = dir.File("zorva-20200101-000000.rec");
@@ -351,6 +355,22 @@ TEST_F(RecordingsFolder, AFolderThatIsALinkIsNotEntered) {
     EXPECT_EQ(out.removed, 0);
     struct stat st;
     EXPECT_EQ(lstat((real + "/" + Name(0)).c_str(), &st), 0);
+}
+
+#endif
+
+TEST_F(RecordingsFolder, ForeignNamesAndFoldersStay) {
+    ASSERT_TRUE(std::filesystem::create_directory(Path(Name(1))));
+    Write("notes.txt", "mine");
+    Write("zorva-20260101-000300.rec.bak", "mine");
+    Write(Name(5), kHeader);
+    const RetentionOutcome out =
+        CleanRecordings(folder.c_str(), nullptr, kOld, RetentionLimits{0, 0});
+    EXPECT_EQ(out.removed, 1);
+    EXPECT_FALSE(Exists(Name(5)));
+    EXPECT_TRUE(Exists(Name(1)));
+    EXPECT_TRUE(Exists("notes.txt"));
+    EXPECT_TRUE(Exists("zorva-20260101-000300.rec.bak"));
 }
 
 TEST_F(RecordingsFolder, AMissingFolderIsNoError) {
