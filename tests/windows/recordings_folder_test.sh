@@ -26,6 +26,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [ -f "$work/stderr" ] && sed 's/^/  zorva: /' "$work/stderr" >&2; exit 1; }
 
+# A Wine session left by a test before (its desktop on a display now
+# gone) would take this test's windows: wait until it has ended.
+WINEPREFIX=$prefix timeout 30 wineserver -w 2>/dev/null || true
+
 display=
 for n in $(seq 70 99); do
   if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi

@@ -28,6 +28,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [ -f "$work/game.log" ] && sed 's/^/  zorva: /' "$work/game.log" >&2; exit 1; }
 
+# A Wine session left by a test before (its desktop on a display now
+# gone) would take this test's windows: wait until it has ended.
+WINEPREFIX=$prefix timeout 30 wineserver -w 2>/dev/null || true
+
 display=
 for n in $(seq 70 99); do
   if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
@@ -85,7 +89,10 @@ sleep 3
 
 "$wine_run" "$prefix" wineboot --end-session >/dev/null 2>&1 || true
 for _ in $(seq 100); do grep -q WINTEST "ZORVA Highscore" 2>/dev/null && break; sleep 0.1; done
-grep -q WINTEST "ZORVA Highscore" 2>/dev/null || fail "the new row was not saved at the session's end"
+grep -q WINTEST "ZORVA Highscore" 2>/dev/null ||
+  fail "the new row was not saved at the session's end (files: $(ls -A | tr '\n' ' ');" \
+    "game running: $(kill -0 "$game_pid" 2>/dev/null && echo yes || echo no);" \
+    "last lines recorded: $(tail -4 "${recs[0]}" | cut -c1-60 | tr '\n' '|'))"
 options=$(od -An -tx1 "ZORVA Optionen" | tr -d ' \n')
 [ "$options" = 01000000 ] || fail "options file holds $options"
 # The game ends as after F12, unless Wine ended it first.
