@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "app/program.h"
-#include "platform/recorder.h"
+#include "replay/recording_writer.h"
 
 namespace {
 
@@ -157,16 +157,23 @@ bool Play() {
 }  // namespace
 
 int main() {
-    char path[512];
-    if (!platform::StartRecordingIn("recordings", path, sizeof path)) {
-        std::fprintf(stderr, "cannot record into recordings/\n");
+    // Recorded as the game records a session: aside until the start, then
+    // into recordings/.
+    if (!replay::StartRecordingAside(std::tmpfile())) {
+        std::fprintf(stderr, "cannot start the recording\n");
         return 1;
     }
     bool played = false;
     std::thread feeder([&played] { played = Play(); });
     const bool started = program::Start();
+    char path[512];
+    if (started && !replay::KeepRecordingIn("recordings", path, sizeof path)) {
+        std::fprintf(stderr, "cannot record into recordings/\n");
+        return 1;
+    }
     if (started) program::RunBlocking();
     const int code = program::Shutdown();
+    replay::StopRecording();
     g_gameOver.store(true);
     feeder.join();
     SDL_Quit();
