@@ -4,9 +4,10 @@
 // recorded time has come, serving its messages meanwhile (Escape and
 // closing the window reach the runner, which ends the replay).
 
+#include "platform/windows/win_host.h"
+
 #include <mmsystem.h>
 
-#include "platform/windows/win_host.h"
 #include "replay/recording_player.h"
 
 namespace {
