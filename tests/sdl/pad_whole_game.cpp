@@ -17,6 +17,7 @@
 
 #include "app/program.h"
 #include "replay/recording_writer.h"
+#include "replay/session_recording.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ int main() {
     std::thread feeder([&played] { played = Play(); });
     const bool started = program::Start();
     char path[512];
-    if (started && !replay::KeepRecordingIn("recordings", path, sizeof path)) {
+    if (started && !replay::KeepRecordingIn(kRecordingsFolder, path, sizeof path)) {
         std::fprintf(stderr, "cannot record into recordings/\n");
         return 1;
     }
