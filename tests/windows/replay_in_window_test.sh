@@ -57,8 +57,10 @@ cd "$work/make"
   fail "the driver could not record the game"
 # The pace the window must keep at least: the frames' recorded gaps, a long
 # gap counted as the second the replay shows of it.
-paced_ms=$(awk '/^frame /{ if (seen) { gap = $2 - last; if (gap < 0) gap += 4294967296; if (gap > 1000) gap = 1000; sum += gap }
-                last = $2; seen = 1 } END { print sum + 0 }' ../game.rec)
+# Frame lines after the first say "+DELTA [DX DY] [*COUNT]".
+paced_ms=$(awk '/^\+/{ gap = substr($1, 2) + 0; if (gap > 1000) gap = 1000; n = 1
+                      if ($NF ~ /^\*/) n = substr($NF, 2); sum += gap * n }
+                END { print sum + 0 }' ../game.rec)
 
 # The player's own files, which differ from the recorded ones.
 cd "$work/player"

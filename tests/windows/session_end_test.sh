@@ -62,12 +62,12 @@ recs=(recordings/*.rec)
 
 # Milliseconds of the game's own clock since its first frame, read from the
 # recording as it grows: the waits follow the game, not the machine's load.
+# The first frame's line holds its clock reading, each later frame line
+# ("+DELTA [DX DY] [*COUNT]") the milliseconds since the one before.
 game_ms() {
-  local first last
-  first=$(grep -a -m1 '^frame ' "${recs[0]}" | cut -d' ' -f2)
-  last=$(grep -a '^frame ' "${recs[0]}" | tail -1 | cut -d' ' -f2)
-  [ -n "$first" ] && [ -n "$last" ] || { echo 0; return; }
-  echo $(( (last - first + 4294967296) % 4294967296 ))
+  awk '/^frame /{seen=1; total=0; next}
+       /^\+/{n=1; if ($NF ~ /^\*/) n=substr($NF,2); total+=substr($1,2)*n}
+       END{printf "%d\n", seen ? total % 4294967296 : 0}' "${recs[0]}"
 }
 wait_game() {  # until the game's clock reaches $1 ms, for at most $2 s
   local end=$((SECONDS + $2))
