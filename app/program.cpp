@@ -73,4 +73,6 @@ void SaveFiles() {
     SaveOptions(options, OPTIONS_FILE_NAME);
 }
 
+const HighscoreTable& Highscores() { return highscoreTable; }
+
 }  // namespace program

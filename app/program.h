@@ -9,6 +9,8 @@
 // that is called back once per display frame (the browser) calls Turn each
 // time instead of RunBlocking and never waits.
 
+struct HighscoreTable;
+
 namespace program {
 
 enum class TurnResult {
@@ -43,5 +45,9 @@ int Shutdown();
 bool SaveNewResults();
 // Saves what the end would: new results, and the options.
 void SaveFiles();
+
+// The highscore list as the game holds it (read at start-up, with the
+// results entered since).
+const HighscoreTable& Highscores();
 
 }  // namespace program

@@ -1,7 +1,6 @@
 #include "replay/recording_writer.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,9 @@
 #include <ctime>
 
 #include "platform/game_taps.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/folder_files.h"
+#endif
 #include "platform/win32/win32.h"
 #include "replay/recording_format.h"
 
@@ -45,14 +47,19 @@ constexpr const char* kCpu = "unknown";
 #endif
 
 std::FILE* g_file = nullptr;
-// The recording's file, and the folder StartRecordingIn made for it (empty
-// when the folder was there before), for DiscardRecording.
+// The recording's file once it is in its folder, for DiscardRecording.
 char g_path[512];
-char g_madeFolder[512];
 // The file as the one line on a failed write names it.
 char g_shownPath[512];
 // The stream's buffer: a frame's lines collect here and go out in one write.
 char g_buffer[1 << 16];
+#ifndef __EMSCRIPTEN__
+// The scratch stream's buffer, apart: both streams are open while the
+// scratch file moves into the recording file.
+char g_scratchBuffer[1 << 12];
+#endif
+// The recording goes to a scratch file until its folder is made.
+bool g_aside = false;
 char g_identity[128];
 // The clock reading at the last flush: lines go to the disk every tenth of
 // a second of play, so a crash loses at most that, and a frame costs no
@@ -295,8 +302,10 @@ const char* BuildIdentity() {
     return g_identity;
 }
 
-bool StartRecording(const char* path) {
-    if (g_file || !path) return false;
+namespace {
+
+// Opens `path` as a new file, never over an existing one or through a link.
+std::FILE* CreateNew(const char* path) {
     int flags = O_WRONLY | O_CREAT | O_EXCL;
 #ifdef O_NOFOLLOW
     flags |= O_NOFOLLOW;
@@ -308,21 +317,23 @@ bool StartRecording(const char* path) {
     flags |= O_BINARY;
 #endif
     const int fd = open(path, flags, 0644);
-    if (fd < 0) return false;
-    g_file = fdopen(fd, "wb");
-    if (!g_file) {
-        close(fd);
-        return false;
-    }
-    std::setvbuf(g_file, g_buffer, _IOFBF, sizeof g_buffer);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) close(fd);
+    return file;
+}
+
+// Starts writing to `file` (already given its buffer): the header, then
+// the taps.
+bool Begin(std::FILE* file, const char* shownPath) {
+    g_file = file;
     g_flushedOnce = false;
     g_hasFrame = false;
     g_pointerKnown = false;
     g_moveHeld = false;
     g_runCount = 0;
     g_path[0] = '\0';
-    g_madeFolder[0] = '\0';
-    std::snprintf(g_shownPath, sizeof g_shownPath, "%s", path);
+    std::snprintf(g_shownPath, sizeof g_shownPath, "%s", shownPath);
     PutFormatted("%s\n", recording::kHeaderComment);
     PutFormatted("%s %d\n%s %s\n", recording::kVersionWord, recording::kVersion,
                  recording::kBuildWord, BuildIdentity());
@@ -332,14 +343,24 @@ bool StartRecording(const char* path) {
     return true;
 }
 
-bool StartRecordingIn(const char* folder, char* pathOut, size_t pathSize) {
-    if (!folder) return false;
-#ifdef _WIN32
-    const int made = mkdir(folder);
-#else
-    const int made = mkdir(folder, 0755);
-#endif
-    if (made != 0 && errno != EEXIST) return false;
+}  // namespace
+
+bool StartRecording(const char* path) {
+    if (g_file || !path) return false;
+    std::FILE* file = CreateNew(path);
+    if (!file) return false;
+    std::setvbuf(file, g_buffer, _IOFBF, sizeof g_buffer);
+    g_aside = false;
+    return Begin(file, path);
+}
+
+// The browser keeps its recordings in no folder.
+#ifndef __EMSCRIPTEN__
+namespace {
+
+// A new file in `folder` named from the local time; its name goes to
+// `path`. Two games started within a second get different names.
+std::FILE* CreateInFolder(const char* folder, char (&path)[512]) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
 #ifdef _WIN32
@@ -349,23 +370,71 @@ bool StartRecordingIn(const char* folder, char* pathOut, size_t pathSize) {
 #endif
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    char path[512];
-    // Two games started within a second get different names.
     for (int n = 0; n < 100; ++n) {
         const int length =
             n == 0 ? std::snprintf(path, sizeof path, "%s/zorva-%s.rec", folder, stamp)
                    : std::snprintf(path, sizeof path, "%s/zorva-%s-%d.rec", folder, stamp, n);
-        if (length < 0 || static_cast<size_t>(length) >= sizeof path) return false;
-        if (StartRecording(path)) {
-            if (pathOut && pathSize > 0) std::snprintf(pathOut, pathSize, "%s", path);
-            std::snprintf(g_path, sizeof g_path, "%s", path);
-            std::snprintf(g_madeFolder, sizeof g_madeFolder, "%s", made == 0 ? folder : "");
-            return true;
-        }
-        if (errno != EEXIST) return false;
+        if (length < 0 || static_cast<size_t>(length) >= sizeof path) return nullptr;
+        if (std::FILE* file = CreateNew(path)) return file;
+        if (errno != EEXIST) return nullptr;
     }
+    return nullptr;
+}
+
+}  // namespace
+
+bool StartRecordingAside(std::FILE* scratch) {
+    if (!scratch) return false;
+    if (g_file) {
+        std::fclose(scratch);
+        return false;
+    }
+    std::setvbuf(scratch, g_scratchBuffer, _IOFBF, sizeof g_scratchBuffer);
+    g_aside = true;
+    if (Begin(scratch, "the temporary recording file")) return true;
+    g_aside = false;
     return false;
 }
+
+bool KeepRecordingIn(const char* folder, char* pathOut, size_t pathSize) {
+    if (!g_file || !g_aside || !folder) return false;
+    std::FILE* scratch = g_file;
+    g_file = nullptr;
+    g_aside = false;
+    char path[512];
+    std::FILE* file = nullptr;
+    if (platform::MakeFolder(folder) == platform::FolderState::Ready)
+        file = CreateInFolder(folder, path);
+    bool moved =
+        file != nullptr && std::fflush(scratch) == 0 && std::fseek(scratch, 0, SEEK_SET) == 0;
+    if (moved) {
+        std::setvbuf(file, g_buffer, _IOFBF, sizeof g_buffer);
+        char chunk[4096];
+        size_t n;
+        while (moved && (n = std::fread(chunk, 1, sizeof chunk, scratch)) > 0)
+            moved = std::fwrite(chunk, 1, n, file) == n;
+        moved = moved && !std::ferror(scratch) && std::fflush(file) == 0;
+    }
+    std::fclose(scratch);
+    if (!moved) {
+        if (file) {
+            std::fclose(file);
+            std::remove(path);
+        }
+        // The recording ends here; the game plays on without it.
+        platform::SetGameTaps(nullptr);
+        return false;
+    }
+    // The lines held back (a run of frames, a move) are written on into
+    // the new file as they would have been into the scratch one.
+    g_file = file;
+    g_flushedOnce = false;
+    std::snprintf(g_path, sizeof g_path, "%s", path);
+    std::snprintf(g_shownPath, sizeof g_shownPath, "%s", path);
+    if (pathOut && pathSize > 0) std::snprintf(pathOut, pathSize, "%s", path);
+    return true;
+}
+#endif
 
 void StopRecording() {
     if (!g_file) return;
@@ -385,11 +454,9 @@ void DiscardRecording() {
     std::fclose(g_file);
     g_file = nullptr;
     platform::SetGameTaps(nullptr);
+    g_aside = false;
     if (g_path[0]) std::remove(g_path);
-    // Only a folder made for this recording, and only when it is empty.
-    if (g_madeFolder[0]) rmdir(g_madeFolder);
     g_path[0] = '\0';
-    g_madeFolder[0] = '\0';
 }
 
 bool Recording() { return g_file != nullptr; }

@@ -13,6 +13,7 @@
 // there and the game plays on; its own files are saved as ever.
 
 #include <cstddef>
+#include <cstdio>
 
 namespace replay {
 
@@ -21,16 +22,26 @@ namespace replay {
 bool StartRecording(const char* path);
 // Writes what is still held, appends "end" and closes the file.
 void StopRecording();
-// For a game that never started: closes and removes the recording that
-// StartRecordingIn made, and its folder when it made that too and nothing
-// else is in it, so that a failed start leaves nothing behind.
+// For a game that never started: closes the recording, and removes its
+// file when it was already moved into its folder; a scratch file goes with
+// its closing, so a failed start leaves nothing behind. A folder is never
+// removed.
 void DiscardRecording();
 bool Recording();
 
-// Makes a new file name in `folder` (created when missing) from the local
-// time and the process, and starts recording there. The name written is
-// copied to `pathOut` when it is not null.
-bool StartRecordingIn(const char* folder, char* pathOut, size_t pathSize);
+#ifndef __EMSCRIPTEN__
+// A recording whose folder comes only once the game has started: until
+// then it goes to `scratch`, a temporary file the host opened (one the
+// system removes when it is closed), so a game that cannot start leaves
+// nothing behind. Takes the stream over, closing it on failure.
+bool StartRecordingAside(std::FILE* scratch);
+// After a successful start: makes `folder` when missing (never through a
+// link, never over a file), a new recording file in it, named from the
+// local time, moves what the scratch file holds there and records on in it.
+// The name written is copied to `pathOut` when it is not null. False when
+// it cannot; the recording then ends and nothing is left.
+bool KeepRecordingIn(const char* folder, char* pathOut, size_t pathSize);
+#endif
 
 // The build a recording was made with: version, system, processor.
 const char* BuildIdentity();

@@ -49,7 +49,7 @@ int32_t InsertHighscore(HighscoreTable& table, const char* name, int32_t kills, 
 void GetHighscoreRow(const HighscoreTable& table, int32_t index, HighscoreEntry* row);
 // A file image as the game would read it into an empty table (an image
 // shorter than the file fills only the rows it reaches): a replay's check
-// reads the tables it compares through this.
+// and the recordings' clean-up read the tables in a recording through this.
 void DecodeHighscoreImage(const uint8_t* image, size_t size, HighscoreTable& table);
 // Saves the table to its own file when a result entered it since it was read.
 void SaveHighscoresIfChanged(const HighscoreTable& table);

@@ -5,6 +5,8 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,10 +23,9 @@
 #include "replay/recording_player.h"
 #include "replay/recording_writer.h"
 #include "replay/replay.h"
+#include "replay/session_recording.h"
 
 namespace {
-
-constexpr const char* kRecordingsFolder = "recordings";
 
 // A start that failed ends with this code. The game itself reports 0 for
 // every end; a failed start passed on as 0 would look like success to the
@@ -39,13 +40,35 @@ int Usage() {
 }
 
 bool g_started = false;  // the game came up and ran its turns
+bool g_record = false;   // this session is recorded into recordings/
+
+// SIGHUP (the terminal or the session closing) ends the game as SIGTERM
+// does, through SDL's quit event and the game's own shutdown, so the files
+// and the recording are saved whole. SDL sets its handler for SIGTERM (and
+// only that one) when its video starts: SIGHUP raises SIGTERM.
+void HangUp(int) { raise(SIGTERM); }
+
+void EndOnHangUp() {
+    struct sigaction term;
+    if (sigaction(SIGTERM, nullptr, &term) != 0) return;
+    if (term.sa_handler == SIG_DFL || term.sa_handler == SIG_IGN) return;
+    struct sigaction hangUp {};
+    hangUp.sa_handler = HangUp;
+    sigemptyset(&hangUp.sa_mask);
+    sigaction(SIGHUP, &hangUp, nullptr);
+}
 
 int RunGame() {
     g_started = program::Start();
-    if (g_started) program::RunBlocking();
+    if (g_started) {
+        EndOnHangUp();
+        // The folder comes only now: a game that cannot start leaves none.
+        if (g_record) KeepSessionRecording("zorva", kRecordingsFolder, program::Highscores());
+        program::RunBlocking();
+    }
     const int code = program::Shutdown();
     if (g_started) return code;
-    // A game that never came up leaves no recording and no empty folder.
+    // A game that never came up leaves no recording.
     replay::DiscardRecording();
     const char* reason = sdlhost::StartProblem();
     std::fprintf(stderr, "zorva: the game could not start: %s\n",
@@ -115,13 +138,13 @@ int main(int argc, char** argv) {
     }
     if (replayPath) return CloseHost(ReplayInWindow(replayPath));
     // Every session is recorded beside the game's own files, so that it can
-    // be watched again and its score checked. A folder that cannot be
+    // be watched again and its score checked. Until the game has started it
+    // goes to a temporary file the system removes. A folder that cannot be
     // written costs the recording, never the game.
     if (record) {
-        char path[512];
-        if (!replay::StartRecordingIn(kRecordingsFolder, path, sizeof path))
-            std::fprintf(stderr, "zorva: this session is not recorded (cannot write %s/)\n",
-                         kRecordingsFolder);
+        g_record = true;
+        if (!replay::StartRecordingAside(std::tmpfile()))
+            SayNotRecorded("zorva", kRecordingsFolder);
     }
     // The recording stays open for the files the game saves at its
     // shutdown, and ends with them.

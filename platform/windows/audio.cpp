@@ -19,7 +19,8 @@ constexpr int kMaxBufferFrames = 48000 * kBufferMs / 1000;
 constexpr int kChannels = 2;
 
 HWAVEOUT g_device = nullptr;
-HANDLE g_wake = nullptr;  // set by the device whenever a buffer is done
+bool g_keepClosed = false;  // a replay of a game recorded without a device
+HANDLE g_wake = nullptr;    // set by the device whenever a buffer is done
 HANDLE g_thread = nullptr;
 volatile LONG g_stop = 0;
 CRITICAL_SECTION g_lock;
@@ -72,6 +73,7 @@ void Release() {
 namespace host {
 
 bool OpenAudio(int sampleRate, AudioCallback callback, void* user) {
+    if (g_keepClosed) return false;
     if (g_device || !callback || sampleRate <= 0 || sampleRate > 48000) return false;
     if (!g_lockReady) {
         InitializeCriticalSection(&g_lock);
@@ -138,3 +140,9 @@ void CloseAudio() {
 }
 
 }  // namespace host
+
+namespace winhost {
+
+void KeepAudioClosed() { g_keepClosed = true; }
+
+}  // namespace winhost

@@ -40,6 +40,7 @@ namespace winhost {
 void Shutdown() {
     ShutdownWindow();
     ShutdownPacing();
+    ShutdownReplay();
 }
 
 }  // namespace winhost

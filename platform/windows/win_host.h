@@ -8,6 +8,9 @@
 #endif
 #include <windows.h>
 
+#include <cstdint>
+#include <cstdio>
+
 namespace winhost {
 
 // The game's window, or null before it is made and after it is gone.
@@ -23,8 +26,23 @@ int RefreshRate();
 // shutdown: the window class and the timer resolution.
 void Shutdown();
 
+// A new temporary file, open for writing and reading, that the system
+// removes when it is closed or the process ends; null when there is none.
+std::FILE* OpenScratchFile();
+
+// Translates and dispatches the window's waiting messages.
+void ServeWindowMessages();
+
+// Watching a recording in the window (see window_replay.cpp): the replay
+// runner's frame pacer, `player` being the RecordingPlayer. It waits until
+// the frame's recorded time has come, serving the window's messages.
+void PaceReplayFrame(uint32_t gapMs, void* player);
+// A recording made without a sound device replays without one.
+void KeepAudioClosed();
+
 // The parts' own shutdown steps, for Shutdown.
 void ShutdownWindow();
 void ShutdownPacing();
+void ShutdownReplay();
 
 }  // namespace winhost

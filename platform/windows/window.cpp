@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/program.h"
 #include "platform/host.h"
 #include "platform/windows/cp1252.h"
 #include "platform/windows/xinput_pad.h"
@@ -217,6 +218,19 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             // The game's own shutdown runs and destroys the window.
             host::PostClose();
             return 0;
+        case WM_QUERYENDSESSION:
+            // Logoff or shutdown: the session may end as soon as this
+            // returns, before the game's own end could save anything, so the
+            // new results and the options are saved now, then the game ends
+            // as F12 ends it.
+            program::SaveFiles();
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam) {
+                program::SaveFiles();
+                host::PostClose();
+            }
+            return 0;
         case WM_DISPLAYCHANGE:
             g_refreshHz = 0;
             if (g_fullScreen) PlaceWindow(true);
@@ -254,6 +268,8 @@ void TranslateWaiting() {
 namespace winhost {
 
 HWND Window() { return g_window; }
+
+void ServeWindowMessages() { TranslateWaiting(); }
 
 int RefreshRate() {
     if (g_refreshHz == 0) g_refreshHz = ReadRefreshRate(CurrentMonitor());

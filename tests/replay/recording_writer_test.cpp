@@ -3,7 +3,8 @@
 // repeated lines are counted, a run is written once it spans a second),
 // that the reader unfolds it back to that stream, and that a write that
 // fails ends the recording with one line on standard error while the taps
-// let the game go on.
+// let the game go on. A recording started aside moves into its folder
+// whole, or ends leaving nothing.
 
 #include "replay/recording_writer.h"
 
@@ -13,6 +14,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,62 @@ TEST(RecordingWriter, WritesDifferencesFoldsMovesAndCountsRepeats) {
     EXPECT_EQ(seen[8], "move 50 60");
     EXPECT_EQ(seen[9], "4294967040");
     EXPECT_EQ(seen.back(), "934");
+}
+
+// Started into a scratch file, the recording moves into a new file in its
+// folder: the header and the lines written so far come along, and a run of
+// frames held back across the move goes on counting in the new file.
+TEST(RecordingWriter, AnAsideRecordingMovesIntoItsFolderWhole) {
+    TempDir dir;
+    ASSERT_TRUE(replay::StartRecordingAside(std::tmpfile()));
+    Move(10, 20);
+    Frame(1000);
+    Frame(1016);
+    Frame(1032);  // a run of two gaps held, not yet written
+    char path[512] = {};
+    ASSERT_TRUE(replay::KeepRecordingIn("recordings", path, sizeof path));
+    EXPECT_EQ(std::strncmp(path, "recordings/zorva-", 17), 0) << path;
+    Frame(1048);
+    replay::StopRecording();
+    EXPECT_FALSE(replay::Recording());
+    EXPECT_EQ(platform::CurrentGameTaps(), nullptr);
+    std::string text;
+    ASSERT_TRUE(ReadFileBytes(path, &text));
+    EXPECT_NE(text.find("\nrecording 2\nbuild zorva "), std::string::npos);
+    EXPECT_EQ(Body(text),
+              "move 10 20\n"
+              "frame 1000\n"
+              "+16 *3\n"
+              "end\n");
+    const std::string first = path;
+    // A recording already in its folder moves no more.
+    ASSERT_TRUE(replay::StartRecordingAside(std::tmpfile()));
+    EXPECT_FALSE(replay::StartRecordingAside(std::tmpfile()));  // one at a time
+    ASSERT_TRUE(replay::KeepRecordingIn("recordings", path, sizeof path));
+    EXPECT_FALSE(replay::KeepRecordingIn("recordings", path, sizeof path));
+    // Discarded, the moved file goes; the folder and the first file stay.
+    replay::DiscardRecording();
+    EXPECT_FALSE(replay::Recording());
+    EXPECT_NE(first, path);
+    EXPECT_FALSE(ReadFileBytes(path, &text));
+    EXPECT_TRUE(ReadFileBytes(first, &text));
+}
+
+// A folder that cannot be made (a file has its name) ends the recording
+// and leaves nothing: the game plays on without taps.
+TEST(RecordingWriter, AnAsideRecordingWithNoFolderEndsLeavingNothing) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes("recordings", "not a folder"));
+    ASSERT_TRUE(replay::StartRecordingAside(std::tmpfile()));
+    Frame(1000);
+    EXPECT_FALSE(replay::KeepRecordingIn("recordings", nullptr, 0));
+    EXPECT_FALSE(replay::Recording());
+    EXPECT_EQ(platform::CurrentGameTaps(), nullptr);
+    std::string text;
+    ASSERT_TRUE(ReadFileBytes("recordings", &text));
+    EXPECT_EQ(text, "not a folder");
+    EXPECT_FALSE(AnyFileStartingWith("zorva-"));
+    replay::StopRecording();  // nothing more to do
 }
 
 #ifndef _WIN32

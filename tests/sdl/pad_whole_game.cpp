@@ -17,6 +17,7 @@
 
 #include "app/program.h"
 #include "replay/recording_writer.h"
+#include "replay/session_recording.h"
 
 namespace {
 
@@ -157,14 +158,20 @@ bool Play() {
 }  // namespace
 
 int main() {
-    char path[512];
-    if (!replay::StartRecordingIn("recordings", path, sizeof path)) {
-        std::fprintf(stderr, "cannot record into recordings/\n");
+    // Recorded as the game records a session: aside until the start, then
+    // into recordings/.
+    if (!replay::StartRecordingAside(std::tmpfile())) {
+        std::fprintf(stderr, "cannot start the recording\n");
         return 1;
     }
     bool played = false;
     std::thread feeder([&played] { played = Play(); });
     const bool started = program::Start();
+    char path[512];
+    if (started && !replay::KeepRecordingIn(kRecordingsFolder, path, sizeof path)) {
+        std::fprintf(stderr, "cannot record into recordings/\n");
+        return 1;
+    }
     if (started) program::RunBlocking();
     const int code = program::Shutdown();
     replay::StopRecording();

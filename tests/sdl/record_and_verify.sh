@@ -3,12 +3,20 @@
 # X input tools: the intro, START, a round of shots and reloads around the
 # launch area, the name entry, the list, F12. The session's recording must
 # then verify in the headless driver: the same highscore row and files.
-#   record_and_verify.sh [--save-recording FILE] PATH_TO_ZORVA PATH_TO_ZORVA_HEADLESS
+#   record_and_verify.sh [--end-with SIGNAL] [--save-recording FILE] PATH_TO_ZORVA PATH_TO_ZORVA_HEADLESS
+# --end-with ends the game with SIGTERM or SIGHUP instead of F12: the new
+# row, the options and the recording must be saved all the same.
 # --save-recording copies the verified recording to FILE (how the fixture
 # tests/driver/recordings/sdl_whole_game.rec is made).
 # Exit 77 (skipped) when the virtual display's tools are not installed.
 set -u
 save=
+ending=${ZORVA_TEST_ENDING:-F12}
+if [ "${1:-}" = --end-with ]; then
+    ending=$2
+    shift 2
+fi
+export ZORVA_TEST_ENDING=$ending
 if [ "${1:-}" = --save-recording ]; then
     save=$(realpath -m "$2")
     shift 2
@@ -66,8 +74,12 @@ if [ "${3:-}" = inner ]; then
     xdotool key Return
     now=$(game_ms)
     wait_for 30 game_at_least $((now + 2000)) || fail "the game stopped"
-    xdotool key F12
-    wait_for 10 bash -c "! kill -0 $pid" || fail "still running after F12"
+    if [ "$ZORVA_TEST_ENDING" = F12 ]; then
+        xdotool key F12
+    else
+        kill -"$ZORVA_TEST_ENDING" "$pid"
+    fi
+    wait_for 10 bash -c "! kill -0 $pid" || fail "still running after $ZORVA_TEST_ENDING"
     wait "$pid"; code=$?
     [ "$code" -eq 0 ] || fail "exit code $code"
     exit 0
@@ -81,6 +93,7 @@ cd "$work"
 recs=(recordings/*.rec)
 [ ${#recs[@]} -eq 1 ] && [ -f "${recs[0]}" ] || fail "expected one recording, found: ${recs[*]}"
 grep -q '^wrote .* ZORVA Highscore$' "${recs[0]}" || fail "the recording holds no saved highscore table"
+grep -q XTESTER "ZORVA Highscore" || fail "the new row was not saved ($ending)"
 before=$(md5sum "ZORVA Highscore" "ZORVA Optionen")
 out=$("$driver" --verify "${recs[0]}" 2>"$work/verify.err"); code=$?
 echo "$out" | tail -3
