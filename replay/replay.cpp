@@ -18,6 +18,7 @@
 #include "platform/memory_files.h"
 #include "replay/recording_limits.h"
 #include "replay/recording_lines.h"
+#include "replay/recording_writer.h"
 #include "store/highscore_table.h"
 #include "store/options.h"
 
@@ -420,4 +421,19 @@ void PrintHighscoreFile(std::FILE* out) {
         }
     }
     std::fputs("]}\n", out);
+}
+
+bool LoadRecordingTellingWhy(const char* program, const char* path, std::vector<Command>* commands,
+                             ReplayPlan* plan, const RecordingLimits& limits) {
+    std::string error;
+    std::string warning;
+    if (!LoadRecording(path, commands, plan, &error, &warning, limits)) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        return false;
+    }
+    if (!warning.empty()) std::fprintf(stderr, "%s: warning: %s\n", program, warning.c_str());
+    if (plan->build != replay::BuildIdentity())
+        std::fprintf(stderr, "%s: warning: recorded with \"%s\", replayed with \"%s\"\n", program,
+                     Excerpt(plan->build).c_str(), replay::BuildIdentity());
+    return true;
 }

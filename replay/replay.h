@@ -45,6 +45,12 @@ bool LoadRecording(const char* path, std::vector<Command>* commands, ReplayPlan*
                    std::string* error, std::string* warning,
                    const RecordingLimits& limits = kRecordingLimits);
 
+// LoadRecording for a program that plays the recording: the error, the
+// warning and a build other than this one go to standard error, each line
+// headed by `program`. False when the recording cannot be played.
+bool LoadRecordingTellingWhy(const char* program, const char* path, std::vector<Command>* commands,
+                             ReplayPlan* plan, const RecordingLimits& limits = kRecordingLimits);
+
 // Keeps the game's files in memory from now on (platform/memory_files.h)
 // and lays out the recorded start-up files there: a replay that touches no
 // disk, and whose files the checks below read from memory. Nothing of the

@@ -209,17 +209,9 @@ int main(int argc, char** argv) {
     int errorLine = 0;
     std::string reason;
     if (driver.replaying) {
-        std::string warning;
-        if (!LoadRecording(scriptPath, &driver.commands, &driver.plan, &reason, &warning, limits)) {
-            std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
+        if (!LoadRecordingTellingWhy("zorva-headless", scriptPath, &driver.commands, &driver.plan,
+                                     limits))
             return 2;
-        }
-        if (!warning.empty())
-            std::fprintf(stderr, "zorva-headless: warning: %s\n", warning.c_str());
-        if (driver.plan.build != replay::BuildIdentity())
-            std::fprintf(stderr,
-                         "zorva-headless: warning: recorded with \"%s\", replayed with \"%s\"\n",
-                         Excerpt(driver.plan.build).c_str(), replay::BuildIdentity());
         if (!driver.plan.soundDevice) headless::SetSoundDevice(false);
         if (driver.plan.hasFrame) startTick = driver.plan.firstFrame;
     } else {

@@ -31,15 +31,7 @@ int ReplayInWindow(const char* path) {
     ReplayPlan plan;
     std::string scratch;
     std::string error;
-    std::string warning;
-    if (!LoadRecording(path, &commands, &plan, &error, &warning)) {
-        std::fprintf(stderr, "zorva: %s\n", error.c_str());
-        return 2;
-    }
-    if (!warning.empty()) std::fprintf(stderr, "zorva: warning: %s\n", warning.c_str());
-    if (plan.build != replay::BuildIdentity())
-        std::fprintf(stderr, "zorva: warning: recorded with \"%s\", replayed with \"%s\"\n",
-                     Excerpt(plan.build).c_str(), replay::BuildIdentity());
+    if (!LoadRecordingTellingWhy("zorva", path, &commands, &plan)) return 2;
     if (!EnterScratchFolder(plan, &scratch, &error)) {
         std::fprintf(stderr, "zorva: %s\n", error.c_str());
         RemoveScratchFolder(scratch);
