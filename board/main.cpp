@@ -102,17 +102,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorva-board: %s\n", error.c_str());
         return 1;
     }
-    // Recordings wait for their replay in a private folder of this process.
-    const char* tmp = std::getenv("TMPDIR");
-    std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorva-board-XXXXXX";
-    if (!mkdtemp(scratch.data())) {
-        std::fprintf(stderr, "zorva-board: cannot make a scratch folder: %s\n",
-                     std::strerror(errno));
-        return 1;
-    }
-    board::Verifier verifier(headless, scratch, workers, limits);
+    board::Verifier verifier(headless, workers, limits);
     const bool served = board::Serve(options, *store, verifier, &error);
-    rmdir(scratch.c_str());
     if (!served) {
         std::fprintf(stderr, "zorva-board: %s\n", error.c_str());
         return 1;
