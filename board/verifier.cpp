@@ -49,6 +49,36 @@ void Limit(int resource, rlim_t value) {
     setrlimit(resource, &l);
 }
 
+struct ChildSetup {
+    int recording;
+    int out;
+    int err;
+    rlim_t cpuSeconds;
+    rlim_t memoryBytes;
+    const char* const* argv;
+    const char* const* envp;
+};
+
+// In the child, before its program replaces the board's: the recording as
+// standard input, the pipes as its output, and its bounds.
+[[noreturn]] void StartChild(const ChildSetup& s) {
+    if (dup2(s.recording, 0) != 0 || dup2(s.out, 1) != 1 || dup2(s.err, 2) != 2) _exit(126);
+    Limit(RLIMIT_CPU, s.cpuSeconds);
+    Limit(RLIMIT_AS, s.memoryBytes);
+    Limit(RLIMIT_FSIZE, 0);  // a replay writes no file
+    Limit(RLIMIT_CORE, 0);
+    Limit(RLIMIT_NPROC, 0);
+    if (chdir("/") != 0) _exit(126);  // the replay's files live in its memory
+    // The board blocks SIGINT and SIGTERM for its own stopping; the replay
+    // takes signals as any program. The board installs no handlers, so no
+    // code of the board's can run in the child meanwhile.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(s.argv[0], const_cast<char* const*>(s.argv), const_cast<char* const*>(s.envp));
+    _exit(127);
+}
+
 // The first line of the child's complaint, without the program's name.
 std::string FirstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
@@ -101,28 +131,22 @@ Verdict Verifier::Run(int recording) {
         v.reason = "the board cannot start a replay";
         return v;
     }
-    // Everything the child needs is made before fork: after it, only calls
-    // that are safe in a copy of a threaded process.
+    // Everything the child needs is made before it starts; it shares the
+    // board's memory until execve (vfork: no page tables copied, no pages
+    // copied on the board's next writes), so it only makes system calls.
     const std::string frames = std::to_string(limits_.frames);
-    std::vector<const char*> argv = {headless_.c_str(), "--prove",      path.c_str(),
-                                     "--max-frames",    frames.c_str(), nullptr};
-    const char* envp[] = {"PATH=/usr/bin:/bin", nullptr};
-    const rlim_t cpu = static_cast<rlim_t>(limits_.cpuSeconds);
-    const rlim_t memory = static_cast<rlim_t>(limits_.memoryBytes);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        if (dup2(recording, 0) != 0) _exit(126);
-        Limit(RLIMIT_CPU, cpu);
-        Limit(RLIMIT_AS, memory);
-        Limit(RLIMIT_FSIZE, 0);  // a replay writes no file
-        Limit(RLIMIT_CORE, 0);
-        Limit(RLIMIT_NPROC, 0);
-        if (chdir("/") != 0) _exit(126);  // the replay's files live in its memory
-        execve(argv[0], const_cast<char* const*>(argv.data()), const_cast<char* const*>(envp));
-        _exit(127);
-    }
+    const char* const argv[] = {headless_.c_str(), "--prove",      path.c_str(),
+                                "--max-frames",    frames.c_str(), nullptr};
+    const char* const envp[] = {"PATH=/usr/bin:/bin", nullptr};
+    const ChildSetup setup{recording,
+                           out[1],
+                           err[1],
+                           static_cast<rlim_t>(limits_.cpuSeconds),
+                           static_cast<rlim_t>(limits_.memoryBytes),
+                           argv,
+                           envp};
+    const pid_t child = vfork();
+    if (child == 0) StartChild(setup);
     close(out[1]);
     close(err[1]);
     if (child < 0) {
