@@ -87,18 +87,18 @@ TEST(Submit, AnHttpsBoardMustHaveATrustedCertificate) {
                            key + " -out " + cert + " >/dev/null 2>&1")
                               .c_str()),
               0);
-    // A free port: the first that s_server takes.
-    for (int port = 18900; port < 18950; ++port) {
-        const std::string log = dir.File("server" + std::to_string(port) + ".log");
+    // A free socket number: the first that s_server takes.
+    for (int number = 18900; number < 18950; ++number) {
+        const std::string log = dir.File("server" + std::to_string(number) + ".log");
         const std::string start =
-            "openssl s_server -quiet -www -accept 127.0.0.1:" + std::to_string(port) + " -key " +
+            "openssl s_server -quiet -www -accept 127.0.0.1:" + std::to_string(number) + " -key " +
             key + " -cert " + cert + " >" + log + " 2>&1 & echo $!";
         const Ran started = RunCommand(start);
         const std::string pid = started.output.substr(0, started.output.find('\n'));
-        // Wait until it listens, or it gave up on the port.
+        // Wait until it listens, or it gave up on that number.
         bool listening = false;
         for (int i = 0; i < 50 && !listening; ++i) {
-            listening = RunCommand("bash -c 'exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(port) +
+            listening = RunCommand("bash -c 'exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(number) +
                                    "' 2>/dev/null")
                             .exitCode == 0;
             if (!listening && RunCommand("kill -0 " + pid).exitCode != 0) break;
@@ -110,14 +110,14 @@ TEST(Submit, AnHttpsBoardMustHaveATrustedCertificate) {
         }
         const Ran r =
             RunCommand(std::string(ZORVA_LAUNCHER_PATH) + " --submit " + dir.File("game.rec") +
-                       " --board https://127.0.0.1:" + std::to_string(port));
+                       " --board https://127.0.0.1:" + std::to_string(number));
         RunCommand("kill " + pid);
         EXPECT_EQ(r.exitCode, 2) << r.output;
         EXPECT_NE(r.output.find("cannot reach the board"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("certificate"), std::string::npos) << r.output;
         return;
     }
-    FAIL() << "no port for the TLS server";
+    FAIL() << "no free socket number for the TLS server";
 }
 
 TEST(Submit, TheLaunchersHelpNamesIt) {
