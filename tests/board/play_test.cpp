@@ -79,11 +79,20 @@ TEST_F(PlayTest, RefusesEveryOtherName) {
     BoardProcess board(Options(true), dir_.path());
     ASSERT_NE(board.portNumber(), 0) << board.errors();
     const char* refused[] = {
-        "/play/secret.txt",          "/play/../outside.txt",     "/play/%2e%2e/outside.txt",
-        "/play/..%2Foutside.txt",    "/play/%2E%2E%2Foutside.txt", "/play/..",
-        "/play/zorva.js/",           "/play/ZORVA.JS",           "/play/zorva.js%00.txt",
-        "/play/./zorva.js",          "/play//etc/passwd",        "/play/zorva.wasm.map",
-        "/play/web/index.html",      "/play/%2Fetc%2Fpasswd",
+        "/play/secret.txt",
+        "/play/../outside.txt",
+        "/play/%2e%2e/outside.txt",
+        "/play/..%2Foutside.txt",
+        "/play/%2E%2E%2Foutside.txt",
+        "/play/..",
+        "/play/zorva.js/",
+        "/play/ZORVA.JS",
+        "/play/zorva.js%00.txt",
+        "/play/./zorva.js",
+        "/play//etc/passwd",
+        "/play/zorva.wasm.map",
+        "/play/web/index.html",
+        "/play/%2Fetc%2Fpasswd",
     };
     for (const char* path : refused) {
         const auto res = Get(board.portNumber(), path);
