@@ -1,8 +1,11 @@
-// Watching a run from the board in headless Chromium: a real board with the
-// browser build proves the kept driver game; its page's Watch link opens
-// the page under /play/, which plays the recording (on the test mode's
-// fast clock) and ends with the same state the native driver's replay of
-// the recording reports.
+// The page's own recordings with a real board, in headless Chromium:
+// - watching: the board proves the kept driver game; its page's Watch link
+//   opens the page under /play/, which plays the recording (on the test
+//   mode's fast clock) and ends with the same state the native driver's
+//   replay of the recording reports;
+// - submitting: a round played in the page enters its list, the panel
+//   offers the recording the page kept, and one click has it proven and
+//   placed on the board.
 //
 // usage: node board_watch_test.mjs DIST BOARD HEADLESS CHROMIUM NODE_MODULES
 import assert from 'node:assert/strict';
@@ -66,8 +69,41 @@ try {
   assert.ok(seen.size > 20, `the picture moved while the recording played (${seen.size} pictures)`);
   await page.screenshot({ path: path.join(work, 'watched.png') });
   assert.deepEqual(watch.report, native);
+  console.log(`watched: ${seen.size} distinct pictures, report as the native driver's`);
+
+  // A round played in the page (no shot fired: any result enters an empty
+  // list), named, and its kept recording submitted from the panel.
+  await page.goto(board.url + 'play/?test');
+  await page.waitForSelector('#overlay.ready');
+  await page.waitForFunction(() => window.zorvaBoardPanel && window.zorvaBoardPanel.ready);
+  await page.click('#overlay');
+  await page.evaluate(() => window.zorvaTest.frames(700));
+  const c = await page.$eval('#canvas', (e) => {
+    const r = e.getBoundingClientRect();
+    return [r.left, r.top, r.width / 640, r.height / 480];
+  });
+  await page.mouse.click(c[0] + 320.5 * c[2], c[1] + 405.5 * c[3]);
+  await page.evaluate(() => window.zorvaTest.frames(8000));
+  assert.equal(await page.evaluate(() => window.zorvaControls.flow()), 2, 'the name is asked');
+  await page.keyboard.type('Panel');
+  await page.keyboard.press('Enter');
+  await page.evaluate(() => window.zorvaTest.frames(400));
+  await page.waitForSelector('#board-panel button.submit', { state: 'visible', timeout: 30000 });
+  assert.match(await page.textContent('#board-panel .what'), /^PANEL: 0 kills, 0 points$/);
+  const before = (await (await fetch(board.url + 'api/board')).json()).total;
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal((await (await fetch(board.url + 'api/board')).json()).total, before,
+               'nothing sent before the click');
+  await page.click('#board-panel button.submit');
+  await page.waitForFunction(() => {
+    const t = document.querySelector('#board-panel .answer').textContent;
+    return t.includes('Accepted.') || t.includes('Not accepted');
+  }, null, { timeout: 120000 });
+  const said = await page.$$eval('#board-panel .answer li', (lis) => lis.map((li) => li.textContent));
+  assert.equal(said[0], 'Accepted.', said.join('\n'));
+  assert.match(said[1], /^Place \d+: PANEL, 0 kills, 0 points$/);
   assert.deepEqual(errors, []);
-  console.log(`board watch test passed: ${seen.size} distinct pictures, report as the native driver's`);
+  console.log('board watch test passed');
 } catch (e) {
   failed = true;
   console.error(e.stack || String(e));
