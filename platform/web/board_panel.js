@@ -18,6 +18,7 @@
   let offered = null;  // { label, read: () => Promise<Uint8Array> }
   let sending = false;
   let inRound = false;
+  let shown = false;   // a board is found, or the board setting is wrong
   const parts = {};
 
   // The board named in the query: only http and https.
@@ -38,24 +39,35 @@
     return { url: url };
   }
 
-  // A request with a deadline, read as JSON of bounded size. Resolves to
-  // { status, body } or { error } and never rejects.
+  // The board's answer as JSON, refused unread when it says it is too
+  // large and refused when it turns out so.
+  function readAnswer(res) {
+    if (Number(res.headers.get('Content-Length')) > kLongestAnswer)
+      return { error: 'the board answered too much' };
+    return res.text().then((text) => {
+      if (text.length > kLongestAnswer) return { error: 'the board answered too much' };
+      let body = null;
+      try { body = JSON.parse(text); } catch (e) { body = null; }
+      if (!body || typeof body !== 'object')
+        return { status: res.status, error: 'the board answered ' + res.status + ' without JSON' };
+      return { status: res.status, body: body };
+    });
+  }
+
+  // A request with a deadline. Resolves to { status, body } or { error }
+  // and never rejects.
   function ask(url, options, waitMs) {
     const stop = new AbortController();
     const timer = setTimeout(() => stop.abort(), waitMs || kWaitMs);
-    return fetch(url, Object.assign({ signal: stop.signal, credentials: 'omit', cache: 'no-cache' },
-                                    options || {}))
-      .then((res) => res.text().then((text) => {
-        if (text.length > kLongestAnswer) return { error: 'the board answered too much' };
-        let body = null;
-        try { body = JSON.parse(text); } catch (e) { body = null; }
-        if (!body || typeof body !== 'object')
-          return { status: res.status, error: 'the board answered ' + res.status + ' without JSON' };
-        return { status: res.status, body: body };
-      }))
+    const settings = { signal: stop.signal, credentials: 'omit', cache: 'no-cache' };
+    return fetch(url, Object.assign(settings, options || {}))
+      .then(readAnswer)
       .catch((e) => ({ error: stop.signal.aborted ? 'the board did not answer in time'
                                                   : 'the board cannot be reached (' + e.message + ')' }))
-      .finally(() => clearTimeout(timer));
+      .finally(() => {
+        clearTimeout(timer);
+        stop.abort();  // lets go of a body left unread
+      });
   }
 
   const whole = (n) => Number.isSafeInteger(n) && n >= 0;
@@ -117,6 +129,9 @@
                  font-size: 13px; cursor: auto; }
   #board-panel[hidden], #board-panel .offer[hidden] { display: none; }
   #board-panel h2 { font-size: 1em; margin: 0.3em 0; }
+  #board-panel h2 button { font: inherit; padding: 0 0.3em; background: none; color: inherit;
+                           border: 0; cursor: pointer; }
+  #board-panel.folded .body { display: none; }
   #board-panel table { border-collapse: collapse; }
   #board-panel td { padding: 0 0.4em; white-space: nowrap; }
   #board-panel td:nth-child(n+3) { text-align: right; }
@@ -128,8 +143,19 @@
     const panel = document.createElement('aside');
     panel.id = 'board-panel';
     panel.hidden = true;
+    // Folded to its title on a touch screen, where it would cover the bar.
     const title = document.createElement('h2');
-    title.textContent = 'Board';
+    const fold = document.createElement('button');
+    fold.className = 'fold';
+    const folded = (on) => {
+      panel.classList.toggle('folded', on);
+      fold.textContent = on ? 'Board \u25b8' : 'Board \u25be';
+      fold.setAttribute('aria-expanded', String(!on));
+    };
+    fold.addEventListener('click', () => folded(!panel.classList.contains('folded')));
+    title.append(fold);
+    const body = document.createElement('div');
+    body.className = 'body';
     const table = document.createElement('table');
     const head = document.createElement('tr');
     for (const h of ['Place', 'Name', 'Kills', 'Points', '']) cell(head, h);
@@ -149,7 +175,9 @@
     offer.append(what, send);
     const answer = document.createElement('div');
     answer.className = 'answer';
-    panel.append(title, table, status, offer, answer);
+    body.append(table, status, offer, answer);
+    panel.append(title, body);
+    folded(window.zorvaControls ? window.zorvaControls.touch : false);
     document.body.append(panel);
     Object.assign(parts, { panel, rows, status, offer, what, send, answer });
   }
@@ -203,6 +231,10 @@
         }
         const reason = b && typeof b.reason === 'string' ? b.reason : r.error || 'status ' + r.status;
         say(['Not accepted: ' + reason]);
+        // Offered again only where sending again may help: no answer, too
+        // slow, too many at once, or the board's own trouble.
+        const again = !r.status || r.status === 408 || r.status === 429 || r.status >= 500;
+        if (!again && offered === chosen) withdraw();
         return null;
       })
       .finally(() => {
@@ -231,8 +263,12 @@
     Module.zorvaFlow = function (flow) {
       if (before) before(flow);
       inRound = flow === 1;
-      if (base) parts.panel.hidden = inRound;
+      place();
     };
+  }
+
+  function place() {
+    parts.panel.hidden = !shown || inRound;
   }
 
   function start() {
@@ -242,7 +278,8 @@
     const named = namedBoard();
     if (named && named.error) {
       parts.status.textContent = 'No board: ' + named.error;
-      parts.panel.hidden = false;
+      shown = true;
+      place();
       window.zorvaBoardPanel.ready = true;
       return;
     }
@@ -251,7 +288,8 @@
       const found = r.status === 200 && r.body && Array.isArray(r.body.entries);
       if (!found && !named) return;  // not served by a board: no panel
       base = candidate;
-      parts.panel.hidden = inRound;
+      shown = true;
+      place();
       if (found) showEntries(r.body);
       else parts.status.textContent = 'The board at ' + candidate.href + ' cannot be read: ' +
                                       (r.error || r.status);

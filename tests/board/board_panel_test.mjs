@@ -84,6 +84,11 @@ try {
   assert.equal(await page.$$eval('#board-panel tbody td *:not(a)', (e) => e.length), 0,
                'no markup from a name');
   await page.screenshot({ path: path.join(shots, 'panel.png') });
+  // Folded to its title and open again.
+  await page.click('#board-panel button.fold');
+  assert.ok(!(await page.isVisible('#board-panel table')), 'folded');
+  await page.click('#board-panel button.fold');
+  assert.ok(await page.isVisible('#board-panel table'), 'open again');
 
   // A new game is credited and placed; the list is read again.
   const kept = fixtureNamed('K');
@@ -97,6 +102,7 @@ try {
   const refused = await offerAndSend(kept, 'again');
   assert.equal(refused.length, 1);
   assert.match(refused[0], /^Not accepted: duplicate/);
+  assert.ok(!(await page.isVisible('#board-panel button.submit')), 'a refused game is not offered again');
 
   // A round hides the panel, where a click belongs to the game, and the
   // list after it shows it again.
@@ -142,6 +148,17 @@ try {
   await open(elsewhere + '?test&board=' + encodeURIComponent('http://127.0.0.1:9/'));
   await page.waitForFunction(() => document.querySelector('#board-panel .status').textContent !== '');
   assert.match(await page.textContent('#board-panel .status'), /cannot be read/);
+
+  // A board gone while the game is offered: the reason, and the game is
+  // offered again.
+  await open(elsewhere + '?test&board=' + encodeURIComponent(board.url));
+  assert.ok(await page.evaluate(() => window.zorvaBoardPanel.offer([1, 2, 3], 'MTESTER')));
+  await board.stop();
+  await page.click('#board-panel button.submit');
+  await page.waitForFunction(() =>
+    document.querySelector('#board-panel .answer').textContent.includes('Not accepted'));
+  assert.match(await page.textContent('#board-panel .answer'), /Not accepted: the board cannot be reached/);
+  assert.ok(await page.isEnabled('#board-panel button.submit'), 'offered again');
 
   assert.deepEqual(errors, []);
   console.log('board panel test passed');
