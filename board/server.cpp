@@ -54,6 +54,22 @@ void NotFound(httplib::Response& res, const std::string& text) {
     res.set_content(text + "\n", "text/plain; charset=utf-8");
 }
 
+// Whether an If-None-Match list ("a", W/"b" or *) names this tag.
+bool TagMatches(const std::string& list, const std::string& tag) {
+    size_t at = 0;
+    while (at < list.size()) {
+        size_t end = list.find(',', at);
+        if (end == std::string::npos) end = list.size();
+        std::string one = list.substr(at, end - at);
+        one.erase(0, one.find_first_not_of(" \t"));
+        one.erase(one.find_last_not_of(" \t") + 1);
+        if (one.rfind("W/", 0) == 0) one.erase(0, 2);
+        if (one == "*" || one == tag) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 // One file of the page. Its name is not content-hashed, so a browser asks
 // again each time (no-cache) and gets 304 while the tag still matches. The
 // page is isolated, so that it may share memory with its audio worklet.
@@ -63,7 +79,7 @@ void SendPlayFile(const PlayFile& file, const httplib::Request& req, httplib::Re
     res.set_header("X-Content-Type-Options", "nosniff");
     res.set_header("Cross-Origin-Opener-Policy", "same-origin");
     res.set_header("Cross-Origin-Embedder-Policy", "require-corp");
-    if (req.get_header_value("If-None-Match") == file.etag) {
+    if (TagMatches(req.get_header_value("If-None-Match"), file.etag)) {
         res.status = 304;
         return;
     }

@@ -114,10 +114,12 @@ TEST_F(PlayTest, AsksAgainCheaplyAndLeadsToTheFolder) {
     ASSERT_TRUE(first);
     const std::string tag = first->get_header_value("ETag");
     ASSERT_FALSE(tag.empty());
-    const auto again = Get(board.portNumber(), "/play/zorva.wasm", {{"If-None-Match", tag}});
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->status, 304);
-    EXPECT_TRUE(again->body.empty());
+    for (const std::string& asked : {tag, "\"other\", W/" + tag, std::string("*")}) {
+        const auto again = Get(board.portNumber(), "/play/zorva.wasm", {{"If-None-Match", asked}});
+        ASSERT_TRUE(again) << asked;
+        EXPECT_EQ(again->status, 304) << asked;
+        EXPECT_TRUE(again->body.empty()) << asked;
+    }
     const auto other = Get(board.portNumber(), "/play/zorva.js", {{"If-None-Match", tag}});
     ASSERT_TRUE(other);
     EXPECT_EQ(other->status, 200) << "another file's tag does not match";
