@@ -1,10 +1,10 @@
 // The board panel of the page in headless Chromium against a real board:
-// the page served by the board under /play/ finds it and shows its top ten
-// with Watch links; a recording handed to the panel is sent only when the
-// button is clicked, and the board's answer is shown (the credited round
-// and its place, or the reason). The same page served on another origin
-// reaches the board named in its query through CORS. Without a board the
-// page has no panel.
+// the board page's Watch link opens the page the board serves under
+// /play/, which finds its board and shows the top ten with Watch links; a
+// recording handed to the panel is sent only when the button is clicked,
+// and the board's answer is shown (the credited round and its place, or
+// the reason). The same page served on another origin reaches the board
+// named in its query through CORS. Without a board the page has no panel.
 //
 // usage: node board_panel_test.mjs DIST BOARD HEADLESS CHROMIUM NODE_MODULES [SHOTS_DIR]
 //   DIST: output of tools/build-web.sh; BOARD, HEADLESS: the native programs
@@ -73,6 +73,13 @@ try {
     const r = await submit(board.url, fixtureNamed(first));
     assert.equal(r.status, 201, `${first}: ${JSON.stringify(r.body)}`);
   }
+
+  // The board page's Watch links lead to the page the board serves.
+  await page.goto(board.url);
+  const first = (await boardList(board.url, 1)).entries[0];
+  const watch = await page.getAttribute('a:text-is("Watch")', 'href');
+  assert.equal(watch, `/play/?watch=/api/runs/${first.run}/recording`);
+  await open(new URL(watch, board.url).href + '&test');
 
   // Served by the board: the board is the page's own.
   await open(board.url + 'play/?test');
