@@ -21,6 +21,7 @@ uint32_t g_pendingAdvance = 0;
 platform::CpuFrameConverter g_converter(platform::PixelOrder::RgbaBytes);
 
 host::AudioCallback g_audioCallback = nullptr;
+host::AudioTakeBack g_audioTakeBack = nullptr;
 void* g_audioUser = nullptr;
 int g_sampleRate = 0;
 uint64_t g_virtualAudioMs = 0;
@@ -29,6 +30,10 @@ uint64_t g_virtualAudioFrames = 0;
 // Stay this far ahead of the output: of the order of the desktop's two
 // device periods, and more than one display frame, whose turns feed it.
 int AheadFrames() { return g_sampleRate * 40 / 1000; }
+
+// Frames at the head of the queue that the worklet may be reading while a
+// take-back runs: one render quantum of the Web Audio API, 2.9 ms.
+constexpr int kHeadFrames = 128;
 
 constexpr int kChunkFrames = 512;
 int16_t g_chunk[kChunkFrames * 2];
@@ -69,6 +74,14 @@ void FeedAudio() {
         if (zorva_web_audio_push(g_chunk, frames) < frames) break;
         want -= frames;
     }
+}
+
+void TakeBackQueued() {
+    if (!g_audioCallback || !g_audioTakeBack) return;
+    const int spare = zorva_web_audio_buffered() - kHeadFrames;
+    if (spare <= 0) return;
+    const int taken = g_audioTakeBack(g_audioUser, spare);
+    if (taken > 0) zorva_web_audio_take_back(taken);
 }
 
 void LayOut() {
@@ -152,9 +165,19 @@ void UnlockAudio() {}
 // What this host mixes goes to a loudspeaker.
 bool AudioHeard() { return true; }
 
+// The page queues about 40 ms ahead of its output; a press takes back what
+// is not about to play (TakeBackQueued). Not on the test pacer's virtual
+// clock, whose audio follows virtual time alone.
+bool OfferAudioTakeBack(AudioTakeBack takeBack) {
+    if (g_virtualClock || !g_audioCallback || !zorva_web_audio_can_take_back()) return false;
+    g_audioTakeBack = takeBack;
+    return true;
+}
+
 void CloseAudio() {
     if (!g_audioCallback) return;
     g_audioCallback = nullptr;
+    g_audioTakeBack = nullptr;
     zorva_web_audio_close();
 }
 
