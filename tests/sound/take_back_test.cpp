@@ -95,18 +95,19 @@ TEST_P(TakeBackCaseTest, MixesAgainAsIfTheShotStartedThere) {
     EXPECT_NE(after, std::vector<int16_t>(after.size(), 0)) << "the shot sounds";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TakeBackCaseTest,
-    ::testing::Values(
-        // In silence every frame is a mark: exactly as far as asked.
-        TakeBackCase{"Silence", false, 4000, 1500, 1500},
-        // While a voice sounds, marks lie a mix chunk (256 frames) apart.
-        TakeBackCase{"Sounding", true, 4000, 1500, 1500 - 255},
-        // Further back than the 16 marks reach: as far as they do.
-        TakeBackCase{"BeyondTheMarks", true, 44100, 20000, 16 * 256 - 255},
-        // Asked for more than was ever mixed: back to the start.
-        TakeBackCase{"MoreThanMixed", false, 700, 5000, 700}),
-    [](const ::testing::TestParamInfo<TakeBackCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TakeBackCaseTest,
+                         ::testing::Values(
+                             // In silence every frame is a mark: exactly as far as asked.
+                             TakeBackCase{"Silence", false, 4000, 1500, 1500},
+                             // While a voice sounds, marks lie a mix chunk (256 frames) apart.
+                             TakeBackCase{"Sounding", true, 4000, 1500, 1500 - 255},
+                             // Further back than the 16 marks reach: as far as they do.
+                             TakeBackCase{"BeyondTheMarks", true, 44100, 20000, 16 * 256 - 255},
+                             // Asked for more than was ever mixed: back to the start.
+                             TakeBackCase{"MoreThanMixed", false, 700, 5000, 700}),
+                         [](const ::testing::TestParamInfo<TakeBackCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 // A change the game makes (a re-pan here) forgets the marks before it: a
 // take-back stops there, and mixing again gives the frames it gave.

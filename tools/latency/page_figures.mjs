@@ -7,7 +7,9 @@
 //     alternate, one page at a time, for --runs runs each (medians);
 //   - for presses of the mouse (a page of 1280 x 960) and taps (a phone's
 //     page, taps on the picture and on Reload), the time from the press's
-//     event to:
+//     event (its timeStamp) to:
+//       dispatched: the page's first listener running for it (the
+//         browser's own delay in handing the event to the page);
 //       handed: the first audio handed to the output's ring after it; the
 //         game's sound for a press starts at the first frame mixed after
 //         the press is served, so that chunk begins with the shot;
@@ -66,9 +68,9 @@ requestAnimationFrame(frame);</script>`;
 const watch = () => {
   const audio = Module.zorvaAudio;
   if (!audio.index) throw new Error('the page has no shared audio ring (cross-origin isolation)');
-  const f = window.figures = { pressAt: null, presses: [], log: null };
+  const f = window.figures = { pressAt: null, dispatchedAt: null, presses: [], log: null };
   const origin = performance.timeOrigin;
-  const onPress = (e) => { f.pressAt = origin + e.timeStamp; };
+  const onPress = (e) => { f.pressAt = origin + e.timeStamp; f.dispatchedAt = origin + performance.now(); };
   window.addEventListener('mousedown', onPress, { capture: true });
   window.addEventListener('touchstart', onPress, { capture: true });
   const push = audio.push.bind(audio);
@@ -76,7 +78,7 @@ const watch = () => {
     if (f.pressAt !== null) {
       const written = Atomics.load(audio.index, 0);
       const queued = (written - Atomics.load(audio.index, 1)) | 0;
-      f.presses.push({ at: f.pressAt, handed: origin + performance.now(), first: written,
+      f.presses.push({ at: f.pressAt, dispatched: f.dispatchedAt, handed: origin + performance.now(), first: written,
                        queuedMs: queued * 1000 / audio.context.sampleRate });
       f.pressAt = null;
     }
@@ -101,8 +103,9 @@ const watch = () => {
   f.startWatch = (seconds) => { f.watching = f.watch(seconds); };
   f.result = async () => {
     await f.watching;
-    const out = { handed: [], due: [], taken: [] };
+    const out = { dispatched: [], handed: [], due: [], taken: [] };
     for (const p of f.presses) {
+      out.dispatched.push(p.dispatched - p.at);
       out.handed.push(p.handed - p.at);
       out.due.push(p.handed - p.at + p.queuedMs);
       for (let i = 0; i < f.log.length; i += 2) {
@@ -126,7 +129,8 @@ async function intoRound(page, tapAt) {
 const starved = (page) => page.evaluate(() => (window.zorvaTest.audioStarved ? window.zorvaTest.audioStarved() : NaN));
 
 function report(name, r, underruns) {
-  console.log(`${name}: ${r.handed.length} presses; handed median ${ms(median(r.handed))} ms ` +
+  console.log(`${name}: ${r.handed.length} presses; dispatched median ${ms(median(r.dispatched))} ms, ` +
+              `handed median ${ms(median(r.handed))} ms ` +
               `(max ${ms(Math.max(...r.handed))}), due median ${ms(median(r.due))} ms ` +
               `(max ${ms(Math.max(...r.due))}), taken median ${ms(median(r.taken))} ms ` +
               `(max ${ms(Math.max(...r.taken))}, ${r.taken.length} seen); ` +
