@@ -130,12 +130,25 @@ void PumpEvents() {
 // The page never waits: the browser calls the next turn.
 void WaitEvents() {}
 
-// Only the rows that changed are converted and put onto the canvas; an
-// unchanged frame with the same palette puts nothing.
+// Only the rows that changed are converted and put onto the canvas, in
+// runs of changed rows (a gap of fewer than kJoinRows unchanged rows goes
+// with them, where one call costs less than two); an unchanged frame with
+// the same palette puts nothing.
 void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
+    constexpr int kJoinRows = 16;
     const platform::RowSpan rows = g_converter.Convert(pixels, pitch, palette);
-    if (rows.Empty()) return;
-    zorva_web_present(g_converter.Pixels(), rows.first, rows.end - rows.first);
+    int first = -1;
+    int last = -1;
+    for (int y = rows.first; y < rows.end; ++y) {
+        if (!g_converter.RowConverted(y)) continue;
+        if (first >= 0 && y - last > kJoinRows) {
+            zorva_web_present(g_converter.Pixels(), first, last + 1 - first);
+            first = -1;
+        }
+        if (first < 0) first = y;
+        last = y;
+    }
+    if (first >= 0) zorva_web_present(g_converter.Pixels(), first, last + 1 - first);
 }
 
 // The browser's animation frame paces the turns.
