@@ -36,6 +36,7 @@ void FrameChanges::Forget() {
 
 RowSpan CpuFrameConverter::Convert(const uint8_t* pixels, int pitch, const host::Rgb palette[256]) {
     const bool newPalette = changes_.TakePalette(palette);
+    newPalette_ = newPalette;
     RowSpan span = changes_.TakeFrame(pixels, pitch);
     if (newPalette) {
         BuildPixelTable(palette, order_, table_);

@@ -59,6 +59,9 @@ public:
     // last time.
     RowSpan Convert(const uint8_t* pixels, int pitch, const host::Rgb palette[256]);
     void Forget() { changes_.Forget(); }
+    // True when the last Convert converted the row (its indices changed, or
+    // the palette did).
+    bool RowConverted(int row) const { return newPalette_ || changes_.RowChanged(row); }
 
     // kWidth pixels a row, in the converter's order.
     const uint32_t* Pixels() const { return &pixels_[0][0]; }
@@ -66,6 +69,7 @@ public:
 
 private:
     PixelOrder order_;
+    bool newPalette_ = false;
     FrameChanges changes_;
     uint32_t table_[256] = {};
     uint32_t pixels_[FrameChanges::kHeight][FrameChanges::kWidth] = {};

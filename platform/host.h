@@ -84,6 +84,14 @@ void CloseAudio();
 // the mixer then only moves its voices on, at a cost that does not grow with
 // the length of the sound.
 bool AudioHeard();
+// A host that queues mixed frames ahead of its output may take back frames
+// not yet played, so that a sound the game starts is mixed near the head
+// of the queue: `takeBack(user, frames)` (the user of OpenAudio) goes back
+// over at most `frames` of the frames mixed last and returns how many it
+// went back; the callback then writes them again. Offered once the output
+// is open; true when the host will use it.
+using AudioTakeBack = int (*)(void* user, int frames);
+bool OfferAudioTakeBack(AudioTakeBack takeBack);
 
 // The small fixed-size files the game keeps in the current directory, read
 // and written whole. Neither reports anything to the player.

@@ -178,4 +178,8 @@ void UnlockAudio() {}
 void CloseAudio() { g_audioCallback = nullptr; }
 bool AudioHeard() { return g_audioHeard; }
 
+// The driver mixes exactly what virtual time asks for: nothing is queued
+// ahead to take back.
+bool OfferAudioTakeBack(AudioTakeBack) { return false; }
+
 }  // namespace host

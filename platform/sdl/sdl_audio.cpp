@@ -109,6 +109,9 @@ void UnlockAudio() {
 // What this host mixes goes to a loudspeaker.
 bool AudioHeard() { return true; }
 
+// The output pulls each period as it needs it: nothing is queued ahead.
+bool OfferAudioTakeBack(AudioTakeBack) { return false; }
+
 void CloseAudio() {
     if (g_device == 0) return;
     // Closing waits for the audio thread, which must not be parked on the

@@ -4,6 +4,7 @@
 
 #include "platform/host.h"
 #include "platform/display_loss.h"
+#include "platform/pad_mapping.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_controller.h"
@@ -94,10 +95,19 @@ void TranslateWaiting() {
     while (SDL_PollEvent(&e)) Translate(e);
 }
 
+// A trigger moving while pulled past the point where it shoots or reloads:
+// a held trigger sends nothing, so this is the pull itself.
+bool IsTriggerPull(const SDL_Event& e) {
+    return e.type == SDL_CONTROLLERAXISMOTION &&
+           (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+            e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) &&
+           e.caxis.value >= pad::kTriggerPressed;
+}
+
 // A press is worth a frame at once; motion is not, it comes too often.
 bool IsPress(const SDL_Event& e) {
     return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_KEYDOWN || e.type == SDL_QUIT ||
-           e.type == SDL_CONTROLLERBUTTONDOWN;
+           e.type == SDL_CONTROLLERBUTTONDOWN || IsTriggerPull(e);
 }
 
 }  // namespace

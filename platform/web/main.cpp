@@ -1,7 +1,7 @@
 // The browser host's entry point: the game starts once the player clicked
 // the page open (so its sound may play), then runs one turn per animation
-// frame. A tab can be closed without the program's shutdown, so the
-// highscore table is saved as soon as a result enters it and both files
+// frame and one at once on each press (platform/web/press_turn.h). A tab can be closed without the
+// program's shutdown, so the highscore table is saved as soon as a result enters it and both files
 // when the page is hidden, not only at the end.
 
 #include <emscripten.h>
@@ -13,6 +13,7 @@
 #include "platform/web/web_host.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_pad.h"
+#include "platform/web/press_turn.h"
 
 extern "C" void zorva_web_ended(int exitCode);
 
@@ -36,6 +37,7 @@ void TellFlow() {
 void Finish() {
     g_phase = Phase::Ended;
     g_flow = FlowReport::Other;
+    webhost::SetPressTurn(nullptr);
     zorva_web_flow(0);
     emscripten_cancel_main_loop();
     const int code = program::Shutdown();
@@ -69,7 +71,10 @@ EMSCRIPTEN_KEEPALIVE int zorva_web_begin(int testMode) {
         Finish();
         return 0;
     }
-    if (!testMode) emscripten_set_main_loop(Turn, 0, 0);
+    if (!testMode) {
+        emscripten_set_main_loop(Turn, 0, 0);
+        webhost::SetPressTurn(Turn);
+    }
     return 1;
 }
 

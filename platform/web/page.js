@@ -44,6 +44,8 @@ class ZorvaFeed extends AudioWorkletProcessor {
         right[i] = this.ring[p + 1] / 32768;
       }
       Atomics.store(this.index, 1, r);
+      // Frames played as silence for want of samples once the feed began.
+      if (i < n && w !== 0) Atomics.add(this.index, 2, n - i);
     } else {
       while (i < n && this.chunks.length) {
         const c = this.chunks[0];
@@ -94,7 +96,7 @@ registerProcessor('zorva-feed', ZorvaFeed);
       const options = { capacity: kCapacity };
       if (shared) {
         options.ring = new SharedArrayBuffer(kCapacity * 4);
-        options.index = new SharedArrayBuffer(8);
+        options.index = new SharedArrayBuffer(12);  // written, read, starved frames
         this.ring = new Int16Array(options.ring);
         this.index = new Int32Array(options.index);
       }
@@ -203,6 +205,7 @@ registerProcessor('zorva-feed', ZorvaFeed);
     audioMode: () => Module.zorvaAudio.mode,
     audioPlayed: () => (Module.zorvaAudio.index ? Atomics.load(Module.zorvaAudio.index, 1)
                                                  : Module.zorvaAudio.played),
+    audioStarved: () => (Module.zorvaAudio.index ? Atomics.load(Module.zorvaAudio.index, 2) : 0),
     // The canvas pixels as 640 x 480 RGBA, for comparing frames.
     pixels: () => {
       const c = document.getElementById('canvas');

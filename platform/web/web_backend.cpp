@@ -21,6 +21,7 @@ uint32_t g_pendingAdvance = 0;
 platform::CpuFrameConverter g_converter(platform::PixelOrder::RgbaBytes);
 
 host::AudioCallback g_audioCallback = nullptr;
+host::AudioTakeBack g_audioTakeBack = nullptr;
 void* g_audioUser = nullptr;
 int g_sampleRate = 0;
 uint64_t g_virtualAudioMs = 0;
@@ -29,6 +30,10 @@ uint64_t g_virtualAudioFrames = 0;
 // Stay this far ahead of the output: of the order of the desktop's two
 // device periods, and more than one display frame, whose turns feed it.
 int AheadFrames() { return g_sampleRate * 40 / 1000; }
+
+// Frames at the head of the queue that the worklet may be reading while a
+// take-back runs: one render quantum of the Web Audio API, 2.9 ms.
+constexpr int kHeadFrames = 128;
 
 constexpr int kChunkFrames = 512;
 int16_t g_chunk[kChunkFrames * 2];
@@ -69,6 +74,14 @@ void FeedAudio() {
         if (zorva_web_audio_push(g_chunk, frames) < frames) break;
         want -= frames;
     }
+}
+
+void TakeBackQueued() {
+    if (!g_audioCallback || !g_audioTakeBack) return;
+    const int spare = zorva_web_audio_buffered() - kHeadFrames;
+    if (spare <= 0) return;
+    const int taken = g_audioTakeBack(g_audioUser, spare);
+    if (taken > 0) zorva_web_audio_take_back(taken);
 }
 
 void LayOut() {
@@ -117,12 +130,25 @@ void PumpEvents() {
 // The page never waits: the browser calls the next turn.
 void WaitEvents() {}
 
-// Only the rows that changed are converted and put onto the canvas; an
-// unchanged frame with the same palette puts nothing.
+// Only the rows that changed are converted and put onto the canvas, in
+// runs of changed rows (a gap of fewer than kJoinRows unchanged rows goes
+// with them, where one call costs less than two); an unchanged frame with
+// the same palette puts nothing.
 void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
+    constexpr int kJoinRows = 16;
     const platform::RowSpan rows = g_converter.Convert(pixels, pitch, palette);
-    if (rows.Empty()) return;
-    zorva_web_present(g_converter.Pixels(), rows.first, rows.end - rows.first);
+    int first = -1;
+    int last = -1;
+    for (int y = rows.first; y < rows.end; ++y) {
+        if (!g_converter.RowConverted(y)) continue;
+        if (first >= 0 && y - last > kJoinRows) {
+            zorva_web_present(g_converter.Pixels(), first, last + 1 - first);
+            first = -1;
+        }
+        if (first < 0) first = y;
+        last = y;
+    }
+    if (first >= 0) zorva_web_present(g_converter.Pixels(), first, last + 1 - first);
 }
 
 // The browser's animation frame paces the turns.
@@ -152,9 +178,19 @@ void UnlockAudio() {}
 // What this host mixes goes to a loudspeaker.
 bool AudioHeard() { return true; }
 
+// The page queues about 40 ms ahead of its output; a press takes back what
+// is not about to play (TakeBackQueued). Not on the test pacer's virtual
+// clock, whose audio follows virtual time alone.
+bool OfferAudioTakeBack(AudioTakeBack takeBack) {
+    if (g_virtualClock || !g_audioCallback || !zorva_web_audio_can_take_back()) return false;
+    g_audioTakeBack = takeBack;
+    return true;
+}
+
 void CloseAudio() {
     if (!g_audioCallback) return;
     g_audioCallback = nullptr;
+    g_audioTakeBack = nullptr;
     zorva_web_audio_close();
 }
 

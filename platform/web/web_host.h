@@ -21,6 +21,11 @@ int zorva_web_audio_buffered(void);
 // Queues frames of interleaved 16-bit stereo; returns how many it took.
 int zorva_web_audio_push(const int16_t* stereo, int frames);
 void zorva_web_audio_close(void);
+// 1 when frames queued and not yet played can be taken back (the shared
+// ring; not when the frames went to the worklet as messages).
+int zorva_web_audio_can_take_back(void);
+// Moves the queue's end back by `frames`: they are written again.
+void zorva_web_audio_take_back(int frames);
 // The page's stored bytes of a file: copies at most `size` of them to
 // `image` and returns the count, -1 when nothing is stored under the name.
 int zorva_web_storage_read(const char* name, uint8_t* image, int size);
@@ -60,6 +65,12 @@ void AdvanceBeforeFrame(uint32_t milliseconds);
 // mode it is pulled by virtual time instead, what the output cannot take
 // being dropped.
 void FeedAudio();
+
+// Before a press's turn: takes back the queued frames the output is not
+// about to play, so that the sound the press starts is mixed near the head
+// of the queue rather than behind everything queued; FeedAudio mixes the
+// queue up again after the turn.
+void TakeBackQueued();
 
 // The window's size changed: the canvas is placed again.
 void LayOut();

@@ -9,6 +9,7 @@
 
 #include "platform/host.h"
 #include "platform/web/key_map.h"
+#include "platform/web/press_turn.h"
 #include "platform/web/web_host.h"
 
 namespace webhost {
@@ -33,6 +34,7 @@ EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0 && e->button != 2) return EM_FALSE;
     const auto button = e->button == 0 ? host::MouseButton::Left : host::MouseButton::Right;
     host::PostMouseButton(button, DevicePixels(e->clientX), DevicePixels(e->clientY));
+    TurnOnPress();
     return EM_TRUE;
 }
 
@@ -43,6 +45,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     // characters and Backspace; the key itself would delete twice.
     if (key == GameKeyFor("Backspace", 0) && zorva_web_name_field_focused()) return EM_FALSE;
     host::PostKey(key);
+    TurnOnPress();
     return PageKeepsKey(key) ? EM_TRUE : EM_FALSE;
 }
 
@@ -100,6 +103,7 @@ extern "C" {
 // pressed (0 the left button, 1 the right) or moved.
 EMSCRIPTEN_KEEPALIVE void zorva_web_touch_press(int button, int x, int y) {
     host::PostMouseButton(button == 0 ? host::MouseButton::Left : host::MouseButton::Right, x, y);
+    webhost::TurnOnPress();
 }
 EMSCRIPTEN_KEEPALIVE void zorva_web_touch_move(int x, int y) { host::PostMouseMove(x, y); }
 
@@ -107,6 +111,7 @@ EMSCRIPTEN_KEEPALIVE void zorva_web_touch_move(int x, int y) { host::PostMouseMo
 // (F keys, Escape, Enter: the game's own codes).
 EMSCRIPTEN_KEEPALIVE void zorva_web_page_key(int keyCode) {
     host::PostKey(webhost::GameKeyFor(nullptr, keyCode < 0 ? 0 : static_cast<uint32_t>(keyCode)));
+    webhost::TurnOnPress();
 }
 
 // A character the page's name field received, by its code point; those the

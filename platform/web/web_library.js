@@ -9,27 +9,30 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
     image: null,
+    imageAt: 0,
     audio: null,
     init: function () {
       ZorvaPage.canvas = document.getElementById('canvas');
       ZorvaPage.context = ZorvaPage.canvas.getContext('2d', { alpha: false });
-      ZorvaPage.image = ZorvaPage.context.createImageData(640, 480);
       ZorvaPage.canvas.addEventListener('contextrestored', function () {
-        ZorvaPage.context.putImageData(ZorvaPage.image, 0, 0);
+        if (ZorvaPage.image) ZorvaPage.context.putImageData(ZorvaPage.image, 0, 0);
       });
     },
     // Bytes kept in local storage as Latin-1 text, one character a byte.
     storageKey: function (name) { return 'ZORVA/' + name; },
   },
 
-  // The image keeps the whole frame; only the changed rows go into it and
-  // onto the canvas. A canvas whose context was lost and restored comes
-  // back blank, so it gets the whole image again.
+  // The image is a view of the back end's converted frame in the game's
+  // memory (which never grows, so the view stays valid): only the changed
+  // rows go onto the canvas, with no copy and nothing allocated a frame.
+  // A canvas whose context was lost and restored comes back blank, so it
+  // gets the whole image again.
   zorva_web_present__deps: ['$ZorvaPage'],
   zorva_web_present: function (rgba, firstRow, rowCount) {
-    const start = firstRow * 640 * 4;
-    const end = (firstRow + rowCount) * 640 * 4;
-    ZorvaPage.image.data.set(HEAPU8.subarray(rgba + start, rgba + end), start);
+    if (ZorvaPage.imageAt !== rgba) {
+      ZorvaPage.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
+      ZorvaPage.imageAt = rgba;
+    }
     ZorvaPage.context.putImageData(ZorvaPage.image, 0, 0, 0, firstRow, 640, rowCount);
   },
 
@@ -148,6 +151,16 @@ mergeInto(LibraryManager.library, {
   zorva_web_audio_push: function (stereo, frames) {
     if (!ZorvaPage.audio) return 0;
     return ZorvaPage.audio.push(HEAP16.subarray(stereo >> 1, (stereo >> 1) + frames * 2), frames);
+  },
+  // Only the shared ring can take frames back: its write index is this
+  // thread's alone, and the worklet reads up to wherever it stands.
+  zorva_web_audio_can_take_back__deps: ['$ZorvaPage'],
+  zorva_web_audio_can_take_back: function () {
+    return ZorvaPage.audio && ZorvaPage.audio.index ? 1 : 0;
+  },
+  zorva_web_audio_take_back__deps: ['$ZorvaPage'],
+  zorva_web_audio_take_back: function (frames) {
+    if (ZorvaPage.audio && ZorvaPage.audio.index) Atomics.sub(ZorvaPage.audio.index, 0, frames);
   },
   zorva_web_audio_close__deps: ['$ZorvaPage'],
   zorva_web_audio_close: function () {

@@ -129,6 +129,9 @@ void UnlockAudio() {
 // What this host mixes goes to a loudspeaker.
 bool AudioHeard() { return true; }
 
+// A buffer handed to waveOut stays with the device until played.
+bool OfferAudioTakeBack(AudioTakeBack) { return false; }
+
 void CloseAudio() {
     if (!g_device) return;
     InterlockedExchange(&g_stop, 1);

@@ -76,9 +76,14 @@ HRESULT DirectSoundCreate(const void* device, IDirectSound** out, void* outer) {
         delete created;
         return DSERR_NODRIVER;
     }
+    created->KeepMarks(host::OfferAudioTakeBack(IDirectSound::TakeBackCallback));
     g_device = created;
     *out = created;
     return DS_OK;
+}
+
+void ForgetMixMarks() {
+    if (g_device) g_device->ForgetMarks();
 }
 
 void LoseAllSoundBuffers() {
@@ -188,6 +193,64 @@ void IDirectSound::MixCallback(void* user, int16_t* out, int frames) {
     static_cast<IDirectSound*>(user)->Mix(out, frames);
 }
 
+int IDirectSound::TakeBackCallback(void* user, int frames) {
+    return static_cast<IDirectSound*>(user)->TakeBack(frames);
+}
+
+void IDirectSound::KeepMarks(bool keep) {
+    keepMarks_ = keep;
+    marks_.Clear();
+}
+
+void IDirectSound::NoteMark(int sameFrames) {
+    if (!keepMarks_) return;
+    const uint64_t to = framesOut_ + static_cast<uint64_t>(sameFrames);
+    // Silence after silence: the newest mark's state simply holds longer.
+    if (sameFrames > 0 && marks_.Count() > 0) {
+        auto& newest = marks_.At(marks_.Count() - 1);
+        if (newest.sameTo == framesOut_ && newest.at != newest.sameTo) {
+            newest.sameTo = to;
+            return;
+        }
+    }
+    auto& mark = marks_.Add();
+    mark.at = framesOut_;
+    mark.sameTo = to;
+    mark.limiter = limiter_;
+    for (int i = 0; i < kMaxBuffers; ++i) {
+        const IDirectSoundBuffer* b = buffers_[i];
+        mark.voices[i] = b ? VoiceMark{b->playing_, b->position_, b->gains_} : VoiceMark{};
+    }
+}
+
+int IDirectSound::TakeBack(int frames) {
+    if (!keepMarks_ || frames <= 0) return 0;
+    const uint64_t back = static_cast<uint64_t>(frames) < framesOut_ ? frames : framesOut_;
+    const uint64_t target = framesOut_ - back;
+    for (int i = 0; i < marks_.Count(); ++i) {
+        auto& mark = marks_.At(i);
+        if (mark.sameTo < target) continue;
+        const uint64_t to = mark.at > target ? mark.at : target;
+        if (to >= framesOut_) return 0;
+        limiter_ = mark.limiter;
+        for (int v = 0; v < kMaxBuffers; ++v) {
+            IDirectSoundBuffer* b = buffers_[v];
+            if (!b) continue;
+            b->playing_ = mark.voices[v].playing;
+            b->position_ = mark.voices[v].position;
+            b->gains_ = mark.voices[v].gains;
+        }
+        const int taken = static_cast<int>(framesOut_ - to);
+        framesOut_ = to;
+        // This mark's state holds up to here and no further; later ones
+        // belong to frames that will be mixed again.
+        mark.sameTo = to;
+        marks_.KeepBefore(i + 1);
+        return taken;
+    }
+    return 0;
+}
+
 bool IDirectSound::AnyVoiceSounding() const {
     for (const IDirectSoundBuffer* buffer : buffers_)
         if (buffer && buffer->playing_ && !buffer->lost_ && !buffer->primary_) return true;
@@ -206,21 +269,27 @@ void IDirectSound::Mix(int16_t* out, int frames) {
         // heard, is left alone.
         for (IDirectSoundBuffer* buffer : buffers_)
             if (buffer) buffer->MoveOn(frames, kOutputRate);
+        framesOut_ += static_cast<uint64_t>(frames);
+        marks_.Clear();
         return;
     }
     while (frames > 0) {
         // Nothing sounds and the limiter has let out its last frame: the
         // rest is silence, written without mixing or limiting anything.
         if (limiter_.Idle() && !AnyVoiceSounding()) {
+            NoteMark(frames);
             if (out) std::memset(out, 0, sizeof(int16_t) * 2 * static_cast<size_t>(frames));
+            framesOut_ += static_cast<uint64_t>(frames);
             return;
         }
         const int n = frames < kMixChunk ? frames : kMixChunk;
+        NoteMark(0);
         std::memset(mix_, 0, sizeof(float) * 2 * static_cast<size_t>(n));
         for (IDirectSoundBuffer* buffer : buffers_)
             if (buffer) buffer->MixInto(mix_, n, kOutputRate);
         limiter_.Process(mix_, out ? out : discarded, n);
         framesMixed_ += static_cast<uint64_t>(n);
+        framesOut_ += static_cast<uint64_t>(n);
         if (out) out += 2 * n;
         frames -= n;
     }

@@ -9,6 +9,7 @@
 #include "platform/win32/win32.h"
 #include "sound/dsound/dsound_types.h"
 #include "sound/dsound/limiter.h"
+#include "sound/dsound/mix_marks.h"
 #include "sound/dsound/sound_buffer.h"
 
 class IDirectSound {
@@ -39,6 +40,19 @@ public:
     // only moved on (nothing heard) are not counted.
     uint64_t FramesMixed() const { return framesMixed_; }
 
+    // Taking back mixed frames (sound/dsound/mix_marks.h). While marks are
+    // kept, Mix notes the mixer's state at least every kMixChunk frames.
+    // TakeBack goes back over at most `frames` of the frames mixed last, to
+    // the earliest noted state within them, and returns how many frames it
+    // went back (0 when it cannot); the next Mix writes them again. Any call
+    // that changes what plays forgets the marks, so a take-back never
+    // undoes what the game did: it only moves the game's changes earlier.
+    void KeepMarks(bool keep);
+    int TakeBack(int frames);
+    // Frames written since the device was made, less those taken back.
+    uint64_t FramesOut() const { return framesOut_; }
+    void ForgetMarks() { marks_.Clear(); }
+
     // The output stream: 44100 Hz, 16-bit stereo.
     static constexpr int kOutputRate = 44100;
     // At most this many buffers (the game makes 14).
@@ -52,6 +66,10 @@ private:
     bool Adopt(IDirectSoundBuffer* buffer);
     void Forget(IDirectSoundBuffer* buffer);
     static void MixCallback(void* user, int16_t* out, int frames);
+    static int TakeBackCallback(void* user, int frames);
+    // Notes the state at the current frame, which holds for `sameFrames`
+    // more frames (silence) or only here (0).
+    void NoteMark(int sameFrames);
     bool AnyVoiceSounding() const;
 
     static constexpr int kMixChunk = 256;
@@ -62,6 +80,12 @@ private:
     IDirectSoundBuffer* buffers_[kMaxBuffers] = {};
     Limiter limiter_{kOutputRate};
     float mix_[2 * kMixChunk] = {};
+    // 16 marks reach back at least 16 mix chunks, 93 ms: beyond any queue
+    // a host keeps ahead of its output.
+    static constexpr int kMarks = 16;
+    bool keepMarks_ = false;
+    uint64_t framesOut_ = 0;
+    MixMarks<kMaxBuffers, kOutputRate, kMarks> marks_;
 };
 
 using LPDIRECTSOUND = IDirectSound*;

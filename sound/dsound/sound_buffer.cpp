@@ -137,6 +137,7 @@ HRESULT IDirectSoundBuffer::Lock(uint32_t offset, uint32_t bytes, void** region1
     // The mixer reads the same memory: it waits until Unlock, so it never
     // plays half-written samples. Callers only copy in between.
     host::LockAudio();
+    ForgetMixMarks();
     locked_ = true;
     return DS_OK;
 }

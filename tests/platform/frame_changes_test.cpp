@@ -93,6 +93,10 @@ TEST(CpuFrameConverter, ConvertsChangedRowsAndEverythingForANewPalette) {
     EXPECT_EQ(span.first, 7);
     EXPECT_EQ(span.end, 10);
     ExpectConverted(*c, *p);
+    // Within the span, only the rows that changed were converted.
+    EXPECT_TRUE(c->RowConverted(7));
+    EXPECT_FALSE(c->RowConverted(8));
+    EXPECT_TRUE(c->RowConverted(9));
 
     // Same indices, one colour changed: every row is converted again.
     p->palette[p->pixels[479 * kPitch + 639]] = {1, 2, 3};
@@ -100,6 +104,7 @@ TEST(CpuFrameConverter, ConvertsChangedRowsAndEverythingForANewPalette) {
     EXPECT_EQ(span.first, 0);
     EXPECT_EQ(span.end, kH);
     ExpectConverted(*c, *p);
+    for (int y = 0; y < kH; ++y) ASSERT_TRUE(c->RowConverted(y)) << y;
 }
 
 }  // namespace

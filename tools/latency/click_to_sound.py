@@ -12,6 +12,14 @@ CPU ticks over 10 s while the window has the focus and while it does not.
 
     tools/latency/click_to_sound.py PATH/TO/zorva [--clicks N] [--display :N]
                                     [--peer PATH/TO/present_only] [--moving]
+                                    [--pad a|rt|b]
+
+With --pad, PATH/TO/zorva is build/bench/zorva_pad_presses (the game with
+SDL's virtual controller, tools/latency/pad_presses.cpp), and the presses
+are the controller's A button, right trigger or B button instead of
+clicks: the program presses when told on its standard input and answers
+with the CLOCK_MONOTONIC time of the press, which time.monotonic_ns()
+reads too.
 
 With --moving, the round is measured a second time while the pointer moves
 every 8 ms, so that every frame changes. With --peer, the peer program
@@ -165,6 +173,8 @@ def main():
     ap.add_argument("--peer")
     ap.add_argument("--moving", action="store_true",
                     help="also measure the round with the pointer moving all the time")
+    ap.add_argument("--pad", choices=["a", "rt", "b"],
+                    help="press this control of the virtual controller instead of clicking")
     args = ap.parse_args()
 
     work = tempfile.mkdtemp(prefix="zorva-latency-")
@@ -180,8 +190,22 @@ def main():
         env = dict(os.environ, DISPLAY=args.display, SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=fifo, SDL_DISKAUDIODELAY="5",
                    LD_PRELOAD=shim)
+        pipe = subprocess.PIPE if args.pad else subprocess.DEVNULL
         game = subprocess.Popen([os.path.abspath(args.zorva), "--no-record"], cwd=work, env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                stdin=pipe, stdout=pipe, stderr=subprocess.DEVNULL, text=True)
+
+        def press():
+            """A click, or the controller's press; the time it was made."""
+            if not args.pad:
+                return x.click()
+            game.stdin.write(args.pad + "\n")
+            game.stdin.flush()
+            while True:
+                line = game.stdout.readline()
+                if not line:
+                    raise SystemExit("the controller's program ended")
+                if line.startswith("pressed "):
+                    return int(line.split()[1])
         x = X(args.display)
         window = 0
         for _ in range(100):
@@ -209,7 +233,7 @@ def main():
             deadline = time.monotonic() + 5
             while not audio.quiet_for(0.3) and time.monotonic() < deadline:
                 time.sleep(0.05)
-            t0 = x.click()
+            t0 = press()
             t1 = audio.first_loud_after(t0, 2.0)
             if t1 is None:
                 misses += 1
@@ -242,7 +266,8 @@ def main():
         print(f"inactive (focus taken away): {inactive} ticks over 10 s")
         if latencies:
             latencies.sort()
-            print(f"click to first non-silent period: n={len(latencies)} misses={misses} "
+            what = f"controller {args.pad}" if args.pad else "click"
+            print(f"{what} to first non-silent period: n={len(latencies)} misses={misses} "
                   f"median={statistics.median(latencies):.2f} ms min={latencies[0]:.2f} ms "
                   f"max={latencies[-1]:.2f} ms")
         else:

@@ -3,20 +3,35 @@
 // changes them):
 //   - the main thread's busy time over 10 s of a round (CDP Performance
 //     metric TaskDuration), beside a minimal page that puts one 640 x 480
-//     canvas image every animation frame, in the same Chromium;
-//   - the time from a touch (a tap on a phone-sized page, taps on the
-//     picture and on Reload) to the first audio chunk handed to the output
-//     after it: the turn that took the press mixed it, so it holds the
-//     shot's first samples; and how much audio was queued ahead of it.
+//     canvas image every animation frame, in the same Chromium; the two
+//     alternate, one page at a time, for --runs runs each (medians);
+//   - for presses of the mouse (a page of 1280 x 960) and taps (a phone's
+//     page, taps on the picture and on Reload), the time from the press's
+//     event (its timeStamp) to:
+//       dispatched: the page's first listener running for it (the
+//         browser's own delay in handing the event to the page);
+//       handed: the first audio handed to the output's ring after it; the
+//         game's sound for a press starts at the first frame mixed after
+//         the press is served, so that chunk begins with the shot;
+//       due: that, plus the audio queued ahead of the shot's first sample
+//         at the moment, at the output's rate: when the output reaches it;
+//       taken: when the audio worklet actually read past the shot's first
+//         sample, seen by a worker watching the ring's read index every
+//         quarter of a millisecond (Chromium's audio thread reads in
+//         bursts of its device period, which this includes);
+//   - the frames the worklet played as silence for want of samples
+//     (underruns) over the round's 10 s and over the presses.
 //
-//   node tools/latency/page_figures.mjs DIST CHROMIUM NODE_MODULES [--taps N]
+//   node tools/latency/page_figures.mjs DIST CHROMIUM NODE_MODULES [--taps N] [--runs N]
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const args = process.argv.slice(2);
 const [distArg, chromiumPath, nodeModules] = args;
-const taps = args.includes('--taps') ? Number(args[args.indexOf('--taps') + 1]) : 20;
+const option = (name, fallback) => (args.includes(name) ? Number(args[args.indexOf(name) + 1]) : fallback);
+const taps = option('--taps', 20);
+const runs = option('--runs', 3);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { serve } = await import(path.join(here, '..', 'serve-web.mjs'));
 const { chromium } = createRequire(path.join(path.resolve(nodeModules), 'x.js'))('playwright-core');
@@ -29,13 +44,14 @@ const browser = await chromium.launch({
 });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const ms = (v) => v.toFixed(1);
 
-async function busy(page, cdp) {
+async function busy(page, cdp, seconds) {
   await cdp.send('Performance.enable');
   const read = async () => (await cdp.send('Performance.getMetrics')).metrics
     .find((m) => m.name === 'TaskDuration').value;
   const before = await read();
-  await sleep(10000);
+  await sleep(seconds * 1000);
   return (await read()) - before;
 }
 
@@ -46,18 +62,57 @@ const img = c.createImageData(640, 480); let n = 0;
 function frame() { img.data.fill(n++ & 255); c.putImageData(img, 0, 0); requestAnimationFrame(frame); }
 requestAnimationFrame(frame);</script>`;
 
-// Each audio chunk handed over after a press: its time and the audio queued.
+// In the page: notes each press's time (capturing, before the game sees it)
+// and the first chunk handed to the ring after it; a worker logs every move
+// of the ring's read index with its time.
 const watch = () => {
-  window.figures = { pressAt: null, delays: [], queued: [] };
-  const push = Module.zorvaAudio.push.bind(Module.zorvaAudio);
-  Module.zorvaAudio.push = (samples, frames) => {
-    const f = window.figures;
+  const audio = Module.zorvaAudio;
+  if (!audio.index) throw new Error('the page has no shared audio ring (cross-origin isolation)');
+  const f = window.figures = { pressAt: null, dispatchedAt: null, presses: [], log: null };
+  const origin = performance.timeOrigin;
+  const onPress = (e) => { f.pressAt = origin + e.timeStamp; f.dispatchedAt = origin + performance.now(); };
+  window.addEventListener('mousedown', onPress, { capture: true });
+  window.addEventListener('touchstart', onPress, { capture: true });
+  const push = audio.push.bind(audio);
+  audio.push = (samples, frames) => {
     if (f.pressAt !== null) {
-      f.delays.push(performance.now() - f.pressAt);
-      f.queued.push(Module.zorvaAudio.buffered() * 1000 / Module.zorvaAudio.context.sampleRate);
+      const written = Atomics.load(audio.index, 0);
+      const queued = (written - Atomics.load(audio.index, 1)) | 0;
+      f.presses.push({ at: f.pressAt, dispatched: f.dispatchedAt, handed: origin + performance.now(), first: written,
+                       queuedMs: queued * 1000 / audio.context.sampleRate });
       f.pressAt = null;
     }
     return push(samples, frames);
+  };
+  const source = `onmessage = (e) => {
+    const index = new Int32Array(e.data.ring), nap = new Int32Array(new SharedArrayBuffer(4));
+    const log = []; let last = Atomics.load(index, 1);
+    while (performance.timeOrigin + performance.now() < e.data.until) {
+      Atomics.wait(nap, 0, 0, 0.25);
+      const r = Atomics.load(index, 1);
+      if (r !== last) { log.push(performance.timeOrigin + performance.now(), r); last = r; }
+    }
+    postMessage(log);
+  };`;
+  f.watch = (seconds) => new Promise((resolve) => {
+    const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+    worker.onmessage = (e) => { f.log = e.data; worker.terminate(); resolve(); };
+    worker.postMessage({ ring: audio.index.buffer, until: origin + performance.now() + seconds * 1000 });
+  });
+  f.watching = null;
+  f.startWatch = (seconds) => { f.watching = f.watch(seconds); };
+  f.result = async () => {
+    await f.watching;
+    const out = { dispatched: [], handed: [], due: [], taken: [] };
+    for (const p of f.presses) {
+      out.dispatched.push(p.dispatched - p.at);
+      out.handed.push(p.handed - p.at);
+      out.due.push(p.handed - p.at + p.queuedMs);
+      for (let i = 0; i < f.log.length; i += 2) {
+        if (((f.log[i + 1] - p.first) | 0) > 0) { out.taken.push(f.log[i] - p.at); break; }
+      }
+    }
+    return out;
   };
 };
 
@@ -65,34 +120,84 @@ async function intoRound(page, tapAt) {
   await page.waitForSelector('#overlay.ready');
   await tapAt('#overlay');
   await sleep(10500);  // the intro
-  const r = await page.evaluate(() => {
+  return page.evaluate(() => {
     const c = document.getElementById('canvas').getBoundingClientRect();
     return [c.left + 320.5 * c.width / 640, c.top + 405.5 * c.height / 480];
   });
-  return r;
+}
+
+const starved = (page) => page.evaluate(() => (window.zorvaTest.audioStarved ? window.zorvaTest.audioStarved() : NaN));
+
+function report(name, r, underruns) {
+  console.log(`${name}: ${r.handed.length} presses; dispatched median ${ms(median(r.dispatched))} ms, ` +
+              `handed median ${ms(median(r.handed))} ms ` +
+              `(max ${ms(Math.max(...r.handed))}), due median ${ms(median(r.due))} ms ` +
+              `(max ${ms(Math.max(...r.due))}), taken median ${ms(median(r.taken))} ms ` +
+              `(max ${ms(Math.max(...r.taken))}, ${r.taken.length} seen); ` +
+              `${underruns} frames played short`);
+}
+
+// Presses at the picture: `press(i)` makes press i, `reload()` loads a shell.
+async function presses(page, press, reload) {
+  await page.evaluate(watch);
+  const seconds = taps * 0.3 + Math.floor(taps / 4) * 0.15 + 2;
+  await page.evaluate((s) => window.figures.startWatch(s), seconds);
+  const before = await starved(page);
+  for (let i = 0; i < taps; ++i) {
+    await press(i);
+    await sleep(300);
+    if (i % 4 === 3) { await reload(); await sleep(150); }
+  }
+  const r = await page.evaluate(() => window.figures.result());
+  return [r, (await starved(page)) - before];
 }
 
 try {
-  // The game's page, a round, mouse still.
+  // The game's page in a round with the mouse still, and the minimal page,
+  // one after the other.
+  const game = [], plain = [], short = [];
+  for (let run = 0; run < runs; ++run) {
+    {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 960 } });
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await page.goto(base);
+      const start = await intoRound(page, (s) => page.click(s));
+      await page.mouse.click(start[0], start[1]);
+      await sleep(4000);
+      const before = await starved(page);
+      game.push(await busy(page, cdp, 10) * 10);
+      short.push((await starved(page)) - before);
+      await context.close();
+    }
+    {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 960 } });
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await page.setContent(minimal);
+      await sleep(1000);
+      plain.push(await busy(page, cdp, 10) * 10);
+      await context.close();
+    }
+    console.log(`run ${run + 1}: the game's round ${ms(game.at(-1))}% of a core ` +
+                `(${short.at(-1)} frames played short), the minimal canvas page ${ms(plain.at(-1))}%`);
+  }
+  console.log(`main thread busy over 10 s, median of ${runs}: the game's round ${ms(median(game))}% ` +
+              `of a core, the minimal canvas page ${ms(median(plain))}%`);
+
+  // Mouse clicks on a desktop-sized page.
   {
     const context = await browser.newContext({ viewport: { width: 1280, height: 960 } });
     const page = await context.newPage();
-    const cdp = await context.newCDPSession(page);
     await page.goto(base);
     const start = await intoRound(page, (s) => page.click(s));
     await page.mouse.click(start[0], start[1]);
     await sleep(4000);
-    const game = await busy(page, cdp);
+    const [r, underruns] = await presses(page,
+      (i) => page.mouse.click(start[0] + (i % 5) * 20, start[1] - 150),
+      () => page.mouse.click(start[0], start[1] - 150, { button: 'right' }));
+    report('mouse', r, underruns);
     await context.close();
-    const context2 = await browser.newContext({ viewport: { width: 1280, height: 960 } });
-    const page2 = await context2.newPage();
-    const cdp2 = await context2.newCDPSession(page2);
-    await page2.setContent(minimal);
-    await sleep(1000);
-    const plain = await busy(page2, cdp2);
-    await context2.close();
-    console.log(`main thread busy over 10 s: the game's round ${(game * 100 / 10).toFixed(1)}% of a core, ` +
-                `the minimal canvas page ${(plain * 100 / 10).toFixed(1)}%`);
   }
   // Touch on a phone-sized page.
   {
@@ -102,7 +207,6 @@ try {
     const cdp = await context.newCDPSession(page);
     await page.goto(base);
     const tap = async (x, y) => {
-      await page.evaluate(() => { window.figures.pressAt = null; });
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     };
@@ -111,25 +215,14 @@ try {
         const r = document.querySelector(sel).getBoundingClientRect();
         return [r.left + r.width / 2, r.top + r.height / 2];
       }, s);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: b[0], y: b[1] }] });
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await tap(b[0], b[1]);
     };
     const start = await intoRound(page, tapElement);
-    await page.evaluate(watch);
-    await page.evaluate(() => window.addEventListener('touchstart', (e) => {
-      window.figures.pressAt = e.timeStamp;
-    }, { capture: true }));
     await tap(start[0], start[1]);
     await sleep(4000);
-    for (let i = 0; i < taps; ++i) {
-      await tap(start[0] + (i % 5) * 20, start[1] - 150);
-      await sleep(300);
-      if (i % 4 === 3) { await tapElement('#reload'); await sleep(150); }
-    }
-    const f = await page.evaluate(() => window.figures);
-    console.log(`touch: ${f.delays.length} presses, median ${median(f.delays).toFixed(1)} ms, ` +
-                `max ${Math.max(...f.delays).toFixed(1)} ms to the first audio handed over after the press; ` +
-                `median ${median(f.queued).toFixed(1)} ms of audio queued ahead of it`);
+    const [r, underruns] = await presses(page, (i) => tap(start[0] + (i % 5) * 20, start[1] - 150),
+                                         () => tapElement('#reload'));
+    report('touch', r, underruns);
     await context.close();
   }
 } finally {

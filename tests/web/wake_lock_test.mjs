@@ -1,0 +1,111 @@
+// The page in headless Chromium, played for real (the page's own clock, no
+// test mode) on a phone-sized touch screen: the first tap asks for full
+// screen, a round keeps the screen awake with a real wake lock (the
+// permission granted through the DevTools protocol) and leaving the round
+// lets the lock go. With the permission denied the round plays on without
+// a lock.
+//
+// usage: node wake_lock_test.mjs DIST CHROMIUM NODE_MODULES
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const [distArg, chromiumPath, nodeModules] = process.argv.slice(2);
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { serve } = await import(path.join(here, '..', '..', 'tools', 'serve-web.mjs'));
+const { chromium } = createRequire(path.join(path.resolve(nodeModules), 'x.js'))('playwright-core');
+
+const server = await serve(path.resolve(distArg, 'web'), 0);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+});
+const browserCdp = await browser.newBrowserCDPSession();
+
+// Polls `probe` in the page until it returns true; fails naming `what`.
+async function until(page, probe, what, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (await page.evaluate(probe)) return;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.fail(`${what} within ${seconds} s`);
+}
+
+async function play(permission) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                                             hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const cdp = await context.newCDPSession(page);
+  // The permission for this page's own browser context.
+  const { targetInfo } = await cdp.send('Target.getTargetInfo');
+  await browserCdp.send('Browser.setPermission', {
+    permission: { name: 'screen-wake-lock' }, setting: permission, origin,
+    browserContextId: targetInfo.browserContextId,
+  });
+  await page.goto(origin + '/');
+  await page.waitForSelector('#overlay.ready');
+  const tapAt = async (x, y) => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  const centre = (selector) => page.evaluate((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  }, selector);
+  const screenAt = (x, y) => page.evaluate(([gx, gy]) => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    return [c.left + (gx + 0.5) * c.width / 640, c.top + (gy + 0.5) * c.height / 480];
+  }, [x, y]);
+
+  assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'not full screen before the tap');
+  await tapAt(...await centre('#overlay'));
+  await until(page, () => document.fullscreenElement === document.documentElement,
+              'the first tap asks for full screen', 5);
+
+  // The intro, then START: a round.
+  await new Promise((r) => setTimeout(r, 11500));
+  assert.equal(await page.evaluate(() => window.zorvaControls.flow()), 0, 'the menu before START');
+  assert.ok(!(await page.evaluate(() => window.zorvaControls.wakeLocked())), 'no lock in the menu');
+  await tapAt(...await screenAt(320, 405));
+  await until(page, () => window.zorvaControls.flow() === 1, 'a round starts', 10);
+  if (permission === 'granted') {
+    await until(page, () => window.zorvaControls.wakeLocked(), 'the round holds a wake lock', 5);
+  } else {
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.ok(!(await page.evaluate(() => window.zorvaControls.wakeLocked())), 'no lock when denied');
+  }
+
+  // Past the lead-in (Escape leaves only a round in play), still locked;
+  // then Esc from the bar leaves the round and the lock goes.
+  await new Promise((r) => setTimeout(r, 4000));
+  assert.equal(await page.evaluate(() => window.zorvaControls.wakeLocked()), permission === 'granted',
+               'the lock is held through the round');
+  await tapAt(...await centre('#bar [data-key="27"]'));
+  await until(page, () => window.zorvaControls.flow() !== 1, 'Esc leaves the round', 5);
+  await until(page, () => !window.zorvaControls.wakeLocked(), 'the lock is let go after the round', 5);
+  assert.deepEqual(errors, []);
+  await context.close();
+  console.log(`wake lock ${permission}: full screen on the first tap; ` +
+              (permission === 'granted' ? 'locked in the round, let go after' : 'the round played without one'));
+}
+
+let failed = false;
+try {
+  await play('granted');
+  await play('denied');
+  console.log('wake lock test passed');
+} catch (e) {
+  failed = true;
+  console.error(e.stack || String(e));
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(failed ? 1 : 0);
