@@ -52,9 +52,7 @@ end_wine_session() {
 # Wine session on it: $DISPLAY names it from here on.
 start_display() {
   # A session left by a test before, its desktop on a display now gone,
-  # would own this test's windows and take their activation when it ends
-  # (the game then stands still as an inactive program does): this test
-  # starts its own.
+  # could own this test's windows: this test starts a session of its own.
   end_wine_session
   local n display=
   for n in $(seq 70 99); do
