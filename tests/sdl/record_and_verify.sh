@@ -40,6 +40,20 @@ game_ms() {
          END{printf "%d\n", seen ? total % 4294967296 : 0}' "$rec"
 }
 game_at_least() { [ "$(game_ms)" -ge "$1" ]; }
+# Whether the recording so far replays to the game state $1 (app/game_flow.h:
+# 0 a round, 1 the list, 2 the name entry, 3 the menu). The screens are
+# waited for this way, not by the clock: under load a frame may come more
+# than a second after the one before, the game's one-second clock counts
+# one second for it, and the intro and the round last longer than the
+# clock says.
+state_is() {
+    local rec
+    rec=$(ls recordings/*.rec 2>/dev/null | head -1)
+    [ -n "$rec" ] || return 1
+    mkdir -p "$work/state"
+    sed '$d' "$rec" >"$work/state/partial.rec"  # the last line may be half written
+    (cd "$work/state" && "$driver" --replay partial.rec 2>/dev/null) | grep -q "^{\"tick\":.*\"state\":$1,"
+}
 
 if [ "${3:-}" = inner ]; then
     work=$4
@@ -49,31 +63,30 @@ if [ "${3:-}" = inner ]; then
     trap 'kill -KILL "$pid" 2>/dev/null' EXIT
     wait_for 30 xwininfo -name "$title" || fail "no window"
     # The intro takes nine seconds of the game's clock; the menu follows.
-    wait_for 60 game_at_least 9800 || fail "the intro did not end"
+    wait_for 90 state_is 3 || fail "the intro did not end"
     xdotool mousemove 320 405 click 1
+    # The lead-in (two or three seconds), then the round: volleys of five
+    # shots over the launch area, each followed by five reloads, for the
+    # round's 110 counted seconds.
+    wait_for 30 state_is 0 || fail "no round"
     start=$(game_ms)
-    # The lead-in (two or three seconds), then the round: shots over the
-    # launch area, each fifth followed by five reloads. The round's 110
-    # seconds are counted by a clock that fires after more than a second,
-    # at the first frame after it, so they take up to 114 s.
-    wait_for 30 game_at_least $((start + 2500)) || fail "no lead-in"
     n=0
-    while ! game_at_least $((start + 3000 + 112000)); do
-        [ $n -lt 3000 ] || fail "the round did not end"
-        x=$((270 + (n * 37) % 100)); y=$((200 + (n * 53) % 220))
-        xdotool mousemove $x $y click 1
-        n=$((n + 1))
-        if [ $((n % 5)) -eq 0 ]; then
-            for _ in 1 2 3 4 5; do xdotool click 3; sleep 0.05; done
-        fi
-        sleep 0.15
+    while ! game_at_least $((start + 110000)); do
+        [ $n -lt 5000 ] || fail "the round did not end"
+        # A volley of five shots and five reloads in one xdotool run.
+        volley=()
+        for _ in 1 2 3 4 5; do
+            volley+=(mousemove $((270 + (n * 37) % 100)) $((200 + (n * 53) % 220)) click 1 sleep 0.06)
+            n=$((n + 1))
+        done
+        for _ in 1 2 3 4 5; do volley+=(click 3 sleep 0.03); done
+        xdotool "${volley[@]}"
     done
-    # The name entry, safely after the round's end.
-    wait_for 30 game_at_least $((start + 3000 + 118000)) || fail "the game stopped"
+    # The name entry, then the list.
+    wait_for 120 state_is 2 || fail "no name entry"
     xdotool type --delay 80 "XTESTER"
     xdotool key Return
-    now=$(game_ms)
-    wait_for 30 game_at_least $((now + 2000)) || fail "the game stopped"
+    wait_for 30 state_is 1 || fail "no list after the name"
     if [ "$ZORVA_TEST_ENDING" = F12 ]; then
         xdotool key F12
     else
@@ -105,6 +118,9 @@ echo "$out" | grep '"highscore"' | grep -q '"name":"XTESTER"' || fail "the name 
 [ "$(md5sum "ZORVA Highscore" "ZORVA Optionen")" = "$before" ] || fail "the replay touched the player's files"
 frames=$(awk '/^frame /{n++} /^\+/{n += ($NF ~ /^\*/) ? substr($NF, 2) : 1} END{print n + 0}' "${recs[0]}")
 if [ -n "$save" ]; then
+    # The first row's kills: a kept take must have a hit.
+    kills=$(od -An -tu4 -j200 -N4 "ZORVA Highscore" | tr -d ' ')
+    [ "$kills" -gt 0 ] || fail "the round had no hit: play it again"
     cp "${recs[0]}" "$save" || fail "cannot save the recording to $save"
     echo "saved the recording to $save"
 fi

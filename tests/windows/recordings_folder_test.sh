@@ -11,56 +11,22 @@ set -euo pipefail
 game=$(realpath "$1")
 wine_run=$(realpath "$2")
 prefix=$(realpath -m "$3")
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
+source "$(dirname "$0")/wine_display_lib.sh"
+require_tools Xvfb xdotool xwininfo
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/stderr" ] && sed 's/^/  zorva: /' "$work/stderr" >&2; exit 1; }
-
-# A Wine session left by a test before (its desktop on a display now
-# gone) would take this test's windows: wait until it has ended.
-WINEPREFIX=$prefix timeout 30 wineserver -w 2>/dev/null || true
-
-display=
-for n in $(seq 70 99); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || fail "no free display number"
-Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-"$wine_run" "$prefix" cmd /c exit 0 >/dev/null 2>&1 || true
+make_work_folder
+start_display 640x480
 
 # Runs the game in $1 until its window is up, then ends it with F12.
 play_and_end() {
   cd "$1"
-  "$wine_run" "$prefix" "$game" >"$work/stdout" 2>"$work/stderr" &
-  game_pid=$!
-  local up=
-  for _ in $(seq 300); do
-    xwininfo -root -tree | grep -q '"-- ZORVA --"' && { up=1; break; }
-    sleep 0.1
-  done
-  [ -n "$up" ] || fail "no game window"
+  start_game
+  wait_game_window
   sleep 2
   [ ! -e "ZORVA Optionen" ] || fail "options saved before the end"
   xdotool key F12
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "F12 did not end the game"
-  local code=0
-  wait "$game_pid" || code=$?
-  game_pid=
-  [ "$code" -eq 0 ] || fail "exit code $code"
+  wait_game_end 10
+  [ "$game_code" -eq 0 ] || fail "exit code $game_code"
   [ "$(od -An -tx1 "ZORVA Optionen" | tr -d ' \n')" = 01000000 ] || fail "the options were not saved"
 }
 

@@ -12,35 +12,11 @@ game=$(realpath "$1")
 driver=$(realpath "$2")
 wine_run=$(realpath "$3")
 prefix=$(realpath -m "$4")
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
+source "$(dirname "$0")/wine_display_lib.sh"
+require_tools Xvfb xdotool xwininfo
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/stderr" ] && sed 's/^/  zorva: /' "$work/stderr" >&2; exit 1; }
-
-# A Wine session left by a test before (its desktop on a display now
-# gone) would take this test's windows: wait until it has ended.
-WINEPREFIX=$prefix timeout 30 wineserver -w 2>/dev/null || true
-
-display=
-for n in $(seq 70 99); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || fail "no free display number"
-Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-"$wine_run" "$prefix" cmd /c exit 0 >/dev/null 2>&1 || true
+make_work_folder
+start_display 640x480
 
 # The recording: the intro to the menu, START, the lead-in, shots into the
 # launches, F12 in the round; some twenty seconds of the game's clock.
@@ -82,20 +58,12 @@ grep -q '"verify":true' "$work/stdout" || fail "the replay did not write the rec
 echo "ok: played through in $elapsed_ms ms (recorded pace $paced_ms ms)"
 
 # 2. Escape stops it long before its end, and nothing is verified.
-"$wine_run" "$prefix" "$game" --replay ../game.rec >"$work/stdout" 2>"$work/stderr" &
-game_pid=$!
-for _ in $(seq 300); do
-  xwininfo -root -tree | grep -q '"-- ZORVA --"' && break
-  sleep 0.1
-done
+start_game --replay ../game.rec
+wait_game_window
 sleep 3
 xdotool key Escape
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "still running 10 s after Escape"
-code=0
-wait "$game_pid" || code=$?
-game_pid=
-[ "$code" -eq 0 ] || fail "exit code $code after Escape"
+wait_game_end 10
+[ "$game_code" -eq 0 ] || fail "exit code $game_code after Escape"
 ! grep -q '"verify"' "$work/stdout" || fail "a stopped replay reported a verification"
 [ "$(md5sum "ZORVA Highscore" "ZORVA Optionen")" = "$before" ] || fail "the stopped replay touched the player's files"
 echo "ok: Escape stopped the replay"

@@ -12,36 +12,15 @@ driver=$(realpath "$2")
 wine_run=$(realpath "$3")
 prefix=$(realpath -m "$4")
 shots=${5:-}
-for tool in Xvfb xdotool xwininfo import compare convert; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
+source "$(dirname "$0")/wine_display_lib.sh"
+require_tools Xvfb xdotool xwininfo import compare convert
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
+make_work_folder
 # A display of its own: 1280 x 960 holds the screen twice over, so a shot
-# scaled down by half is the game's frame pixel for pixel.
-display=
-for n in $(seq 70 99); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || fail "no free display number"
-Xvfb "$display" -screen 0 1280x960x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-
-# The Wine prefix is made on this display, so Wine reads its size from it.
+# scaled down by half is the game's frame pixel for pixel. The Wine prefix
+# is made on this display when it is new, so Wine reads its size from it.
+start_display 1280x960
 mkdir -p "$work/game"
-"$wine_run" "$prefix" cmd /c exit 0 >/dev/null 2>&1 || true
 
 # The frames to compare with, from the headless driver.
 cat >"$work/reference.txt" <<'SCRIPT'
@@ -56,18 +35,10 @@ SCRIPT
   fail "the headless driver failed"
 
 cd "$work/game"
-"$wine_run" "$prefix" "$game" >"$work/game.log" 2>&1 &
-game_pid=$!
-
-size=
-for _ in $(seq 300); do
-  size=$(xwininfo -root -tree | awk '/"-- ZORVA --"/ {print $(NF-1); exit}')
-  [ -n "$size" ] && break
-  sleep 0.1
-done
-[ -n "$size" ] || fail "no game window"
-echo "window: $size"
-[ "${size%%+*}" = 1280x960 ] || fail "the window does not cover the screen: $size"
+start_game
+wait_game_window
+echo "window: $window_size"
+[ "${window_size%%+*}" = 1280x960 ] || fail "the window does not cover the screen: $window_size"
 
 shot() {  # name: the screen, and the screen scaled down to the game's pixels
   import -window root "$work/$1.png"
@@ -80,7 +51,12 @@ differing() {  # picture, picture: how many pixels differ
 
 sleep 2
 shot intro
-sleep 12  # the intro takes nine seconds
+# The intro takes nine seconds, longer when frames come late.
+for _ in $(seq 100); do ls recordings/*.rec >/dev/null 2>&1 && break; sleep 0.1; done
+recs=(recordings/*.rec)
+[ -f "${recs[0]}" ] || fail "no recording in recordings\\"
+wait_game_state "${recs[0]}" 3 90
+sleep 1
 shot menu
 menu_diff=$(differing "$work/menu-640.png" "$work/menu.bmp")
 echo "menu: $menu_diff of 307200 pixels differ from the driver's menu"
@@ -96,12 +72,8 @@ echo "round: $round_diff pixels differ from the driver's round, $left_menu from 
 [ "$left_menu" -gt 30000 ] || fail "the menu is still shown"
 
 xdotool key F12
-for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "F12 did not end the game"
-code=0
-wait "$game_pid" || code=$?
-game_pid=
-[ "$code" -eq 0 ] || fail "exit code $code"
+wait_game_end 20
+[ "$game_code" -eq 0 ] || fail "exit code $game_code"
 options=$(od -An -tx1 "ZORVA Optionen" | tr -d ' \n')
 echo "options file: $options"
 [ "$options" = 01000000 ] || fail "options file holds $options"
