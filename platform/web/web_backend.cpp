@@ -33,6 +33,14 @@ int AheadFrames() { return g_sampleRate * 40 / 1000; }
 constexpr int kChunkFrames = 512;
 int16_t g_chunk[kChunkFrames * 2];
 
+// A watched recording's clock: the host's clock reads as the recorded one,
+// as in the driver's replay.
+bool g_recordedClock = false;
+uint32_t g_recordedTicks = 0;
+
+uint64_t g_presents = 0;
+bool g_keepAudioClosed = false;
+
 int MixChunk(int frames) {
     std::memset(g_chunk, 0, sizeof(int16_t) * 2 * static_cast<size_t>(frames));
     g_audioCallback(g_audioUser, g_chunk, frames);
@@ -49,6 +57,23 @@ void UseVirtualClock(uint32_t startTick) {
 }
 
 void AdvanceBeforeFrame(uint32_t milliseconds) { g_pendingAdvance = milliseconds; }
+
+void AdvanceVirtualClock(uint32_t milliseconds) {
+    g_virtualTicks += milliseconds;
+    g_virtualAudioMs += milliseconds;
+    FeedAudio();
+}
+
+void UseRecordedClock(uint32_t firstTick) {
+    g_recordedClock = true;
+    g_recordedTicks = firstTick;
+}
+
+void AdvanceRecordedClock(uint32_t milliseconds) { g_recordedTicks += milliseconds; }
+
+uint64_t PresentCount() { return g_presents; }
+
+void KeepAudioClosed() { g_keepAudioClosed = true; }
 
 void FeedAudio() {
     if (!g_audioCallback) return;
@@ -87,6 +112,7 @@ void LayOut() {
 namespace host {
 
 uint32_t Ticks() {
+    if (g_recordedClock) return g_recordedTicks;
     if (g_virtualClock) return g_virtualTicks;
     return kClockStart + static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
 }
@@ -120,6 +146,7 @@ void WaitEvents() {}
 // Only the rows that changed are converted and put onto the canvas; an
 // unchanged frame with the same palette puts nothing.
 void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
+    ++g_presents;
     const platform::RowSpan rows = g_converter.Convert(pixels, pitch, palette);
     if (rows.Empty()) return;
     zorva_web_present(g_converter.Pixels(), rows.first, rows.end - rows.first);
@@ -135,7 +162,7 @@ void ShowMessageBox(const char* caption, const char* text) { zorva_web_message_b
 void DebugOutput(const char* text) { zorva_web_debug(text); }
 
 bool OpenAudio(int sampleRate, AudioCallback callback, void* user) {
-    if (!callback || sampleRate <= 0) return false;
+    if (!callback || sampleRate <= 0 || g_keepAudioClosed) return false;
     if (!zorva_web_audio_open(sampleRate)) return false;
     g_audioCallback = callback;
     g_audioUser = user;
