@@ -35,8 +35,8 @@ function nativeReplay(file) {
 }
 const wanted = nativeReplay(path.resolve(recordingArg));
 
-const [server, port] = await startServer(root, 18900);
-const base = `http://127.0.0.1:${port}/`;
+const [server, listenOn] = await startServer(root, 18900);
+const base = `http://127.0.0.1:${listenOn}/`;
 const errors = [];
 const consoleErrors = [];
 let context = null;
