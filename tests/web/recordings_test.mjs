@@ -162,6 +162,15 @@ try {
   assert.equal(await stored('ZORVA Highscore'), highscore);
   console.log('dropped: the same final state as the native driver');
 
+  // Escape, and the Close control, end a watch and return to the page.
+  for (const end of [() => page.keyboard.press('Escape'), () => page.click('#watch-close')]) {
+    await open('?test&watch=game.rec');
+    await page.waitForSelector('#watch-close', { state: 'visible' });
+    await Promise.all([page.waitForURL(/\?test$/), end()]);
+    await page.waitForSelector('#overlay.ready');
+  }
+  assert.equal(await stored('ZORVA Highscore'), highscore);
+
   // Refused: another origin, and a recording that is none.
   for (const [query, why] of [['?test&watch=http://example.com/game.rec', /origin/],
                               ['?test&watch=broken.rec', /line 3/]]) {
