@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "board/play_files.h"
 #include "board/server.h"
 #include "board/store.h"
 #include "board/verifier.h"
@@ -20,13 +21,15 @@
 namespace {
 
 int Usage(const char* message) {
-    std::fprintf(stderr,
-                 "zorva-board: %s\n"
-                 "usage: zorva-board [--listen HOST:NUMBER] [--database sqlite:FILE | "
-                 "postgresql://...]\n"
-                 "       [--max-submissions-per-minute N] [--workers N] [--headless PATH]\n"
-                 "       [--read-timeout SECONDS] [--body-seconds SECONDS] [--replay-seconds S]\n",
-                 message);
+    std::fprintf(
+        stderr,
+        "zorva-board: %s\n"
+        "usage: zorva-board [--listen HOST:NUMBER] [--database sqlite:FILE | "
+        "postgresql://...]\n"
+        "       [--max-submissions-per-minute N] [--workers N] [--headless PATH]\n"
+        "       [--read-timeout SECONDS] [--body-seconds SECONDS] [--replay-seconds S]\n"
+        "       [--play-dir FOLDER]   (the browser build, dist/web, served under /play/)\n",
+        message);
     return 2;
 }
 
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
     board::ServerOptions options;
     std::string database = "sqlite:zorva-board.sqlite";
     std::string headless = HeadlessBesideUs();
+    std::string playDir;
     board::VerifyLimits limits;
     int workers = static_cast<int>(std::thread::hardware_concurrency());
     if (workers < 1) workers = 1;
@@ -86,6 +90,9 @@ int main(int argc, char** argv) {
             if (!ParseCount(value, 1, 1024, &workers)) return Usage("--workers takes a number");
         } else if (arg == "--headless") {
             headless = value;
+        } else if (arg == "--play-dir") {
+            playDir = value;
+            if (playDir.empty()) return Usage("--play-dir takes a folder");
         } else {
             return Usage(("unknown option " + arg).c_str());
         }
@@ -97,22 +104,18 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     std::string error;
+    board::PlayFiles play;
+    if (!playDir.empty() && !play.Load(playDir, &error)) {
+        std::fprintf(stderr, "zorva-board: %s\n", error.c_str());
+        return 1;
+    }
     std::unique_ptr<board::Store> store = board::OpenStore(database, &error);
     if (!store || !store->Migrate(&error)) {
         std::fprintf(stderr, "zorva-board: %s\n", error.c_str());
         return 1;
     }
-    // Recordings wait for their replay in a private folder of this process.
-    const char* tmp = std::getenv("TMPDIR");
-    std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorva-board-XXXXXX";
-    if (!mkdtemp(scratch.data())) {
-        std::fprintf(stderr, "zorva-board: cannot make a scratch folder: %s\n",
-                     std::strerror(errno));
-        return 1;
-    }
-    board::Verifier verifier(headless, scratch, workers, limits);
-    const bool served = board::Serve(options, *store, verifier, &error);
-    rmdir(scratch.c_str());
+    board::Verifier verifier(headless, workers, limits);
+    const bool served = board::Serve(options, play, *store, verifier, &error);
     if (!served) {
         std::fprintf(stderr, "zorva-board: %s\n", error.c_str());
         return 1;

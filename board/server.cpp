@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "board/page.h"
+#include "board/play_files.h"
 #include "board/rate_limit.h"
 #include "board/submission.h"
 
@@ -48,9 +49,47 @@ bool AcceptedType(const std::string& contentType) {
            type == "application/gzip" || type == "application/x-gzip";
 }
 
+void NotFound(httplib::Response& res, const std::string& text) {
+    res.status = 404;
+    res.set_content(text + "\n", "text/plain; charset=utf-8");
+}
+
+// Whether an If-None-Match list ("a", W/"b" or *) names this tag.
+bool TagMatches(const std::string& list, const std::string& tag) {
+    size_t at = 0;
+    while (at < list.size()) {
+        size_t end = list.find(',', at);
+        if (end == std::string::npos) end = list.size();
+        std::string one = list.substr(at, end - at);
+        one.erase(0, one.find_first_not_of(" \t"));
+        one.erase(one.find_last_not_of(" \t") + 1);
+        if (one.rfind("W/", 0) == 0) one.erase(0, 2);
+        if (one == "*" || one == tag) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// One file of the page. Its name is not content-hashed, so a browser asks
+// again each time (no-cache) and gets 304 while the tag still matches. The
+// page is isolated, so that it may share memory with its audio worklet.
+void SendPlayFile(const PlayFile& file, const httplib::Request& req, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-cache");
+    res.set_header("ETag", file.etag);
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("Cross-Origin-Opener-Policy", "same-origin");
+    res.set_header("Cross-Origin-Embedder-Policy", "require-corp");
+    if (TagMatches(req.get_header_value("If-None-Match"), file.etag)) {
+        res.status = 304;
+        return;
+    }
+    res.set_content(file.bytes, file.type);
+}
+
 }  // namespace
 
-bool Serve(const ServerOptions& options, Store& store, Verifier& verifier, std::string* error) {
+bool Serve(const ServerOptions& options, const PlayFiles& play, Store& store, Verifier& verifier,
+           std::string* error) {
     httplib::Server server;
     RateLimit rate(options.submissionsPerMinute);
     server.set_read_timeout(options.readTimeoutSeconds, 0);
@@ -158,7 +197,45 @@ bool Serve(const ServerOptions& options, Store& store, Verifier& verifier, std::
             res.set_content("the board cannot be read\n", "text/plain");
             return;
         }
-        res.set_content(BoardPage(entries, total), "text/html; charset=utf-8");
+        res.set_content(BoardPage(entries, total, play.loaded()), "text/html; charset=utf-8");
+    });
+
+    // The browser build, from the fixed list of its files only.
+    const std::string noPlay =
+        "watching in the browser is not available: this board was started without --play-dir";
+    server.Get("/play", [&](const httplib::Request& req, httplib::Response& res) {
+        if (!play.loaded()) return NotFound(res, noPlay);
+        // The page's own requests are relative to /play/.
+        const size_t query = req.target.find('?');
+        res.set_redirect("/play/" + (query == std::string::npos ? "" : req.target.substr(query)),
+                         301);
+    });
+    server.Get(R"(/play/([^/]*))", [&](const httplib::Request& req, httplib::Response& res) {
+        if (!play.loaded()) return NotFound(res, noPlay);
+        const std::string name = req.matches[1].str();
+        const PlayFile* file = play.Find(name.empty() ? "index.html" : name);
+        if (!file) return NotFound(res, "not a file of the page");
+        SendPlayFile(*file, req, res);
+    });
+    server.Get(R"(/play/.*)", [&](const httplib::Request&, httplib::Response& res) {
+        NotFound(res, play.loaded() ? "not a file of the page" : noPlay);
+    });
+
+    // The API answers pages of any origin: a game page served elsewhere
+    // shows the board and submits to it. The board keeps no cookies or
+    // sessions, so a page of another origin can do nothing through it that
+    // any program without a browser cannot; its POST was possible before
+    // (a text/plain form post needs no preflight), and CORS only lets the
+    // page read the answer and send a recording as octet-stream or gzip.
+    // Submissions stay bounded by the rate per address and the proof.
+    server.Options(R"(/api/.*)", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", "GET, POST");
+        res.set_header("Access-Control-Allow-Headers", "Content-Type");
+        res.set_header("Access-Control-Max-Age", "600");
+    });
+    server.set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (req.path.rfind("/api/", 0) == 0) res.set_header("Access-Control-Allow-Origin", "*");
     });
 
     // Number 0: any free one, named on standard error (the tests use it).

@@ -7,9 +7,13 @@
 //   GET  /api/runs/ID             one run and its entries
 //   GET  /api/runs/ID/recording   the recording as it was proven
 //   GET  /                        the board as an HTML page
+//   GET  /play/                   the browser build (--play-dir), where
+//                                 the board's Watch links play a run
+//   OPTIONS /api/...              CORS: the API answers pages of any origin
 
 #include <string>
 
+#include "board/play_files.h"
 #include "board/store.h"
 #include "board/verifier.h"
 
@@ -24,7 +28,10 @@ struct ServerOptions {
     int bodySeconds = 20;
 };
 
-// Serves until SIGINT or SIGTERM; false when it cannot listen.
-bool Serve(const ServerOptions& options, Store& store, Verifier& verifier, std::string* error);
+// Serves until SIGINT or SIGTERM; false when it cannot listen. `play`
+// holds the browser build, or nothing: /play/ then says watching is not
+// available.
+bool Serve(const ServerOptions& options, const PlayFiles& play, Store& store, Verifier& verifier,
+           std::string* error);
 
 }  // namespace board

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -21,25 +22,61 @@ int64_t NowMs() {
     return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-bool WriteAll(const std::string& path, const std::string& bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+// The recording in an anonymous file in memory, read from its start: it
+// has no name on any disk, so a board killed mid-replay leaves nothing.
+int MemoryFileOf(const std::string& bytes) {
+    const int fd = memfd_create("zorva-recording", MFD_CLOEXEC);
+    if (fd < 0) return -1;
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             close(fd);
-            return false;
+            return -1;
         }
         done += static_cast<size_t>(n);
     }
-    return close(fd) == 0;
+    if (lseek(fd, 0, SEEK_SET) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 void Limit(int resource, rlim_t value) {
     const rlimit l{value, value};
     setrlimit(resource, &l);
+}
+
+struct ChildSetup {
+    int recording;
+    int out;
+    int err;
+    rlim_t cpuSeconds;
+    rlim_t memoryBytes;
+    const char* const* argv;
+    const char* const* envp;
+};
+
+// In the child, before its program replaces the board's: the recording as
+// standard input, the pipes as its output, and its bounds.
+[[noreturn]] void StartChild(const ChildSetup& s) {
+    if (dup2(s.recording, 0) != 0 || dup2(s.out, 1) != 1 || dup2(s.err, 2) != 2) _exit(126);
+    Limit(RLIMIT_CPU, s.cpuSeconds);
+    Limit(RLIMIT_AS, s.memoryBytes);
+    Limit(RLIMIT_FSIZE, 0);  // a replay writes no file
+    Limit(RLIMIT_CORE, 0);
+    Limit(RLIMIT_NPROC, 0);
+    if (chdir("/") != 0) _exit(126);  // the replay's files live in its memory
+    // The board blocks SIGINT and SIGTERM for its own stopping; the replay
+    // takes signals as any program. The board installs no handlers, so no
+    // code of the board's can run in the child meanwhile.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(s.argv[0], const_cast<char* const*>(s.argv), const_cast<char* const*>(s.envp));
+    _exit(127);
 }
 
 // The first line of the child's complaint, without the program's name.
@@ -52,28 +89,23 @@ std::string FirstLine(const std::string& text) {
 
 }  // namespace
 
-Verifier::Verifier(std::string headless, std::string scratch, int workers, VerifyLimits limits)
-    : headless_(std::move(headless)),
-      scratch_(std::move(scratch)),
-      limits_(limits),
-      idle_(workers > 0 ? workers : 1) {}
+Verifier::Verifier(std::string headless, int workers, VerifyLimits limits)
+    : headless_(std::move(headless)), limits_(limits), idle_(workers > 0 ? workers : 1) {}
 
 Verdict Verifier::Verify(const std::string& recording) {
-    std::string path;
     {
         std::unique_lock<std::mutex> lock(mutex_);
         free_.wait(lock, [this] { return idle_ > 0; });
         --idle_;
-        path =
-            scratch_ + "/run-" + std::to_string(getpid()) + "-" + std::to_string(next_++) + ".rec";
     }
     Verdict v;
-    if (WriteAll(path, recording)) {
-        v = Run(path);
+    const int fd = MemoryFileOf(recording);
+    if (fd >= 0) {
+        v = Run(fd);
+        close(fd);
     } else {
-        v.reason = "the board cannot write the recording for its replay";
+        v.reason = "the board cannot hold the recording for its replay";
     }
-    unlink(path.c_str());
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++idle_;
@@ -82,7 +114,10 @@ Verdict Verifier::Verify(const std::string& recording) {
     return v;
 }
 
-Verdict Verifier::Run(const std::string& path) {
+Verdict Verifier::Run(int recording) {
+    // The child reads the recording as its standard input, opened afresh by
+    // name so that it is read as the regular file it is.
+    const std::string path = "/dev/stdin";
     Verdict v;
     int out[2];
     int err[2];
@@ -96,29 +131,22 @@ Verdict Verifier::Run(const std::string& path) {
         v.reason = "the board cannot start a replay";
         return v;
     }
-    // Everything the child needs is made before fork: after it, only calls
-    // that are safe in a copy of a threaded process.
+    // Everything the child needs is made before it starts; it shares the
+    // board's memory until execve (vfork: no page tables copied, no pages
+    // copied on the board's next writes), so it only makes system calls.
     const std::string frames = std::to_string(limits_.frames);
-    std::vector<const char*> argv = {headless_.c_str(), "--prove",      path.c_str(),
-                                     "--max-frames",    frames.c_str(), nullptr};
-    const char* envp[] = {"PATH=/usr/bin:/bin", nullptr};
-    const rlim_t cpu = static_cast<rlim_t>(limits_.cpuSeconds);
-    const rlim_t memory = static_cast<rlim_t>(limits_.memoryBytes);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        const int nothing = open("/dev/null", O_RDONLY);
-        if (nothing >= 0) dup2(nothing, 0);
-        Limit(RLIMIT_CPU, cpu);
-        Limit(RLIMIT_AS, memory);
-        Limit(RLIMIT_FSIZE, 0);  // a replay writes no file
-        Limit(RLIMIT_CORE, 0);
-        Limit(RLIMIT_NPROC, 0);
-        if (chdir(scratch_.c_str()) != 0) _exit(126);
-        execve(argv[0], const_cast<char* const*>(argv.data()), const_cast<char* const*>(envp));
-        _exit(127);
-    }
+    const char* const argv[] = {headless_.c_str(), "--prove",      path.c_str(),
+                                "--max-frames",    frames.c_str(), nullptr};
+    const char* const envp[] = {"PATH=/usr/bin:/bin", nullptr};
+    const ChildSetup setup{recording,
+                           out[1],
+                           err[1],
+                           static_cast<rlim_t>(limits_.cpuSeconds),
+                           static_cast<rlim_t>(limits_.memoryBytes),
+                           argv,
+                           envp};
+    const pid_t child = vfork();
+    if (child == 0) StartChild(setup);
     close(out[1]);
     close(err[1]);
     if (child < 0) {
@@ -179,7 +207,8 @@ Verdict Verifier::Run(const std::string& path) {
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
         v.kind = Verdict::Kind::Refused;
         v.reason = FirstLine(errors);
-        // The board names the recording itself; the scratch path means nothing to the sender.
+        // The board names the recording itself; the child's name for it
+        // means nothing to the sender.
         const size_t at = v.reason.find(path + ": ");
         if (at != std::string::npos) v.reason.erase(at, path.size() + 2);
     } else {

@@ -37,22 +37,19 @@ struct Verdict {
 
 class Verifier {
 public:
-    // `headless` is the path of zorva-headless; `scratch` a private folder
-    // the board made, where each recording is written under a name the
-    // board chooses.
-    Verifier(std::string headless, std::string scratch, int workers, VerifyLimits limits);
+    // `headless` is the path of zorva-headless. Each recording reaches its
+    // child in memory, never under a name on disk.
+    Verifier(std::string headless, int workers, VerifyLimits limits);
     Verdict Verify(const std::string& recording);
 
 private:
-    Verdict Run(const std::string& path);
+    Verdict Run(int recording);
 
     std::string headless_;
-    std::string scratch_;
     VerifyLimits limits_;
     std::mutex mutex_;
     std::condition_variable free_;
     int idle_;
-    uint64_t next_ = 0;
 };
 
 }  // namespace board

@@ -14,9 +14,10 @@
 // player's pace; twice the frames leaves room for a move beside every frame.
 // The driver holding 3,600,001 frame lines used 397 MB at its peak, about
 // 110 bytes a command, so a replay's commands stay under about 800 MB.
-// A version-2 line may stand for many frames ("+16 *1000"): frames and
-// commands are counted as that line unfolds, before they are kept, so a
-// short file is held to the same figures as a long one.
+// A version-2 line may stand for many frames ("+16 *1000"): its frames are
+// counted before it is kept, so a short file is held to the same frames as
+// a long one, and it is kept folded as one command (replay/command_cursor.h):
+// 45 bytes standing for 3,599,999 frames replayed in 5.5 MB.
 //
 // Line: the longest line a recording holds is a file's contents, 4,096
 // bytes as 8,192 hex digits, with its verb and the file's name; the build

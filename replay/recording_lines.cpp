@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "replay/command_cursor.h"
 #include "replay/recording_format.h"
 
 namespace {
@@ -100,20 +101,32 @@ bool RecordingLines::ReadFrameLine(const std::string& line, int number, int64_t 
         *reason = "more frames than a recording holds";
         return false;
     }
-    for (int64_t i = 0; i < count; ++i) {
-        if (moved) {
-            pointerX_ += dx;
-            pointerY_ += dy;
-            if (pointerX_ < 0 || pointerX_ > kCoordMax || pointerY_ < 0 || pointerY_ > kCoordMax) {
-                *reason = "the move leaves the screen's coordinates";
-                return false;
-            }
-            commands->push_back(
-                Command{CommandType::Move, pointerX_, pointerY_, std::string(), number});
-        }
-        tick_ += static_cast<uint32_t>(delta);  // the clock wraps as the game's does
-        commands->push_back(Command{CommandType::Frame, tick_, 0, std::string(), number});
+    // The pointer moves in a straight line, so it stays on the screen's
+    // coordinates when its first and last places do.
+    const int64_t firstX = pointerX_ + dx;
+    const int64_t firstY = pointerY_ + dy;
+    const int64_t lastX = pointerX_ + dx * count;
+    const int64_t lastY = pointerY_ + dy * count;
+    if (moved && (firstX < 0 || firstX > kCoordMax || firstY < 0 || firstY > kCoordMax ||
+                  lastX < 0 || lastX > kCoordMax || lastY < 0 || lastY > kCoordMax)) {
+        *reason = "the move leaves the screen's coordinates";
+        return false;
     }
+    const uint32_t firstTick = tick_ + static_cast<uint32_t>(delta);  // wraps as the game's clock
+    if (count == 1) {
+        if (moved)
+            commands->push_back(Command{CommandType::Move, firstX, firstY, std::string(), number});
+        commands->push_back(Command{CommandType::Frame, firstTick, 0, std::string(), number});
+    } else {
+        Command run{CommandType::FrameRun, firstTick, 0, std::string(), number};
+        run.run = FrameRun{count, static_cast<uint32_t>(delta), moved, firstX, firstY, dx, dy};
+        commands->push_back(std::move(run));
+    }
+    if (moved) {
+        pointerX_ = lastX;
+        pointerY_ = lastY;
+    }
+    tick_ += static_cast<uint32_t>(delta) * static_cast<uint32_t>(count);
     return true;
 }
 
@@ -186,8 +199,7 @@ bool ParseRecording(const std::string& text, std::vector<Command>* commands, int
             *errorLine = number;
             return false;
         }
-        for (size_t i = before; i < commands->size(); ++i)
-            if ((*commands)[i].type == CommandType::Frame) ++frames;
+        for (size_t i = before; i < commands->size(); ++i) frames += FramesOf((*commands)[i]);
         at = end + 1;
     }
     return true;

@@ -6,8 +6,8 @@
 
 ReplayStep RecordingPlayer::Next() {
     acting_ = true;
-    while (next_ < commands_.size()) {
-        const Command& c = commands_[next_++];
+    while (const Command* next = cursor_.Next()) {
+        const Command& c = *next;
         switch (ActOutInput(c)) {
             case InputAct::Posted:
                 acting_ = false;

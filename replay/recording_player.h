@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/game_taps.h"
+#include "replay/command_cursor.h"
 #include "replay/script.h"
 
 struct ReplayStep {
@@ -39,7 +40,7 @@ public:
     // `firstTick` is the clock before the first frame.
     RecordingPlayer(const std::vector<Command>& commands, uint32_t firstTick,
                     FramePacer pacer = nullptr, void* pacerUser = nullptr)
-        : commands_(commands), tick_(firstTick), pacer_(pacer), pacerUser_(pacerUser) {}
+        : cursor_(commands), tick_(firstTick), pacer_(pacer), pacerUser_(pacerUser) {}
 
     // Puts the player on the game's taps, and takes it off.
     void Begin() { platform::SetGameTaps(this); }
@@ -72,8 +73,7 @@ public:
 private:
     void Stop();
 
-    const std::vector<Command>& commands_;
-    size_t next_ = 0;
+    CommandCursor cursor_;
     uint32_t tick_;
     FramePacer pacer_;
     void* pacerUser_;

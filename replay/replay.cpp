@@ -16,6 +16,7 @@
 #include "platform/host.h"
 #include "platform/json_text.h"
 #include "platform/memory_files.h"
+#include "replay/command_cursor.h"
 #include "replay/recording_limits.h"
 #include "replay/recording_lines.h"
 #include "replay/recording_writer.h"
@@ -116,6 +117,7 @@ bool PlanReplay(const std::vector<Command>& commands, ReplayPlan* plan, int* err
                 plan->soundDevice = c.a != 0;
                 break;
             case CommandType::Frame:
+            case CommandType::FrameRun:
                 if (!plan->hasFrame) plan->firstFrame = static_cast<uint32_t>(c.a);
                 plan->hasFrame = true;
                 break;
@@ -288,8 +290,7 @@ bool ReadRecordingLines(std::FILE* file, const RecordingLimits& limits,
                 *reason = "more than " + std::to_string(limits.frames) + " frames";
             return false;
         }
-        for (size_t i = before; i < commands->size(); ++i)
-            if ((*commands)[i].type == CommandType::Frame) ++frames;
+        for (size_t i = before; i < commands->size(); ++i) frames += FramesOf((*commands)[i]);
         if (static_cast<int64_t>(commands->size()) > limits.commands) {
             *reason = "more than " + std::to_string(limits.commands) + " commands";
             return false;

@@ -225,6 +225,7 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
 bool AllowedInRecording(CommandType type) {
     switch (type) {
         case CommandType::Frame:
+        case CommandType::FrameRun:
         case CommandType::LoseSurfaces:
         case CommandType::Move:
         case CommandType::Press:

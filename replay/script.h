@@ -33,11 +33,29 @@ enum class CommandType {
     FileRead,
     FileWrote,
     End,
+    // Frames a version-2 recording holds on one counted line ("+16 3 -1 *40"),
+    // kept folded (see FrameRun); CommandCursor unfolds them as they play.
+    FrameRun,
 };
 
 // True for the commands a recording may hold; the others (frames, advance,
 // shot, ...) only ever come from hand-written scripts.
 bool AllowedInRecording(CommandType type);
+
+// A run of frames on one recorded line: `count` frames, each `delta` ms
+// after the one before (the first at the command's `a`); when `moves`, the
+// pointer moves before each frame, to (x, y) before the first and by
+// (dx, dy) before each later one. Folded, a short line that stands for
+// millions of frames costs one command's memory, not millions.
+struct FrameRun {
+    int64_t count = 0;
+    uint32_t delta = 0;
+    bool moves = false;
+    int64_t x = 0;
+    int64_t y = 0;
+    int64_t dx = 0;
+    int64_t dy = 0;
+};
 
 struct Command {
     CommandType type;
@@ -47,6 +65,7 @@ struct Command {
     int line;                         // line number in the script, from 1
     std::vector<uint8_t> bytes = {};  // a recorded file's contents
     bool found = true;                // false: a recorded file did not exist
+    FrameRun run = {};                // for CommandType::FrameRun
 };
 
 // One line of a script, its line ending included or not: a command is

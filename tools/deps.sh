@@ -11,15 +11,15 @@
 # A node or npm that did not come from Debian serves as well as Debian's.
 set -euo pipefail
 
-game=(build-essential cmake pkg-config libsdl2-dev)
+game=(build-essential cmake pkg-config libsdl2-dev libcurl4-openssl-dev)
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth x11-utils xdotool libgl1-mesa-dri xfonts-base
   desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
-  libcpp-httplib-dev libsqlite3-dev libpq-dev zlib1g-dev libssl-dev postgresql-15
+  libcpp-httplib-dev libsqlite3-dev libpq-dev zlib1g-dev libssl-dev postgresql-15 openssl
 )
-board=(build-essential cmake pkg-config libsdl2-dev nlohmann-json3-dev
+board=(build-essential cmake pkg-config libsdl2-dev libcurl4-openssl-dev nlohmann-json3-dev
   libcpp-httplib-dev libsqlite3-dev libpq-dev zlib1g-dev libssl-dev)
 windows=(
   cmake make python3 zip file

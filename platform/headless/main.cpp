@@ -74,6 +74,7 @@ void OnIdle(void* user) {
         if (act == InputAct::Done) continue;
         switch (c.type) {
             case CommandType::Frame:
+            case CommandType::FrameRun:
             case CommandType::Recording:
             case CommandType::Build:
             case CommandType::Sound:

@@ -1,14 +1,12 @@
 #include "platform/sdl/board_submit.h"
 
-#include <netdb.h>
-#include <sys/socket.h>
+#include <curl/curl.h>
 #include <sys/stat.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+
+#include "replay/recording_writer.h"
 
 namespace {
 
@@ -16,29 +14,12 @@ namespace {
 // answer may hold.
 constexpr long kMostRecordingBytes = 12L << 20;
 constexpr size_t kMostAnswerBytes = 1 << 20;
-constexpr int kWaitSeconds = 120;  // the board replays the whole game first
+constexpr long kConnectSeconds = 20;
+constexpr long kWaitSeconds = 120;  // the board replays the whole game first
 
-struct BoardUrl {
-    std::string host;
-    std::string service = "80";
-    std::string path;  // the board's own path, without a trailing slash
-};
-
-// Only plain http://HOST[:NUMBER][/PATH]; the game carries no TLS.
-bool ParseBoardUrl(const std::string& url, BoardUrl* out) {
-    const std::string scheme = "http://";
-    if (url.compare(0, scheme.size(), scheme) != 0) return false;
-    const std::string rest = url.substr(scheme.size());
-    const size_t slash = rest.find('/');
-    const std::string authority = rest.substr(0, slash);
-    out->path = slash == std::string::npos ? "" : rest.substr(slash);
-    while (!out->path.empty() && out->path.back() == '/') out->path.pop_back();
-    const size_t colon = authority.rfind(':');
-    out->host = authority.substr(0, colon);
-    if (colon != std::string::npos) out->service = authority.substr(colon + 1);
-    if (out->host.empty() || out->service.empty()) return false;
-    for (char c : out->service)
-        if (c < '0' || c > '9') return false;
+// http:// or https:// and no spaces or control bytes; libcurl reads the rest.
+bool BoardUrlLooksRight(const std::string& url) {
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
     for (char c : url)
         if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;
     return true;
@@ -69,43 +50,21 @@ bool ReadRecording(const char* path, std::string* bytes, std::string* problem) {
     return true;
 }
 
-int Connect(const BoardUrl& url) {
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(url.host.c_str(), url.service.c_str(), &hints, &found) != 0) return -1;
-    int s = -1;
-    for (addrinfo* a = found; a && s < 0; a = a->ai_next) {
-        s = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-        if (s < 0) continue;
-        timeval wait{kWaitSeconds, 0};
-        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
-        if (connect(s, a->ai_addr, a->ai_addrlen) != 0) {
-            close(s);
-            s = -1;
-        }
-    }
-    freeaddrinfo(found);
-    return s;
-}
-
-bool SendAll(int s, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = send(s, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+// The board's answer, kept up to kMostAnswerBytes; more ends the transfer.
+size_t KeepAnswer(char* data, size_t size, size_t count, void* user) {
+    std::string* answer = static_cast<std::string*>(user);
+    const size_t n = size * count;
+    if (answer->size() + n > kMostAnswerBytes) return 0;
+    answer->append(data, n);
+    return n;
 }
 
 }  // namespace
 
 int SubmitToBoard(const char* recordingPath, const char* boardUrl) {
-    BoardUrl url;
-    if (!ParseBoardUrl(boardUrl, &url)) {
-        std::fprintf(stderr, "zorva: --board takes http://HOST[:NUMBER][/PATH]\n");
+    std::string url = boardUrl;
+    if (!BoardUrlLooksRight(url)) {
+        std::fprintf(stderr, "zorva: --board takes http://HOST[:NUMBER][/PATH] or https://...\n");
         return 2;
     }
     std::string recording;
@@ -114,32 +73,55 @@ int SubmitToBoard(const char* recordingPath, const char* boardUrl) {
         std::fprintf(stderr, "zorva: %s\n", problem.c_str());
         return 2;
     }
-    const int s = Connect(url);
-    if (s < 0) {
-        std::fprintf(stderr, "zorva: cannot reach the board at %s\n", boardUrl);
+    while (url.back() == '/') url.pop_back();
+    url += "/api/runs";
+    const std::string agent = std::string("zorva/") + replay::BuildIdentity();
+
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        std::fprintf(stderr, "zorva: cannot start the network library\n");
         return 2;
     }
-    const std::string head =
-        "POST " + url.path + "/api/runs HTTP/1.1\r\nHost: " + url.host +
-        "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(recording.size()) +
-        "\r\nConnection: close\r\n\r\n";
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        curl_global_cleanup();
+        std::fprintf(stderr, "zorva: cannot start the network library\n");
+        return 2;
+    }
     std::string answer;
-    const bool sent = SendAll(s, head) && SendAll(s, recording);
-    char buffer[8192];
-    ssize_t n;
-    // A board that refuses early closes while the body is still on its way;
-    // its answer is read all the same.
-    while (answer.size() < kMostAnswerBytes && (n = recv(s, buffer, sizeof buffer, 0)) > 0)
-        answer.append(buffer, static_cast<size_t>(n));
-    close(s);
-    const size_t bodyAt = answer.find("\r\n\r\n");
-    if (answer.compare(0, 9, "HTTP/1.1 ") != 0 || bodyAt == std::string::npos) {
-        std::fprintf(stderr, "zorva: the board did not answer%s\n",
-                     sent ? "" : " (the recording was not sent whole)");
+    char error[CURL_ERROR_SIZE] = "";
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/plain");
+    // The board answers at once; no waiting for a "100 Continue" first.
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    // The player named a board: only HTTP or HTTPS to it, and no following
+    // of redirections elsewhere. Certificates are checked as always.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, recording.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(recording.size()));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kWaitSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, KeepAnswer);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    const CURLcode sent = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    curl_global_cleanup();
+
+    if (status == 0) {
+        std::fprintf(stderr, "zorva: cannot reach the board at %s: %s\n", boardUrl,
+                     error[0] ? error : curl_easy_strerror(sent));
         return 2;
     }
-    const int status = std::atoi(answer.c_str() + 9);
-    std::fwrite(answer.data() + bodyAt + 4, 1, answer.size() - bodyAt - 4, stdout);
+    // A board that refuses early may close while the recording is still on
+    // its way; its answer is shown all the same.
+    std::fwrite(answer.data(), 1, answer.size(), stdout);
     std::fflush(stdout);
     return status == 201 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -111,6 +112,11 @@ TEST_P(BoardFaultsTest, SigkillMidStreamLosesNoAcceptedEntry) {
     second.join();
     ASSERT_GE(accepted.size(), 4u);
     ASSERT_LT(answered.load(), 20) << "the kill came after the stream";
+    // The replays cut off by the kill left nothing on disk: their
+    // recordings were in memory.
+    for (const auto& entry : std::filesystem::directory_iterator(db.tmp()))
+        EXPECT_EQ(entry.path().filename().string().rfind("zorva-board-", 0), std::string::npos)
+            << "left behind: " << entry.path();
 
     board =
         std::make_unique<BoardProcess>(std::vector<std::string>{"--database", db.url()}, db.tmp());

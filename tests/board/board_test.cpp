@@ -355,11 +355,11 @@ TEST_F(BoardTest, RefusesHostileHttp) {
     ASSERT_TRUE(encoded);
     EXPECT_EQ(encoded->status, 413) << encoded->body;
     EXPECT_EQ(Total(port_), 0);
-    // Nothing is left in the board's scratch folder either.
+    // Nothing is left in the board's temporary folder either: recordings
+    // reach their replay in memory.
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
-        if (entry.path().filename().string().rfind("zorva-board-", 0) == 0 && entry.is_directory())
-            for (const auto& file : std::filesystem::directory_iterator(entry.path()))
-                ADD_FAILURE() << "left behind: " << file.path();
+        if (entry.path().filename().string().rfind("zorva-board-", 0) == 0)
+            ADD_FAILURE() << "left behind: " << entry.path();
 }
 
 // A sender that sends its headers and then a byte now and then is cut off

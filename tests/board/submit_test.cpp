@@ -3,8 +3,10 @@
 // launcher's help names the command.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -55,7 +57,67 @@ TEST(Submit, SendsTheRecordingAndPrintsTheBoardsAnswer) {
     const Ran nowhere = RunCommand(std::string(ZORVA_LAUNCHER_PATH) +
                                    " --submit game.rec --board https://127.0.0.1:1");
     EXPECT_EQ(nowhere.exitCode, 2) << nowhere.output;
-    EXPECT_NE(nowhere.output.find("--board takes http://"), std::string::npos);
+    EXPECT_NE(nowhere.output.find("cannot reach the board at https://127.0.0.1:1"),
+              std::string::npos)
+        << nowhere.output;
+}
+
+// Only a board's own schemes, and nothing but the address in the address.
+TEST(Submit, RefusesAddressesThatAreNoBoards) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.File("game.rec"), Fixture()));
+    for (const char* url :
+         {"file:///etc/passwd", "ftp://127.0.0.1/", "'http://a b'", "127.0.0.1"}) {
+        const Ran r = RunCommand(std::string(ZORVA_LAUNCHER_PATH) + " --submit " +
+                                 dir.File("game.rec") + " --board " + url);
+        EXPECT_EQ(r.exitCode, 2) << url << ": " << r.output;
+        EXPECT_NE(r.output.find("--board takes http://"), std::string::npos) << r.output;
+    }
+}
+
+// An HTTPS board whose certificate nobody vouches for is not sent the
+// game: a real TLS server (openssl s_server) with a certificate of its own.
+TEST(Submit, AnHttpsBoardMustHaveATrustedCertificate) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.File("game.rec"), Fixture()));
+    const std::string key = dir.File("key.pem");
+    const std::string cert = dir.File("cert.pem");
+    ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                           "-keyout " +
+                           key + " -out " + cert + " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    // A free socket number: the first that s_server takes.
+    for (int number = 18900; number < 18950; ++number) {
+        const std::string log = dir.File("server" + std::to_string(number) + ".log");
+        const std::string start =
+            "openssl s_server -quiet -www -accept 127.0.0.1:" + std::to_string(number) + " -key " +
+            key + " -cert " + cert + " >" + log + " 2>&1 & echo $!";
+        const Ran started = RunCommand(start);
+        const std::string pid = started.output.substr(0, started.output.find('\n'));
+        // Wait until it listens, or it gave up on that number.
+        bool listening = false;
+        for (int i = 0; i < 50 && !listening; ++i) {
+            listening = RunCommand("bash -c 'exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(number) +
+                                   "' 2>/dev/null")
+                            .exitCode == 0;
+            if (!listening && RunCommand("kill -0 " + pid).exitCode != 0) break;
+            if (!listening) usleep(100000);
+        }
+        if (!listening) {
+            RunCommand("kill " + pid);
+            continue;
+        }
+        const Ran r =
+            RunCommand(std::string(ZORVA_LAUNCHER_PATH) + " --submit " + dir.File("game.rec") +
+                       " --board https://127.0.0.1:" + std::to_string(number));
+        RunCommand("kill " + pid);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find("cannot reach the board"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("certificate"), std::string::npos) << r.output;
+        return;
+    }
+    FAIL() << "no free socket number for the TLS server";
 }
 
 TEST(Submit, TheLaunchersHelpNamesIt) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "replay/command_cursor.h"
 #include "replay/recording_lines.h"
 #include "replay/replay.h"
 #include "replay/script.h"
@@ -49,7 +50,7 @@ const ReaderCase kCases[] = {
     {"NulInANumber", "recording 1\nframe 5\0x\n"s, false, "line 2: control byte \\x00", 0},
     {"TabBetweenWords", "recording 1\nframe\t5\n", true, "", 2},
     // Version 2: frame differences, moves by a distance and repeat counts.
-    {"CountedFramesFit", "recording 2\nframe 1\n+1 *2\n", true, "", 4},
+    {"CountedFramesFit", "recording 2\nframe 1\n+1 *2\n", true, "", 3},  // kept folded
     {"CountPassesTheFrames", "recording 2\nframe 1\n+1 *3\n", false, "line 3: more than 3 frames",
      0},
     {"HugeCountRefusedBeforeUnfolding", "recording 2\nframe 1\n+1 *4294967295\n", false,
@@ -145,14 +146,66 @@ TEST(RecordingLinesTest, UnfoldsDifferencesDistancesAndCounts) {
                          {T::Move, 7, 12},     {T::Frame, 10, 0},         {T::Move, 4, 14},
                          {T::Frame, 26, 0},    {T::Key, 65, 0},           {T::Frame, 25, 0},
                          {T::Frame, 7, 0},     {T::Frame, 8, 0},          {T::End, 0, 0}};
-    ASSERT_EQ(commands.size(), std::size(want));
-    for (size_t i = 0; i < commands.size(); ++i) {
+    CommandCursor cursor(commands);
+    size_t i = 0;
+    for (const Command* c = cursor.Next(); c; c = cursor.Next(), ++i) {
         SCOPED_TRACE("command " + std::to_string(i));
-        EXPECT_EQ(commands[i].type, want[i].type);
-        EXPECT_EQ(commands[i].a, want[i].a);
+        ASSERT_LT(i, std::size(want));
+        EXPECT_EQ(c->type, want[i].type);
+        EXPECT_EQ(c->a, want[i].a);
         if (want[i].type == T::Move) {
-            EXPECT_EQ(commands[i].b, want[i].b);
+            EXPECT_EQ(c->b, want[i].b);
         }
+    }
+    EXPECT_EQ(i, std::size(want));
+}
+
+// A counted line stays one command until it plays: a few bytes that stand
+// for the most frames a recording may hold cost no more memory than any
+// line, and unfold with the clock wrapping and the pointer walking on.
+TEST(RecordingLinesTest, CountedLinesStayFoldedUntilTheyPlay) {
+    const int64_t most = 3600000;
+    std::vector<Command> commands;
+    int line = 0;
+    std::string reason;
+    ASSERT_TRUE(ParseRecording("recording 2\nframe 4294967295\nmove 0 0\n+16 *" +
+                                   std::to_string(most - 2) +
+                                   "\n+1 1 0 *65535\nkey 65\n+1 -1 0\nend\n",
+                               &commands, &line, &reason, most + 65535))
+        << line << ": " << reason;
+    EXPECT_EQ(commands.size(), 9u);  // one a line
+    CommandCursor cursor(commands);
+    int64_t frames = 0;
+    uint32_t tick = 0;
+    int64_t x = -1;
+    for (const Command* c = cursor.Next(); c; c = cursor.Next()) {
+        if (c->type == CommandType::Frame) {
+            ++frames;
+            tick = static_cast<uint32_t>(c->a);
+            if (frames == 2) {
+                EXPECT_EQ(tick, 15u);  // the clock wrapped
+            }
+        }
+        if (c->type == CommandType::Move) x = c->a;
+    }
+    EXPECT_EQ(frames, 1 + (most - 2) + 65535 + 1);
+    EXPECT_EQ(tick, static_cast<uint32_t>(4294967295u + 16u * (most - 2) + 65535u + 1u));
+    EXPECT_EQ(x, 65534);
+}
+
+// A counted move is refused when any of its places leaves the screen's
+// coordinates, not only its last.
+TEST(RecordingLinesTest, CountedMovesStayOnTheCoordinates) {
+    const char* cases[] = {"+1 1 0 *65536", "+1 -1 0 *2", "+1 0 65535 *1"};
+    for (const char* run : cases) {
+        SCOPED_TRACE(run);
+        std::vector<Command> commands;
+        int line = 0;
+        std::string reason;
+        EXPECT_FALSE(ParseRecording(std::string("recording 2\nframe 1\nmove 0 1\n") + run + "\n",
+                                    &commands, &line, &reason, 100000));
+        EXPECT_EQ(line, 4);
+        EXPECT_EQ(reason, "the move leaves the screen's coordinates");
     }
 }
 

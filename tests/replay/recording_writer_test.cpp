@@ -23,6 +23,7 @@
 #include "platform/game_taps.h"
 #include "platform/win32/win32.h"
 #include "platform/win32/window.h"
+#include "replay/command_cursor.h"
 #include "replay/recording_lines.h"
 #include "tests/support/temp_dir.h"
 
@@ -75,10 +76,11 @@ TEST(RecordingWriter, WritesDifferencesFoldsMovesAndCountsRepeats) {
     std::string reason;
     ASSERT_TRUE(ParseRecording(text, &commands, &line, &reason, 1000)) << line << ": " << reason;
     std::vector<std::string> seen;
-    for (const Command& c : commands) {
-        if (c.type == CommandType::Move)
-            seen.push_back("move " + std::to_string(c.a) + " " + std::to_string(c.b));
-        if (c.type == CommandType::Frame) seen.push_back(std::to_string(c.a));
+    CommandCursor cursor(commands);
+    for (const Command* c = cursor.Next(); c; c = cursor.Next()) {
+        if (c->type == CommandType::Move)
+            seen.push_back("move " + std::to_string(c->a) + " " + std::to_string(c->b));
+        if (c->type == CommandType::Frame) seen.push_back(std::to_string(c->a));
     }
     ASSERT_EQ(seen.size(), 1u + 1u + 6u + 1u + 1u + 70u);
     EXPECT_EQ(seen[0], "move 100 100");
