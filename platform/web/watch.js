@@ -99,12 +99,6 @@
     Module._free(at);
     if (!started) { watching = false; refusedLate = true; return; }
     $('watch-close').hidden = false;
-    if (testMode) drive();
-  }
-
-  // Test mode: the turns come from the test pacer, in batches, until the end.
-  function drive() {
-    window.zorvaTest.frames(500).then((running) => { if (running) drive(); });
   }
 
   Module.zorvaWatchRefused = function (reason) { refuse(reason); };
@@ -139,7 +133,6 @@
   function watch(bytesPromise, at) {
     if ($('overlay').hidden) return;  // a game is on: nothing interrupts it
     source = bytesPromise;
-    window.zorvaWatch = { state: 'loading' };
     $('watch-reason').hidden = true;
     if (at === 'now') $('overlay').click();
   }
@@ -239,11 +232,10 @@
     } else {
       return;
     }
-    // In test mode the recording starts at once; otherwise a click does (it
-    // lets the page play sound).
+    // A click starts it (it lets the page play sound); in test mode its
+    // turns come from the test pacer, as the game's do.
     setPlayText('Click to watch the recording');
     source.catch((e) => refuse(e.message || String(e)));
-    if (testMode) whenReady(() => $('overlay').click());
   }
 
   let ready = false;

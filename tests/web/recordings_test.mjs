@@ -52,8 +52,7 @@ async function open(query) {
   page.removeAllListeners('console');
   page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
   await page.goto(base + query);
-  // A watched recording in test mode starts at once: the overlay goes.
-  await page.waitForSelector('#overlay.ready', { state: 'attached' });
+  await page.waitForSelector('#overlay.ready');
 }
 const frames = (n) => page.evaluate((count) => window.zorvaTest.frames(count), n);
 const stored = (name) => page.evaluate((n) => window.localStorage.getItem('ZORVA/' + n), name);
@@ -87,10 +86,15 @@ function verifies(bytes, name) {
   assert.equal(run.status, 0, `${name} verifies natively: ${run.stdout}${run.stderr}`);
 }
 
+// Runs the watched recording's turns (test mode) until it ended or was
+// refused.
 async function watchEnded() {
-  await page.waitForFunction(() => window.zorvaWatch && ['ended', 'refused'].includes(window.zorvaWatch.state),
-    null, { timeout: 300000 });
-  return page.evaluate(() => window.zorvaWatch);
+  for (let i = 0; i < 2000; ++i) {
+    const watch = await page.evaluate(() => window.zorvaWatch || null);
+    if (watch && watch.state !== 'playing') return watch;
+    await frames(500);
+  }
+  throw new Error('the watch never ended');
 }
 
 let failed = false;
@@ -141,6 +145,7 @@ try {
   // Watched by ?watch=: the native driver's final state; the player's
   // files and games untouched.
   await open('?test&watch=game.rec');
+  await page.click('#overlay');
   let watched = await watchEnded();
   assert.equal(watched.state, 'ended');
   assert.deepEqual(watched.report, wanted);
@@ -165,8 +170,11 @@ try {
   // Escape, and the Close control, end a watch and return to the page.
   for (const end of [() => page.keyboard.press('Escape'), () => page.click('#watch-close')]) {
     await open('?test&watch=game.rec');
+    await page.click('#overlay');
     await page.waitForSelector('#watch-close', { state: 'visible' });
-    await Promise.all([page.waitForURL(/\?test$/), end()]);
+    await end();
+    // The turns that serve the key end the game, and the page goes.
+    await Promise.all([page.waitForURL(/\?test$/), frames(10).catch(() => {})]);
     await page.waitForSelector('#overlay.ready');
   }
   assert.equal(await stored('ZORVA Highscore'), highscore);
@@ -175,6 +183,8 @@ try {
   for (const [query, why] of [['?test&watch=http://example.com/game.rec', /origin/],
                               ['?test&watch=broken.rec', /line 3/]]) {
     await open(query);
+    // A recording is read on the click; an address is refused before it.
+    if (!(await page.evaluate(() => window.zorvaWatch))) await page.click('#overlay');
     watched = await watchEnded();
     assert.equal(watched.state, 'refused', query);
     assert.match(watched.reason, why);
