@@ -22,16 +22,17 @@ InputAct ActOutInput(const Command& c) {
         case CommandType::RightPress:
             Post(WM_RBUTTONDOWN, 0, MakeMouseLParam(x, y));
             return InputAct::Posted;
-        // The pointer goes through the hosts' own entry: the screen is the
-        // whole window here, so positions are only clamped.
+        // Positions are the screen's, as the game took them: only clamped,
+        // never mapped through the window the replay is shown in (a page
+        // or a window larger than the screen would move them).
         case CommandType::Move:
-            host::PostMouseMove(x, y);
+            host::PostScreenMove(x, y);
             return InputAct::Posted;
         case CommandType::Click:
-            host::PostMouseButton(host::MouseButton::Left, x, y);
+            host::PostScreenButton(host::MouseButton::Left, x, y);
             return InputAct::Posted;
         case CommandType::RightClick:
-            host::PostMouseButton(host::MouseButton::Right, x, y);
+            host::PostScreenButton(host::MouseButton::Right, x, y);
             return InputAct::Posted;
         case CommandType::Key:
             Post(WM_KEYDOWN, static_cast<WPARAM>(c.a), 0);

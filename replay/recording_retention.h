@@ -25,6 +25,9 @@ struct RetentionLimits {
 
 constexpr RetentionLimits kRetentionLimits{100, uint64_t{20} << 20};
 
+// The size of a highscore table's file image (store/highscore_table.h).
+constexpr size_t kTableImageBytes = 280;
+
 // The longest name the game gives a recording, its zero byte included.
 constexpr size_t kRecordingNameSize = 32;
 
@@ -44,6 +47,16 @@ bool StartedAfter(const char* a, const char* b);
 unsigned EnteredListedRows(const char* head, size_t headSize, const char* tail, size_t tailSize,
                            const HighscoreTable& listed);
 
+// The same from the tables themselves: the one the game read at its start
+// and the last it wrote.
+unsigned EnteredRows(const HighscoreTable& before, const HighscoreTable& after,
+                     const HighscoreTable& listed);
+// Bit i set for each row of `listed` that holds a result.
+unsigned ListedRows(const HighscoreTable& listed);
+// The table's file image (kTableImageBytes), for a host that keeps a
+// game's tables beside its recording.
+void TableImage(const HighscoreTable& table, uint8_t* image);
+
 // One recording as the rule sees it.
 struct RecordingFacts {
     uint64_t bytes;
@@ -54,6 +67,22 @@ struct RecordingFacts {
 // first.
 void ChooseKeptRecordings(const RecordingFacts* recordings, size_t count,
                           const RetentionLimits& limits, bool* keep);
+
+// A game whose tables are known (the browser keeps them beside its
+// recording): its size, and the file images (HIGHSCORE_FILE_SIZE bytes) of
+// the table it read at its start and of the last it wrote.
+struct KeptGame {
+    uint64_t bytes;
+    const uint8_t* before;
+    const uint8_t* after;
+};
+
+// The whole rule over games in order newest first, `listed` the list's
+// image now: each row of the list belongs to the newest game that entered
+// it, then ChooseKeptRecordings. Fills `facts` (the size and whether a row
+// belongs to it) and `keep`.
+void ChooseKeptGames(const KeptGame* games, size_t count, const uint8_t* listed,
+                     const RetentionLimits& limits, RecordingFacts* facts, bool* keep);
 
 struct RetentionOutcome {
     int kept;     // recordings that stay, `current` among them

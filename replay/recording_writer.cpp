@@ -354,6 +354,24 @@ bool StartRecording(const char* path) {
     return Begin(file, path);
 }
 
+bool StartRecordingOnStream(std::FILE* stream, const char* shownName) {
+    if (!stream) return false;
+    if (g_file) {
+        std::fclose(stream);
+        return false;
+    }
+    std::setvbuf(stream, g_buffer, _IOFBF, sizeof g_buffer);
+    g_aside = false;
+    return Begin(stream, shownName ? shownName : "the recording");
+}
+
+bool FlushRecording() {
+    if (!g_file) return false;
+    WriteHeld();
+    Flush();
+    return g_file != nullptr;
+}
+
 // The browser keeps its recordings in no folder.
 #ifndef __EMSCRIPTEN__
 namespace {

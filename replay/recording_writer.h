@@ -29,6 +29,16 @@ void StopRecording();
 void DiscardRecording();
 bool Recording();
 
+// A recording into a stream the host opened and owns the other end of (the
+// browser's fixed memory image): nothing is created, moved or removed, and
+// `shownName` names it in the one line a failed write gives. The stream is
+// closed when the recording ends. False when the header cannot be written.
+bool StartRecordingOnStream(std::FILE* stream, const char* shownName);
+// Writes the lines still held (a run of frames, a move) and flushes, so
+// that what the stream holds is a whole recording so far: for a host that
+// hands it on at save points. False when the recording has ended.
+bool FlushRecording();
+
 #ifndef __EMSCRIPTEN__
 // A recording whose folder comes only once the game has started: until
 // then it goes to `scratch`, a temporary file the host opened (one the

@@ -308,15 +308,23 @@ bool LoadRecording(const char* path, std::vector<Command>* commands, ReplayPlan*
         *error = std::string(path) + ": " + reason;
         return false;
     }
-    int line = 0;
-    std::string cut;
-    bool ok = ReadRecordingLines(file, limits, commands, &line, &reason, &cut);
+    const bool ok = ReadRecording(file, path, commands, plan, error, warning, limits);
     std::fclose(file);
-    if (!ok || !PlanReplay(*commands, plan, &line, &reason)) {
-        *error = std::string(path) + ": line " + std::to_string(line) + ": " + reason;
+    return ok;
+}
+
+bool ReadRecording(std::FILE* file, const char* shownName, std::vector<Command>* commands,
+                   ReplayPlan* plan, std::string* error, std::string* warning,
+                   const RecordingLimits& limits) {
+    int line = 0;
+    std::string reason;
+    std::string cut;
+    if (!ReadRecordingLines(file, limits, commands, &line, &reason, &cut) ||
+        !PlanReplay(*commands, plan, &line, &reason)) {
+        *error = std::string(shownName) + ": line " + std::to_string(line) + ": " + reason;
         return false;
     }
-    if (warning) *warning = cut.empty() ? cut : std::string(path) + ": " + cut;
+    if (warning) *warning = cut.empty() ? cut : std::string(shownName) + ": " + cut;
     return true;
 }
 

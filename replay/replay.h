@@ -45,6 +45,13 @@ bool LoadRecording(const char* path, std::vector<Command>* commands, ReplayPlan*
                    std::string* error, std::string* warning,
                    const RecordingLimits& limits = kRecordingLimits);
 
+// LoadRecording for a stream the caller opened (the browser reads the bytes
+// of a fetched or dropped recording through one): the same lines, limits
+// and checks; `shownName` heads the error and the warning.
+bool ReadRecording(std::FILE* file, const char* shownName, std::vector<Command>* commands,
+                   ReplayPlan* plan, std::string* error, std::string* warning,
+                   const RecordingLimits& limits = kRecordingLimits);
+
 // LoadRecording for a program that plays the recording: the error, the
 // warning and a build other than this one go to standard error, each line
 // headed by `program`. False when the recording cannot be played.

@@ -76,6 +76,10 @@ void LoadHighscores(HighscoreTable& table, const char* fileName) {
     EndNamesInTheirFields(table);
 }
 
+void EncodeHighscoreImage(const HighscoreTable& table, uint8_t* image) {
+    EncodeImage(table, image);
+}
+
 void DecodeHighscoreImage(const uint8_t* image, size_t size, HighscoreTable& table) {
     EmptyRows(table);
     uint8_t full[HIGHSCORE_FILE_SIZE];

@@ -51,5 +51,7 @@ void GetHighscoreRow(const HighscoreTable& table, int32_t index, HighscoreEntry*
 // shorter than the file fills only the rows it reaches): a replay's check
 // and the recordings' clean-up read the tables in a recording through this.
 void DecodeHighscoreImage(const uint8_t* image, size_t size, HighscoreTable& table);
+// The table's file image, HIGHSCORE_FILE_SIZE bytes, as the game saves it.
+void EncodeHighscoreImage(const HighscoreTable& table, uint8_t* image);
 // Saves the table to its own file when a result entered it since it was read.
 void SaveHighscoresIfChanged(const HighscoreTable& table);

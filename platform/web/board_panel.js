@@ -300,11 +300,11 @@
     ready: false,
     board: () => (base ? base.href : null),
   };
-  // Tests without the page's own recordings hand the panel a recording's
-  // bytes as if the game had just kept it.
+  // Tests hand the panel a recording's bytes as if the game had just kept
+  // it.
   if (testMode) {
     window.zorvaBoardPanel.offer = (bytes, label) => {
-      if (window.zorvaRecordings || !base) return false;
+      if (!base) return false;
       offer(label, () => Promise.resolve(new Uint8Array(bytes)));
       return true;
     };

@@ -179,8 +179,11 @@ registerProcessor('zorva-feed', ZorvaFeed);
     if (!testMode && document.documentElement.requestFullscreen)
       document.documentElement.requestFullscreen().catch(() => {});
     document.getElementById('canvas').focus();
-    Module._zorva_web_begin(testMode ? 1 : 0);
+    Module.zorvaStart(testMode);
   }
+
+  // Starts the player's game; watch.js starts a recording in its place.
+  Module.zorvaStart = function (test) { Module._zorva_web_begin(test ? 1 : 0); };
 
   // Test mode: turns run only when asked, in batches on a timer, so a
   // headless browser without animation frames still plays at full speed.

@@ -38,6 +38,14 @@ constexpr int kHeadFrames = 128;
 constexpr int kChunkFrames = 512;
 int16_t g_chunk[kChunkFrames * 2];
 
+// A watched recording's clock: the host's clock reads as the recorded one,
+// as in the driver's replay.
+bool g_recordedClock = false;
+uint32_t g_recordedTicks = 0;
+
+uint64_t g_presents = 0;
+bool g_keepAudioClosed = false;
+
 int MixChunk(int frames) {
     std::memset(g_chunk, 0, sizeof(int16_t) * 2 * static_cast<size_t>(frames));
     g_audioCallback(g_audioUser, g_chunk, frames);
@@ -54,6 +62,23 @@ void UseVirtualClock(uint32_t startTick) {
 }
 
 void AdvanceBeforeFrame(uint32_t milliseconds) { g_pendingAdvance = milliseconds; }
+
+void AdvanceVirtualClock(uint32_t milliseconds) {
+    g_virtualTicks += milliseconds;
+    g_virtualAudioMs += milliseconds;
+    FeedAudio();
+}
+
+void UseRecordedClock(uint32_t firstTick) {
+    g_recordedClock = true;
+    g_recordedTicks = firstTick;
+}
+
+void AdvanceRecordedClock(uint32_t milliseconds) { g_recordedTicks += milliseconds; }
+
+uint64_t PresentCount() { return g_presents; }
+
+void KeepAudioClosed() { g_keepAudioClosed = true; }
 
 void FeedAudio() {
     if (!g_audioCallback) return;
@@ -100,6 +125,7 @@ void LayOut() {
 namespace host {
 
 uint32_t Ticks() {
+    if (g_recordedClock) return g_recordedTicks;
     if (g_virtualClock) return g_virtualTicks;
     return kClockStart + static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
 }
@@ -136,6 +162,7 @@ void WaitEvents() {}
 // the same palette puts nothing.
 void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
     constexpr int kJoinRows = 16;
+    ++g_presents;
     const platform::RowSpan rows = g_converter.Convert(pixels, pitch, palette);
     int first = -1;
     int last = -1;
@@ -161,7 +188,7 @@ void ShowMessageBox(const char* caption, const char* text) { zorva_web_message_b
 void DebugOutput(const char* text) { zorva_web_debug(text); }
 
 bool OpenAudio(int sampleRate, AudioCallback callback, void* user) {
-    if (!callback || sampleRate <= 0) return false;
+    if (!callback || sampleRate <= 0 || g_keepAudioClosed) return false;
     if (!zorva_web_audio_open(sampleRate)) return false;
     g_audioCallback = callback;
     g_audioUser = user;

@@ -49,6 +49,19 @@ int zorva_web_read_pad(int* reading);
 // Where the game's flow stands changed: 0 elsewhere, 1 a round, 2 a name
 // is being entered (app/state_report.h).
 void zorva_web_flow(int flow);
+// The recording of the page's game so far, handed over at a save point:
+// its bytes (whole lines), the highscore images (280 bytes each) it read
+// at its start and holds now, its best result in the list (kills, points,
+// name; 0, 0, "" for none) and whether the game has ended.
+void zorva_web_recording_keep(const uint8_t* bytes, int size, const uint8_t* before,
+                              const uint8_t* after, int kills, int points, const char* name,
+                              int ended);
+// A watched recording ended: the state as the driver prints it after a
+// replay, the check of its files as one JSON line (empty when it was
+// stopped early) and whether Escape or the close control stopped it.
+void zorva_web_watch_ended(const char* state, const char* verify, int stopped);
+// A recording the page cannot play, and why.
+void zorva_web_watch_refused(const char* reason);
 }
 
 namespace webhost {
@@ -74,5 +87,38 @@ void TakeBackQueued();
 
 // The window's size changed: the canvas is placed again.
 void LayOut();
+
+// A watched recording: the host's clock reads the recorded clock, from
+// the recording's first frame on, moved by each recorded gap.
+void UseRecordedClock(uint32_t firstTick);
+void AdvanceRecordedClock(uint32_t milliseconds);
+
+// Frames shown so far, as the headless driver counts them.
+uint64_t PresentCount();
+// The sound device stays closed, as in a recorded game that had none.
+void KeepAudioClosed();
+// Test mode: the virtual clock and the sound fed by it move on by this
+// much at once (a watched recording's gap between frames).
+void AdvanceVirtualClock(uint32_t milliseconds);
+
+// The recording of the player's game (platform/web/web_recording.cpp): started before
+// the game, told when the game is up, handed to the page at each save
+// point, and ended after the game's shutdown.
+void StartSessionRecording();
+void SessionStarted();
+void KeepSessionRecording();
+void EndSessionRecording();
+
+// Watching a recording (platform/web/web_watch.cpp) instead of playing: the bytes are
+// read and checked, the game's files laid out in memory. False with the
+// reason when it cannot be played.
+bool LoadWatch(const uint8_t* bytes, size_t size, bool testMode, char* reason, size_t reasonSize);
+// Puts the replay runner on the game's taps before the game starts.
+void BeginWatch();
+bool Watching();
+// Outside test mode: true when the next recorded frame is due.
+bool WatchFrameDue();
+// After the game's shutdown: the page is told how the replay ended.
+void EndWatch();
 
 }  // namespace webhost

@@ -1,7 +1,8 @@
 // The page's side of the browser host, linked into the game's JavaScript:
-// canvas, cursor, message boxes, local storage and the audio output. The
-// page itself (overlay, key list, touch controls, end page, test pacer) is
-// in page.js.
+// canvas, cursor, message boxes, local storage, the audio output, and the
+// hand-over of recordings. The page itself (overlay, key list, touch
+// controls, end page, test pacer) is in page.js; the kept games in
+// recordings.js, watching one in watch.js.
 
 mergeInto(LibraryManager.library, {
   $ZorvaPage__postset: 'ZorvaPage.init();',
@@ -134,6 +135,31 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       return 0;  // storage full or forbidden: the old bytes stay
     }
+  },
+
+  // Copies: the game's memory is its own again once the call returns.
+  // The name is the game's Latin-1 bytes, 20 at most.
+  zorva_web_recording_keep: function (bytes, size, before, after, kills, points, name, ended) {
+    if (!Module.zorvaKeepRecording) return;
+    let text = '';
+    for (let i = 0; i < 20 && HEAPU8[name + i]; ++i) text += String.fromCharCode(HEAPU8[name + i]);
+    Module.zorvaKeepRecording({
+      bytes: HEAPU8.slice(bytes, bytes + size),
+      before: HEAPU8.slice(before, before + 280),
+      after: HEAPU8.slice(after, after + 280),
+      kills: kills,
+      points: points,
+      name: text,
+      ended: ended !== 0,
+    });
+  },
+
+  zorva_web_watch_ended: function (state, verify, stopped) {
+    Module.zorvaWatchEnded(UTF8ToString(state), UTF8ToString(verify), stopped !== 0);
+  },
+
+  zorva_web_watch_refused: function (reason) {
+    Module.zorvaWatchRefused(UTF8ToString(reason));
   },
 
   zorva_web_audio_open__deps: ['$ZorvaPage'],

@@ -238,6 +238,41 @@ TEST(RecordingLimits, NewestGamesUpToTheFirstLimit) {
     }
 }
 
+// ---- games whose tables are known (the browser's store) ----------------------
+
+// The same claims by tables as by a recording's text: each listed row
+// belongs to the newest game that entered it, and only those are kept
+// beyond the limits.
+TEST(KeptGames, RowsGoToTheNewestGameThatEnteredThem) {
+    uint8_t old[kTableImageBytes], carl[kTableImageBytes], dora[kTableImageBytes];
+    TableImage(kOld, old);
+    TableImage(kAfterCarl, carl);
+    TableImage(kAfterDora, dora);
+    // Newest first: DORA's game, a game that entered nothing, two games
+    // that both entered CARL (a copy), and the oldest, entering CARL too.
+    const KeptGame games[] = {
+        {10, carl, dora}, {10, dora, dora}, {10, old, carl}, {10, old, carl}, {10, old, carl},
+    };
+    RecordingFacts facts[5];
+    bool keep[5];
+    ChooseKeptGames(games, 5, dora, RetentionLimits{1, 100}, facts, keep);
+    const bool listed[] = {true, false, true, false, false};
+    const bool kept[] = {true, true, true, false, false};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(facts[i].listed, listed[i]) << "#" << i;
+        EXPECT_EQ(keep[i], kept[i]) << "#" << i;
+        EXPECT_EQ(facts[i].bytes, 10u);
+    }
+    // Once DORA's row is gone from the list, her game is one of the rest.
+    uint8_t carlOnly[kTableImageBytes];
+    TableImage(kAfterCarl, carlOnly);
+    ChooseKeptGames(games, 5, carlOnly, RetentionLimits{1, 100}, facts, keep);
+    EXPECT_FALSE(facts[0].listed);
+    EXPECT_TRUE(keep[0]);
+    EXPECT_FALSE(keep[1]);
+    EXPECT_TRUE(facts[2].listed);
+}
+
 // ---- a real folder ------------------------------------------------------------
 
 class RecordingsFolder : public ::testing::Test {

@@ -154,6 +154,37 @@ TEST(RecordingWriter, AnAsideRecordingWithNoFolderEndsLeavingNothing) {
 // A file that may grow no more (the limit a full disk sets): the writer
 // says so once on standard error, ends the recording and leaves the taps,
 // so the game's own saves go on without it.
+// A recording on a stream the host opened: a save point flushes the lines
+// still held, so what the stream holds reads as the recording so far.
+TEST(RecordingWriter, AStreamRecordingHandsOverWholeLinesAtEachFlush) {
+    TempDir dir;
+    std::FILE* stream = std::fopen("s.rec", "wb");
+    ASSERT_NE(stream, nullptr);
+    ASSERT_TRUE(replay::StartRecordingOnStream(stream, "the stream"));
+    Frame(1000);
+    for (uint32_t i = 1; i <= 5; ++i) Frame(1000 + 16 * i);
+    Move(10, 20);
+    ASSERT_TRUE(replay::FlushRecording());
+    std::string text;
+    ASSERT_TRUE(ReadFileBytes("s.rec", &text));
+    EXPECT_EQ(Body(text), "frame 1000\n+16 *5\nmove 10 20\n");
+    Frame(1100);
+    replay::StopRecording();
+    EXPECT_FALSE(replay::FlushRecording());
+    ASSERT_TRUE(ReadFileBytes("s.rec", &text));
+    EXPECT_EQ(Body(text), "frame 1000\n+16 *5\nmove 10 20\n+20\nend\n");
+}
+
+TEST(RecordingWriter, AStreamThatCannotBeWrittenRecordsNothing) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes("r.rec", "x"));
+    std::FILE* readOnly = std::fopen("r.rec", "rb");
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_FALSE(replay::StartRecordingOnStream(readOnly, "a read-only stream"));
+    EXPECT_FALSE(replay::Recording());
+    EXPECT_EQ(platform::CurrentGameTaps(), nullptr);
+}
+
 TEST(RecordingWriter, AFailedWriteEndsTheRecordingWithOneLine) {
     TempDir dir;
     rlimit before{};

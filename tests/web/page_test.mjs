@@ -10,7 +10,6 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -19,8 +18,7 @@ const [distArg, driverArg, chromiumPath, nodeModules, shotsArg] = process.argv.s
 const dist = path.resolve(distArg);
 const nativeDriver = path.resolve(driverArg);
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { serve } = await import(path.join(here, '..', '..', 'tools', 'serve-web.mjs'));
-const { chromium } = createRequire(path.join(path.resolve(nodeModules), 'x.js'))('playwright-core');
+const { startServer, launch, collectErrors } = await import(path.join(here, 'page_lib.mjs'));
 const wasmDriver = path.join(dist, 'web-driver', 'zorva-headless.js');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorva-page-'));
 const shots = shotsArg || path.join(work, 'shots');
@@ -55,34 +53,16 @@ function bmpRgba(file) {
 }
 
 // --- the page --------------------------------------------------------------
-// The first free number from 18100 on, so parallel runs do not collide.
-async function startServer() {
-  for (let n = 18100; ; ++n) {
-    try {
-      return [await serve(path.join(dist, 'web'), n), n];
-    } catch (e) {
-      if (e.code !== 'EADDRINUSE' || n > 18400) throw e;
-    }
-  }
-}
-const [server, listenOn] = await startServer();
+const [server, listenOn] = await startServer(path.join(dist, 'web'), 18100);
 const base = `http://127.0.0.1:${listenOn}/`;
 const profile = path.join(work, 'profile');
-const browser = await chromium.launchPersistentContext(profile, {
-  executablePath: chromiumPath,
-  headless: true,
-  viewport: { width: 1280, height: 960 },
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--autoplay-policy=no-user-gesture-required'],
-});
+const browser = await launch(nodeModules, chromiumPath, profile, { viewport: { width: 1280, height: 960 } });
 const errors = [];
 let page;
 
 async function open(query) {
   page = browser.pages()[0] || await browser.newPage();
-  page.removeAllListeners('pageerror');
-  page.on('pageerror', (e) => errors.push(e.message));
+  collectErrors(page, errors);
   await page.goto(base + query);
   await page.waitForSelector('#overlay.ready');
 }

@@ -9,7 +9,6 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,8 +17,7 @@ const [distArg, driverArg, chromiumPath, nodeModules] = process.argv.slice(2);
 const dist = path.resolve(distArg);
 const nativeDriver = path.resolve(driverArg);
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { serve } = await import(path.join(here, '..', '..', 'tools', 'serve-web.mjs'));
-const { chromium } = createRequire(path.join(path.resolve(nodeModules), 'x.js'))('playwright-core');
+const { startServer, launch, collectErrors } = await import(path.join(here, 'page_lib.mjs'));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorva-touch-'));
 
 function native(script, dir) {
@@ -47,23 +45,8 @@ function bmpRgba(file) {
   return out;
 }
 
-async function startServer() {
-  for (let n = 18500; ; ++n) {
-    try {
-      return [await serve(path.join(dist, 'web'), n), n];
-    } catch (e) {
-      if (e.code !== 'EADDRINUSE' || n > 18800) throw e;
-    }
-  }
-}
-const [server, listenOn] = await startServer();
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--autoplay-policy=no-user-gesture-required'],
-});
+const [server, listenOn] = await startServer(path.join(dist, 'web'), 18500);
+const browser = await launch(nodeModules, chromiumPath, null);
 
 async function play(device) {
   const context = await browser.newContext({
@@ -71,7 +54,7 @@ async function play(device) {
   });
   const page = await context.newPage();
   const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
+  collectErrors(page, errors);
   const cdp = await context.newCDPSession(page);
   await page.goto(`http://127.0.0.1:${listenOn}/?test`);
   await page.waitForSelector('#overlay.ready');

@@ -1,0 +1,46 @@
+// What the browser tests share: playwright-core from the given folder, the
+// page served on the first free number of a range, Chromium started the
+// same way, and the page's errors collected.
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { serve } = await import(path.join(here, '..', '..', 'tools', 'serve-web.mjs'));
+
+export function playwright(nodeModules) {
+  return createRequire(path.join(path.resolve(nodeModules), 'x.js'))('playwright-core');
+}
+
+// Serves `dir` on the first free number from `first` on, so parallel runs
+// do not collide. Returns [server, number].
+export async function startServer(dir, first) {
+  for (let n = first; ; ++n) {
+    try {
+      return [await serve(dir, n), n];
+    } catch (e) {
+      if (e.code !== 'EADDRINUSE' || n > first + 300) throw e;
+    }
+  }
+}
+
+export const chromiumArgs = [
+  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--autoplay-policy=no-user-gesture-required',
+];
+
+// Chromium with a profile folder of its own (kept across reloads) when
+// `profile` is given, else without one.
+export async function launch(nodeModules, chromiumPath, profile, options = {}) {
+  const { chromium } = playwright(nodeModules);
+  const common = { executablePath: chromiumPath, headless: true, args: chromiumArgs };
+  if (profile) return chromium.launchPersistentContext(profile, { ...common, ...options });
+  return chromium.launch(common);
+}
+
+// Uncaught errors of the page go to `errors`.
+export function collectErrors(page, errors) {
+  page.removeAllListeners('pageerror');
+  page.on('pageerror', (e) => errors.push(e.message));
+}
