@@ -19,14 +19,14 @@ const [boardPath, headlessPath] = [path.resolve(boardArg), path.resolve(headless
 const dist = path.resolve(distArg);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { serve } = await import(path.join(here, '..', '..', 'tools', 'serve-web.mjs'));
-const { launchBrowser } = await import(path.join(here, '..', 'web', 'browser.mjs'));
+const { launchPage, startRound } = await import(path.join(here, '..', 'web', 'page_lib.mjs'));
 const { startBoard, fixtureNamed, submit, boardList } = await import(path.join(here, 'board_process.mjs'));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorva-panel-'));
 const shots = shotsArg || work;
 fs.mkdirSync(shots, { recursive: true });
 
 const board = await startBoard(boardPath, headlessPath, work, ['--play-dir', path.join(dist, 'web')]);
-const { context, page, errors } = await launchBrowser(chromiumPath, nodeModules, work);
+const { context, page, errors } = await launchPage(nodeModules, chromiumPath, work);
 let pageServer = null;
 
 async function open(url) {
@@ -113,13 +113,7 @@ try {
 
   // A round hides the panel, where a click belongs to the game, and the
   // list after it shows it again.
-  await page.click('#overlay');
-  await page.evaluate(() => window.zorvaTest.frames(700));
-  const canvas = await page.$eval('#canvas', (c) => {
-    const r = c.getBoundingClientRect();
-    return [r.left, r.top, r.width / 640, r.height / 480];
-  });
-  await page.mouse.click(canvas[0] + 320.5 * canvas[2], canvas[1] + 405.5 * canvas[3]);
+  await startRound(page);
   await page.evaluate(() => window.zorvaTest.frames(130));
   assert.equal(await page.evaluate(() => window.zorvaControls.flow()), 1, 'a round runs');
   assert.ok(!(await page.isVisible('#board-panel')), 'no panel during a round');

@@ -20,13 +20,13 @@ const [distArg, boardArg, headlessArg, chromiumPath, nodeModules] = process.argv
 const dist = path.resolve(distArg);
 const [boardPath, headlessPath] = [path.resolve(boardArg), path.resolve(headlessArg)];
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { launchBrowser } = await import(path.join(here, '..', 'web', 'browser.mjs'));
+const { launchPage, startRound } = await import(path.join(here, '..', 'web', 'page_lib.mjs'));
 const { startBoard, submit, recordings } = await import(path.join(here, 'board_process.mjs'));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorva-watch-'));
 const recordingFile = path.join(recordings, 'driver_whole_game.rec');
 
 const board = await startBoard(boardPath, headlessPath, work, ['--play-dir', path.join(dist, 'web')]);
-const { context, page, errors } = await launchBrowser(chromiumPath, nodeModules, work);
+const { context, page, errors } = await launchPage(nodeModules, chromiumPath, work);
 
 let failed = false;
 try {
@@ -76,13 +76,7 @@ try {
   await page.goto(board.url + 'play/?test');
   await page.waitForSelector('#overlay.ready');
   await page.waitForFunction(() => window.zorvaBoardPanel && window.zorvaBoardPanel.ready);
-  await page.click('#overlay');
-  await page.evaluate(() => window.zorvaTest.frames(700));
-  const c = await page.$eval('#canvas', (e) => {
-    const r = e.getBoundingClientRect();
-    return [r.left, r.top, r.width / 640, r.height / 480];
-  });
-  await page.mouse.click(c[0] + 320.5 * c[2], c[1] + 405.5 * c[3]);
+  await startRound(page);
   await page.evaluate(() => window.zorvaTest.frames(8000));
   assert.equal(await page.evaluate(() => window.zorvaControls.flow()), 2, 'the name is asked');
   await page.keyboard.type('Panel');

@@ -7,33 +7,16 @@
 //
 // usage: node gamepad_test.mjs DIST CHROMIUM NODE_MODULES
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const [distArg, chromiumPath, nodeModules] = process.argv.slice(2);
 const dist = path.resolve(distArg);
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { serve } = await import(path.join(here, '..', '..', 'tools', 'serve-web.mjs'));
-const { chromium } = createRequire(path.join(path.resolve(nodeModules), 'x.js'))('playwright-core');
+const { startServer, launch } = await import(path.join(here, 'page_lib.mjs'));
 
-async function startServer() {
-  for (let n = 18900; ; ++n) {
-    try {
-      return [await serve(path.join(dist, 'web'), n), n];
-    } catch (e) {
-      if (e.code !== 'EADDRINUSE' || n > 19200) throw e;
-    }
-  }
-}
-const [server, listenOn] = await startServer();
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--autoplay-policy=no-user-gesture-required'],
-});
+const [server, listenOn] = await startServer(path.join(dist, 'web'), 18900);
+const browser = await launch(nodeModules, chromiumPath);
 
 let failed = false;
 try {

@@ -44,3 +44,32 @@ export function collectErrors(page, errors) {
   page.removeAllListeners('pageerror');
   page.on('pageerror', (e) => errors.push(e.message));
 }
+
+// Chromium with a profile of its own in `work`, a desktop-sized window, and
+// its one page, the page's errors collected.
+export async function launchPage(nodeModules, chromiumPath, work) {
+  const context = await launch(nodeModules, chromiumPath, path.join(work, 'profile'),
+                               { viewport: { width: 1280, height: 960 } });
+  const page = context.pages()[0] || await context.newPage();
+  const errors = [];
+  collectErrors(page, errors);
+  return { context, page, errors };
+}
+
+// Clicks the game's picture at the game's own coordinates, wherever the
+// page placed and scaled it.
+export async function clickGame(page, x, y) {
+  const r = await page.$eval('#canvas', (c) => {
+    const b = c.getBoundingClientRect();
+    return [b.left, b.top, b.width / 640, b.height / 480];
+  });
+  await page.mouse.click(r[0] + (x + 0.5) * r[2], r[1] + (y + 0.5) * r[3]);
+}
+
+// In test mode: opens the game (its overlay), runs the intro to the menu
+// and clicks START.
+export async function startRound(page) {
+  await page.click('#overlay');
+  await page.evaluate(() => window.zorvaTest.frames(700));
+  await clickGame(page, 320, 405);
+}

@@ -14,7 +14,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { startServer, launch, collectErrors } from './page_lib.mjs';
+import { startServer, launch, collectErrors, startRound } from './page_lib.mjs';
 
 const [distArg, driverArg, chromiumPath, nodeModules, recordingArg] = process.argv.slice(2);
 const dist = path.resolve(distArg);
@@ -64,13 +64,7 @@ const nextKept = () => page.evaluate(() => new Promise((resolve) =>
 
 // From the overlay through a round (nothing shot) to the name entered.
 async function playToName(name) {
-  await page.click('#overlay');
-  await frames(700);
-  const c = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return [r.left + 320.5 * r.width / 640, r.top + 405.5 * r.height / 480];
-  });
-  await page.mouse.click(c[0], c[1]);
+  await startRound(page);
   await frames(7600);
   const kept = nextKept();
   await page.keyboard.type(name);
@@ -242,13 +236,7 @@ try {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Storage.overrideQuotaForOrigin', { origin: base.slice(0, -1), quotaSize: 1 });
   consoleErrors.length = 0;
-  await page.click('#overlay');
-  await frames(700);
-  const c = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return [r.left + 320.5 * r.width / 640, r.top + 405.5 * r.height / 480];
-  });
-  await page.mouse.click(c[0], c[1]);
+  await startRound(page);
   await frames(7600);
   await page.keyboard.type('Quota');
   await page.keyboard.press('Enter');

@@ -7,23 +7,17 @@
 //
 // usage: node wake_lock_test.mjs DIST CHROMIUM NODE_MODULES
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const [distArg, chromiumPath, nodeModules] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { serve } = await import(path.join(here, '..', '..', 'tools', 'serve-web.mjs'));
-const { chromium } = createRequire(path.join(path.resolve(nodeModules), 'x.js'))('playwright-core');
+const { launch } = await import(path.join(here, 'page_lib.mjs'));
 
 const server = await serve(path.resolve(distArg, 'web'), 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
-});
+const browser = await launch(nodeModules, chromiumPath);
 const browserCdp = await browser.newBrowserCDPSession();
 
 // Polls `probe` in the page until it returns true; fails naming `what`.

@@ -22,18 +22,10 @@ mkdir -p "$work/game"
 cd "$work/game"
 start_game
 wait_game_window
-# The recording's file comes once the game is up.
-for _ in $(seq 100); do ls recordings/*.rec >/dev/null 2>&1 && break; sleep 0.1; done
-recs=(recordings/*.rec)
-[ ${#recs[@]} -eq 1 ] && [ -f "${recs[0]}" ] || fail "no recording in recordings\\: $(ls -A)"
-rec=${recs[0]}
-
-wait_game_state "$rec" 3 90  # the menu, after the nine seconds of the intro
-xdotool mousemove 320 405 click 1  # START
-wait_game_state "$rec" 0 30  # the round, after the lead-in
-start=$(game_ms "$rec")
+wait_session_recording
+start_round
 # The 110 counted seconds of the round, then the name entry.
-wait_game_ms "$rec" $((start + 110000)) 240
+wait_game_ms "$rec" $((round_start + 110000)) 240
 wait_game_state "$rec" 2 120
 # An inactive game runs no frames, so its round would not have ended.
 ! grep -q '^activate 0' "$rec" || fail "the game was made inactive: $(grep -n '^activate' "$rec" | tr '\n' ' ')"
@@ -56,9 +48,5 @@ kill "$game_pid" 2>/dev/null || true
 game_pid=
 
 grep -q '^wrote .* ZORVA Highscore' "$rec" || fail "the recording does not hold the saved table"
-out=$(cd "$work" && "$wine_run" "$prefix" "$driver" --verify "game/$rec" 2>"$work/verify.err") ||
-  { cat "$work/verify.err" >&2; fail "the recording does not verify"; }
-echo "$out" | tail -2
-echo "$out" | grep -q '"verify":true' || fail "no verify line"
-echo "$out" | grep '"highscore"' | grep -q '"name":"WINTEST"' || fail "WINTEST is not in the replayed list"
+verify_recording WINTEST
 echo "PASS: the row, the options and the recording saved at the session's end"

@@ -52,10 +52,8 @@ differing() {  # picture, picture: how many pixels differ
 sleep 2
 shot intro
 # The intro takes nine seconds, longer when frames come late.
-for _ in $(seq 100); do ls recordings/*.rec >/dev/null 2>&1 && break; sleep 0.1; done
-recs=(recordings/*.rec)
-[ -f "${recs[0]}" ] || fail "no recording in recordings\\"
-wait_game_state "${recs[0]}" 3 90
+wait_session_recording
+wait_game_state "$rec" 3 90
 sleep 1
 shot menu
 menu_diff=$(differing "$work/menu-640.png" "$work/menu.bmp")

@@ -27,20 +27,13 @@ mkdir -p "$work/game"
 cd "$work/game"
 start_game
 wait_game_window
-for _ in $(seq 100); do ls recordings/*.rec >/dev/null 2>&1 && break; sleep 0.1; done
-recs=(recordings/*.rec)
-[ ${#recs[@]} -eq 1 ] && [ -f "${recs[0]}" ] || fail "no recording in recordings\\: $(ls -A)"
-rec=${recs[0]}
-
-wait_game_state "$rec" 3 90  # the menu, after the nine seconds of the intro
-xdotool mousemove 320 405 click 1  # START
-wait_game_state "$rec" 0 30  # the round, after the lead-in
-start=$(game_ms "$rec")
+wait_session_recording
+start_round
 # The round: volleys of five shots over the launch area, each followed by
 # five reloads, one xdotool run a volley, for the round's 110 counted
 # seconds.
 n=0
-while [ "$(game_ms "$rec")" -lt $((start + 110000)) ]; do
+while [ "$(game_ms "$rec")" -lt $((round_start + 110000)) ]; do
   [ $n -lt 5000 ] || fail "the round did not end"
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
   volley=()
@@ -64,11 +57,7 @@ echo "shots: $n"
 grep -q WINPLAY "ZORVA Highscore" || fail "the new row was not saved"
 grep -q '^wrote .* ZORVA Highscore$' "$rec" || fail "the recording holds no saved highscore table"
 before=$(md5sum "ZORVA Highscore" "ZORVA Optionen")
-out=$(cd "$work" && "$wine_run" "$prefix" "$driver" --verify "game/$rec" 2>"$work/verify.err" | tr -d '\r') ||
-  { cat "$work/verify.err" >&2; fail "the recording does not verify"; }
-echo "$out" | tail -2
-echo "$out" | grep -q '"verify":true' || fail "no verify line"
-echo "$out" | grep '"highscore"' | grep -q '"name":"WINPLAY"' || fail "WINPLAY is not in the replayed list"
+verify_recording WINPLAY
 [ "$(md5sum "ZORVA Highscore" "ZORVA Optionen")" = "$before" ] || fail "the replay touched the player's files"
 if [ -n "$save" ]; then
   # The first row's kills: a kept take must have a hit.

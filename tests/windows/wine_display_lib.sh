@@ -153,3 +153,36 @@ wait_game_state() {
     state_line=$(game_state "$1")
   done
 }
+
+# Waits for the running game's recording, the one file in recordings\ of
+# the current folder (it comes once the game is up), and leaves its path
+# in $rec.
+wait_session_recording() {
+  for _ in $(seq 100); do ls recordings/*.rec >/dev/null 2>&1 && break; sleep 0.1; done
+  local recs=(recordings/*.rec)
+  [ ${#recs[@]} -eq 1 ] && [ -f "${recs[0]}" ] || fail "no recording in recordings\\: $(ls -A)"
+  rec=${recs[0]}
+}
+
+# From the intro to a round in the recorded game $rec: waits for the menu
+# (after the nine seconds of the intro), clicks START at $1 $2 on the
+# screen (the game's own 320 405 where the window is the screen), and
+# waits for the round after its lead-in. Leaves the game's clock then in
+# $round_start.
+start_round() {
+  wait_game_state "$rec" 3 90
+  xdotool mousemove "${1:-320}" "${2:-405}" click 1
+  wait_game_state "$rec" 0 30
+  round_start=$(game_ms "$rec")
+}
+
+# Verifies the recording $rec (relative to $work/game) in the Windows
+# headless driver and checks that the replayed list holds the name $1.
+verify_recording() {
+  local out
+  out=$(cd "$work" && "$wine_run" "$prefix" "$driver" --verify "game/$rec" 2>"$work/verify.err" |
+    tr -d '\r') || { cat "$work/verify.err" >&2; fail "the recording does not verify"; }
+  echo "$out" | tail -2
+  echo "$out" | grep -q '"verify":true' || fail "no verify line"
+  echo "$out" | grep '"highscore"' | grep -q "\"name\":\"$1\"" || fail "$1 is not in the replayed list"
+}
