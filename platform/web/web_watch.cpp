@@ -16,6 +16,7 @@
 #include "platform/host.h"
 #include "platform/web/web_host.h"
 #include "replay/recording_player.h"
+#include "replay/replay_pace.h"
 #include "replay/replay.h"
 
 namespace {
@@ -25,25 +26,18 @@ ReplayPlan g_plan;
 RecordingPlayer* g_player = nullptr;
 bool g_watching = false;
 bool g_testMode = false;
-double g_dueMs = 0;  // when the next frame is due, on emscripten_get_now
+ReplayPace g_pace;  // on NowNs
 
-// Frames are shown as far apart as they were recorded, up to a second: a
-// longer gap is time the recorded game ran no frames.
-constexpr uint32_t kLongestGapMs = 1000;
-// Behind by more than this (a tab in the background), the replay goes on
-// from now instead of rushing frames to catch up.
-constexpr double kLateMs = 250;
+uint64_t NowNs() { return static_cast<uint64_t>(emscripten_get_now() * 1e6); }
 
 void PaceWatchFrame(uint32_t gapMs, void*) {
     webhost::AdvanceRecordedClock(gapMs);
-    if (gapMs > kLongestGapMs) gapMs = kLongestGapMs;
     if (g_testMode) {
-        webhost::AdvanceVirtualClock(gapMs);
+        webhost::AdvanceVirtualClock(gapMs < ReplayPace::kLongestGapMs ? gapMs
+                                                                       : ReplayPace::kLongestGapMs);
         return;
     }
-    const double now = emscripten_get_now();
-    if (g_dueMs == 0 || now > g_dueMs + kLateMs) g_dueMs = now;
-    g_dueMs += gapMs;
+    g_pace.Next(NowNs(), gapMs);
 }
 
 // A line the game's report functions print, kept for the page.
@@ -97,7 +91,7 @@ void BeginWatch() {
 
 bool Watching() { return g_watching; }
 
-bool WatchFrameDue() { return g_testMode || emscripten_get_now() >= g_dueMs; }
+bool WatchFrameDue() { return g_testMode || NowNs() >= g_pace.DueNs(); }
 
 void EndWatch() {
     if (!g_watching) return;

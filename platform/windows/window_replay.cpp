@@ -9,29 +9,23 @@
 #include <mmsystem.h>
 
 #include "replay/recording_player.h"
+#include "replay/replay_pace.h"
 
 namespace {
 
-LONGLONG g_due = 0;  // when the last frame was due, on the performance counter
+ReplayPace g_pace;  // on NowNs
 bool g_timerPeriodSet = false;
 
-// Frames are shown as far apart as they were recorded, up to a second: a
-// longer gap is time the recorded game ran no frames, which would only
-// show a still picture. Behind by more than a quarter of a second, the
-// replay goes on from now instead of rushing frames to catch up.
-constexpr uint32_t kLongestGapMs = 1000;
-constexpr LONGLONG kLateMs = 250;
-
-LONGLONG Now() {
+// The performance counter in nanoseconds, without overflowing on a
+// counter of many days.
+uint64_t NowNs() {
     LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t.QuadPart;
-}
-
-LONGLONG Frequency() {
     LARGE_INTEGER f;
+    QueryPerformanceCounter(&t);
     QueryPerformanceFrequency(&f);
-    return f.QuadPart;
+    const uint64_t ticks = static_cast<uint64_t>(t.QuadPart);
+    const uint64_t frequency = static_cast<uint64_t>(f.QuadPart);
+    return ticks / frequency * 1000000000u + ticks % frequency * 1000000000u / frequency;
 }
 
 }  // namespace
@@ -46,17 +40,13 @@ void PaceReplayFrame(uint32_t gapMs, void* user) {
         timeBeginPeriod(1);  // waits to the millisecond
         g_timerPeriodSet = true;
     }
-    if (gapMs > kLongestGapMs) gapMs = kLongestGapMs;
-    const LONGLONG frequency = Frequency();
-    const LONGLONG now = Now();
-    if (g_due == 0 || now > g_due + kLateMs * frequency / 1000) g_due = now;
-    g_due += static_cast<LONGLONG>(gapMs) * frequency / 1000;
+    const uint64_t due = g_pace.Next(NowNs(), gapMs);
     for (;;) {
         ServeWindowMessages();
         if (player.Stopped()) return;
-        const LONGLONG left = g_due - Now();
-        if (left <= 0) return;
-        const DWORD ms = static_cast<DWORD>(left * 1000 / frequency);
+        const uint64_t now = NowNs();
+        if (now >= due) return;
+        const DWORD ms = static_cast<DWORD>((due - now) / 1000000u);
         MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
@@ -64,7 +54,7 @@ void PaceReplayFrame(uint32_t gapMs, void* user) {
 void ShutdownReplay() {
     if (g_timerPeriodSet) timeEndPeriod(1);
     g_timerPeriodSet = false;
-    g_due = 0;
+    g_pace.Reset();
 }
 
 }  // namespace winhost
