@@ -5,12 +5,30 @@
 #include "platform/palette_lut.h"
 
 namespace platform {
+namespace {
+
+// A row compared eight bytes at a time. memcmp is a byte loop in the
+// browser's C library, which made this comparison the largest part of a
+// turn there.
+bool RowDiffers(const uint8_t* kept, const uint8_t* row) {
+    static_assert(FrameChanges::kWidth % 8 == 0, "rows are whole words");
+    for (int x = 0; x < FrameChanges::kWidth; x += 8) {
+        uint64_t a;
+        uint64_t b;
+        std::memcpy(&a, kept + x, 8);
+        std::memcpy(&b, row + x, 8);
+        if (a != b) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 RowSpan FrameChanges::TakeFrame(const uint8_t* pixels, int pitch) {
     RowSpan span{kHeight, 0};
     for (int y = 0; y < kHeight; ++y) {
         const uint8_t* row = pixels + static_cast<long>(y) * pitch;
-        const bool differs = !haveFrame_ || std::memcmp(indices_[y], row, kWidth) != 0;
+        const bool differs = !haveFrame_ || RowDiffers(indices_[y], row);
         changed_[y] = differs ? 1 : 0;
         if (!differs) continue;
         std::memcpy(indices_[y], row, kWidth);
