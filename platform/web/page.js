@@ -117,28 +117,50 @@ registerProcessor('zorva-feed', ZorvaFeed);
       if (context.state === 'suspended') context.resume();
       return true;
     },
+    // Frames taken back (takeBack) are written again in place: the ring's
+    // end never moves back, so the worklet, which may read a whole device
+    // period at once, never finds it short while the turn mixes them again.
+    rewrite: 0,
+    // Where the next frame pushed goes in the stream.
+    writePosition: function () {
+      return this.index ? (Atomics.load(this.index, 0) - this.rewrite) | 0 : this.written;
+    },
+    // Frames queued ahead of the output; below 0 when the output already
+    // played frames that are to be written again (push skips those).
     buffered: function () {
-      if (this.index) return (Atomics.load(this.index, 0) - Atomics.load(this.index, 1)) | 0;
+      if (this.index) return (this.writePosition() - Atomics.load(this.index, 1)) | 0;
       return this.written - this.played;
     },
-    push: function (frames16, frames) {
-      const room = kCapacity - this.buffered();
-      const take = Math.min(frames, room);
-      if (take <= 0) return 0;
+    takeBack: function (frames) {
+      if (this.index) this.rewrite += frames;
+    },
+    // Takes interleaved frames from `samples` (16-bit, from element `at`),
+    // as many as there is room for, and returns how many.
+    push: function (samples, at, frames) {
       if (this.ring) {
-        let w = Atomics.load(this.index, 0);
-        for (let i = 0; i < take; ++i, w = (w + 1) | 0) {
+        const end = Atomics.load(this.index, 0);
+        const read = Atomics.load(this.index, 1);
+        let w = (end - this.rewrite) | 0;
+        // Frames the output played before they were written again are gone.
+        const played = Math.min(frames, Math.max(0, (read - w) | 0));
+        const take = played + Math.min(frames - played, kCapacity - Math.max(0, (w - read) | 0));
+        if (take <= 0) return 0;
+        w = (w + played) | 0;
+        for (let i = at + played * 2, stop = at + take * 2; i < stop; i += 2, w = (w + 1) | 0) {
           const p = (w & (kCapacity - 1)) * 2;
-          this.ring[p] = frames16[i * 2];
-          this.ring[p + 1] = frames16[i * 2 + 1];
+          this.ring[p] = samples[i];
+          this.ring[p + 1] = samples[i + 1];
         }
-        Atomics.store(this.index, 0, w);
-      } else {
-        const chunk = new Int16Array(frames16.subarray(0, take * 2)).buffer;
-        if (this.node) this.node.port.postMessage(chunk, [chunk]);
-        else this.pending.push(chunk);
-        this.written += take;
+        this.rewrite = Math.max(0, (end - w) | 0);
+        if (((w - end) | 0) > 0) Atomics.store(this.index, 0, w);
+        return take;
       }
+      const take = Math.min(frames, kCapacity - this.buffered());
+      if (take <= 0) return 0;
+      const chunk = samples.slice(at, at + take * 2).buffer;
+      if (this.node) this.node.port.postMessage(chunk, [chunk]);
+      else this.pending.push(chunk);
+      this.written += take;
       return take;
     },
     close: function () {

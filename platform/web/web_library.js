@@ -14,23 +14,75 @@ mergeInto(LibraryManager.library, {
     audio: null,
     init: function () {
       ZorvaPage.canvas = document.getElementById('canvas');
-      ZorvaPage.context = ZorvaPage.canvas.getContext('2d', { alpha: false });
+      // Desynchronized: the canvas goes to the screen without waiting for
+      // the page's next compositor commit, which is less delay from a
+      // frame to the screen and no wait for that commit on the main thread
+      // each frame. Where the browser draws such a canvas straight into
+      // the front buffer a frame may tear, as with synchronisation off in
+      // a desktop game; the game's pictures are unchanged.
+      ZorvaPage.context = ZorvaPage.canvas.getContext('2d', { alpha: false, desynchronized: true });
       ZorvaPage.canvas.addEventListener('contextrestored', function () {
         if (ZorvaPage.image) ZorvaPage.context.putImageData(ZorvaPage.image, 0, 0);
       });
+      window.addEventListener('gamepadconnected', ZorvaPage.sawPad);
+      window.addEventListener('gamepaddisconnected', ZorvaPage.lostPad);
     },
     // Bytes kept in local storage as Latin-1 text, one character a byte.
     storageKey: function (name) { return 'ZORVA/' + name; },
+
+    // The first connected controller of the Gamepad API, or null.
+    padKnown: false,
+    padLooks: 0,
+    padWatch: 0,
+    padHeld: 0,
+    firstPad: function () {
+      const pads = navigator.getGamepads ? navigator.getGamepads() : null;
+      if (!pads) return null;
+      for (let i = 0; i < pads.length; ++i) if (pads[i] && pads[i].connected) return pads[i];
+      return null;
+    },
+    // The standard layout's 16 buttons as bits, pressed as the browser says.
+    padBits: function (p) {
+      let bits = 0;
+      const n = Math.min(16, p.buttons ? p.buttons.length : 0);
+      for (let i = 0; i < n; ++i) if (p.buttons[i] && p.buttons[i].pressed) bits |= 1 << i;
+      return bits;
+    },
+    // The browser hands controller readings to no event: the page only sees
+    // a press when it asks. While a controller is there it asks every 4 ms
+    // between turns, and a button newly down runs the turn at once, as a
+    // mouse press does (a turn a display frame would leave a press waiting
+    // up to 17 ms for its sound).
+    sawPad: function () {
+      ZorvaPage.padKnown = true;
+      if (ZorvaPage.padWatch) return;
+      ZorvaPage.padWatch = setInterval(function () {
+        const p = ZorvaPage.firstPad();
+        const bits = p ? ZorvaPage.padBits(p) : 0;
+        const pressed = bits & ~ZorvaPage.padHeld;
+        ZorvaPage.padHeld = bits;
+        if (pressed) Module._zorva_web_pad_press();
+      }, 4);
+    },
+    lostPad: function () {
+      if (ZorvaPage.firstPad()) return;
+      ZorvaPage.padKnown = false;
+      clearInterval(ZorvaPage.padWatch);
+      ZorvaPage.padWatch = 0;
+      ZorvaPage.padHeld = 0;
+    },
   },
 
   // The image is a view of the back end's converted frame in the game's
-  // memory (which never grows, so the view stays valid): only the changed
-  // rows go onto the canvas, with no copy and nothing allocated a frame.
+  // memory, made again only when the memory grew (a long watched
+  // recording): only the changed rows go onto the canvas, with no copy and
+  // nothing allocated a frame.
   // A canvas whose context was lost and restored comes back blank, so it
   // gets the whole image again.
   zorva_web_present__deps: ['$ZorvaPage'],
   zorva_web_present: function (rgba, firstRow, rowCount) {
-    if (ZorvaPage.imageAt !== rgba) {
+    // A grown memory is a new buffer and leaves the old view empty.
+    if (ZorvaPage.imageAt !== rgba || ZorvaPage.image.data.buffer !== HEAPU8.buffer) {
       ZorvaPage.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
       ZorvaPage.imageAt = rgba;
     }
@@ -63,23 +115,23 @@ mergeInto(LibraryManager.library, {
   },
 
   // Values are clamped and rounded here; a page's controller may report
-  // anything.
+  // anything. Until a controller was seen, the browser is asked only every
+  // 60th turn (and when it tells of one), since asking costs as much as a
+  // good part of a turn.
+  zorva_web_read_pad__deps: ['$ZorvaPage'],
   zorva_web_read_pad: function (reading) {
-    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
-    let p = null;
-    for (const g of pads || []) if (g && g.connected) { p = g; break; }
+    if (!ZorvaPage.padKnown && ZorvaPage.padLooks++ % 60 !== 0) return 0;
+    const p = ZorvaPage.firstPad();
     if (!p) return 0;
+    ZorvaPage.sawPad();
     const unit = (v) => (typeof v === 'number' && isFinite(v)) ? Math.max(-1, Math.min(1, v)) : 0;
-    const axis = (i) => Math.round(unit(p.axes[i]) * 32767);
-    const button = (i) => p.buttons[i] || { pressed: false, value: 0 };
-    const trigger = (i) => Math.max(0, Math.round(unit(button(i).value) * 32767));
-    let bits = 0;
-    for (let i = 0; i < 16; ++i) if (button(i).pressed) bits |= 1 << i;
-    HEAP32[reading >> 2] = axis(0);
-    HEAP32[(reading >> 2) + 1] = axis(1);
-    HEAP32[(reading >> 2) + 2] = trigger(6);
-    HEAP32[(reading >> 2) + 3] = trigger(7);
-    HEAP32[(reading >> 2) + 4] = bits;
+    const value = (b) => (b && typeof b === 'object' ? b.value : 0);
+    const at = reading >> 2;
+    HEAP32[at] = Math.round(unit(p.axes[0]) * 32767);
+    HEAP32[at + 1] = Math.round(unit(p.axes[1]) * 32767);
+    HEAP32[at + 2] = Math.max(0, Math.round(unit(value(p.buttons[6])) * 32767));
+    HEAP32[at + 3] = Math.max(0, Math.round(unit(value(p.buttons[7])) * 32767));
+    HEAP32[at + 4] = ZorvaPage.padBits(p);
     return 1;
   },
 
@@ -176,17 +228,18 @@ mergeInto(LibraryManager.library, {
   zorva_web_audio_push__deps: ['$ZorvaPage'],
   zorva_web_audio_push: function (stereo, frames) {
     if (!ZorvaPage.audio) return 0;
-    return ZorvaPage.audio.push(HEAP16.subarray(stereo >> 1, (stereo >> 1) + frames * 2), frames);
+    return ZorvaPage.audio.push(HEAP16, stereo >> 1, frames);
   },
   // Only the shared ring can take frames back: its write index is this
-  // thread's alone, and the worklet reads up to wherever it stands.
+  // thread's alone, and the worklet reads up to wherever it stands; the
+  // frames taken back are written again in place (page.js).
   zorva_web_audio_can_take_back__deps: ['$ZorvaPage'],
   zorva_web_audio_can_take_back: function () {
     return ZorvaPage.audio && ZorvaPage.audio.index ? 1 : 0;
   },
   zorva_web_audio_take_back__deps: ['$ZorvaPage'],
   zorva_web_audio_take_back: function (frames) {
-    if (ZorvaPage.audio && ZorvaPage.audio.index) Atomics.sub(ZorvaPage.audio.index, 0, frames);
+    if (ZorvaPage.audio) ZorvaPage.audio.takeBack(frames);
   },
   zorva_web_audio_close__deps: ['$ZorvaPage'],
   zorva_web_audio_close: function () {

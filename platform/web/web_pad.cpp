@@ -1,8 +1,11 @@
 #include "platform/web/web_pad.h"
 
+#include <emscripten.h>
+
 #include "app/state_report.h"
 #include "platform/host.h"
 #include "platform/pad_mapping.h"
+#include "platform/web/press_turn.h"
 #include "platform/web/web_host.h"
 
 namespace webhost {
@@ -45,3 +48,7 @@ void PollPad() {
 }
 
 }  // namespace webhost
+
+// The page saw a controller's button newly down between turns: its turn
+// runs now, as a mouse press's does.
+extern "C" EMSCRIPTEN_KEEPALIVE void zorva_web_pad_press() { webhost::TurnOnPress(); }

@@ -2,12 +2,15 @@
 // Figures of the page in headless Chromium, not a test (the machine's load
 // changes them):
 //   - the main thread's busy time over 10 s of a round (CDP Performance
-//     metric TaskDuration), beside a minimal page that puts one 640 x 480
+//     metric TaskDuration) and the processor time of the whole renderer
+//     process (all its threads, the audio worklet's included, from
+//     /proc), beside a minimal page that puts one 640 x 480
 //     canvas image every animation frame, in the same Chromium; the two
 //     alternate, one page at a time, for --runs runs each (medians);
-//   - for presses of the mouse (a page of 1280 x 960) and taps (a phone's
-//     page, taps on the picture and on Reload), the time from the press's
-//     event (its timeStamp) to:
+//   - for presses of the mouse (a page of 1280 x 960), taps (a phone's
+//     page, taps on the picture and on Reload) and a controller's A and B
+//     (navigator.getGamepads scripted, the press's time that of the
+//     script's change), the time from the press's event (its timeStamp) to:
 //       dispatched: the page's first listener running for it (the
 //         browser's own delay in handing the event to the page);
 //       handed: the first audio handed to the output's ring after it; the
@@ -23,7 +26,9 @@
 //     (underruns) over the round's 10 s and over the presses.
 //
 //   node tools/latency/page_figures.mjs DIST CHROMIUM NODE_MODULES [--taps N] [--runs N]
+//       [--only busy|mouse|touch|pad]
 import { createRequire } from 'node:module';
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -32,6 +37,8 @@ const [distArg, chromiumPath, nodeModules] = args;
 const option = (name, fallback) => (args.includes(name) ? Number(args[args.indexOf(name) + 1]) : fallback);
 const taps = option('--taps', 20);
 const runs = option('--runs', 3);
+const only = args.includes('--only') ? args[args.indexOf('--only') + 1] : null;
+const part = (name) => only === null || only === name;
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { serve } = await import(path.join(here, '..', 'serve-web.mjs'));
 const { chromium } = createRequire(path.join(path.resolve(nodeModules), 'x.js'))('playwright-core');
@@ -46,13 +53,33 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const ms = (v) => v.toFixed(1);
 
+// The processor seconds so far of every renderer process on the machine
+// (user and system, all threads: the main thread, compositing, raster and
+// the audio worklet); only one page is open at a time.
+function rendererSeconds() {
+  let ticks = 0;
+  for (const pid of fs.readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(pid)) continue;
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch (e) {
+      // the process ended meanwhile
+    }
+  }
+  return ticks / 100;  // USER_HZ
+}
+
+// Busy seconds of the page's main thread and of its renderer process.
 async function busy(page, cdp, seconds) {
   await cdp.send('Performance.enable');
   const read = async () => (await cdp.send('Performance.getMetrics')).metrics
     .find((m) => m.name === 'TaskDuration').value;
   const before = await read();
+  const rendererBefore = rendererSeconds();
   await sleep(seconds * 1000);
-  return (await read()) - before;
+  return [(await read()) - before, rendererSeconds() - rendererBefore];
 }
 
 // The minimal page: one canvas image per animation frame.
@@ -74,15 +101,15 @@ const watch = () => {
   window.addEventListener('mousedown', onPress, { capture: true });
   window.addEventListener('touchstart', onPress, { capture: true });
   const push = audio.push.bind(audio);
-  audio.push = (samples, frames) => {
+  audio.push = (samples, at, frames) => {
     if (f.pressAt !== null) {
-      const written = Atomics.load(audio.index, 0);
+      const written = audio.writePosition();
       const queued = (written - Atomics.load(audio.index, 1)) | 0;
       f.presses.push({ at: f.pressAt, dispatched: f.dispatchedAt, handed: origin + performance.now(), first: written,
                        queuedMs: queued * 1000 / audio.context.sampleRate });
       f.pressAt = null;
     }
-    return push(samples, frames);
+    return push(samples, at, frames);
   };
   const source = `onmessage = (e) => {
     const index = new Int32Array(e.data.ring), nap = new Int32Array(new SharedArrayBuffer(4));
@@ -155,8 +182,9 @@ async function presses(page, press, reload) {
 try {
   // The game's page in a round with the mouse still, and the minimal page,
   // one after the other.
-  const game = [], plain = [], short = [];
-  for (let run = 0; run < runs; ++run) {
+  const game = [], plain = [], gameAll = [], plainAll = [], short = [];
+  const percent = (v) => v * 100 / 10;
+  for (let run = 0; run < (part('busy') ? runs : 0); ++run) {
     {
       const context = await browser.newContext({ viewport: { width: 1280, height: 960 } });
       const page = await context.newPage();
@@ -166,7 +194,9 @@ try {
       await page.mouse.click(start[0], start[1]);
       await sleep(4000);
       const before = await starved(page);
-      game.push(await busy(page, cdp, 10) * 10);
+      const [main, all] = await busy(page, cdp, 10);
+      game.push(percent(main));
+      gameAll.push(percent(all));
       short.push((await starved(page)) - before);
       await context.close();
     }
@@ -176,17 +206,23 @@ try {
       const cdp = await context.newCDPSession(page);
       await page.setContent(minimal);
       await sleep(1000);
-      plain.push(await busy(page, cdp, 10) * 10);
+      const [main, all] = await busy(page, cdp, 10);
+      plain.push(percent(main));
+      plainAll.push(percent(all));
       await context.close();
     }
-    console.log(`run ${run + 1}: the game's round ${ms(game.at(-1))}% of a core ` +
-                `(${short.at(-1)} frames played short), the minimal canvas page ${ms(plain.at(-1))}%`);
+    console.log(`run ${run + 1}: the game's round ${ms(game.at(-1))}% of a core on the main thread, ` +
+                `${ms(gameAll.at(-1))}% in the renderer (${short.at(-1)} frames played short); ` +
+                `the minimal canvas page ${ms(plain.at(-1))}%, ${ms(plainAll.at(-1))}%`);
   }
-  console.log(`main thread busy over 10 s, median of ${runs}: the game's round ${ms(median(game))}% ` +
-              `of a core, the minimal canvas page ${ms(median(plain))}%`);
+  if (part('busy')) {
+    console.log(`over 10 s, median of ${runs}: main thread: the game's round ${ms(median(game))}% of a core, ` +
+                `the minimal canvas page ${ms(median(plain))}%; renderer process: ` +
+                `${ms(median(gameAll))}% and ${ms(median(plainAll))}%`);
+  }
 
   // Mouse clicks on a desktop-sized page.
-  {
+  if (part('mouse')) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 960 } });
     const page = await context.newPage();
     await page.goto(base);
@@ -200,7 +236,7 @@ try {
     await context.close();
   }
   // Touch on a phone-sized page.
-  {
+  if (part('touch')) {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                                                hasTouch: true, isMobile: true });
     const page = await context.newPage();
@@ -223,6 +259,37 @@ try {
     const [r, underruns] = await presses(page, (i) => tap(start[0] + (i % 5) * 20, start[1] - 150),
                                          () => tapElement('#reload'));
     report('touch', r, underruns);
+    await context.close();
+  }
+  // A controller: the page's Gamepad API scripted; a press's time is when
+  // the script changed the button, as a browser's reading would show it.
+  if (part('pad')) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 960 } });
+    await context.addInitScript(() => {
+      const pad = {
+        id: 'scripted pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+      };
+      Object.defineProperty(Navigator.prototype, 'getGamepads', { configurable: true, value: () => [pad, null, null, null] });
+      window.scriptedPad = (i, down) => {
+        if (down && window.figures) window.figures.pressAt = window.figures.dispatchedAt = performance.timeOrigin + performance.now();
+        pad.buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      };
+    });
+    const page = await context.newPage();
+    await page.goto(base);
+    const start = await intoRound(page, (s) => page.click(s));
+    await page.mouse.click(start[0], start[1]);
+    await sleep(4000);
+    // Each press at a random moment of a display frame.
+    const press = async (i) => {
+      await page.evaluate(([b, wait]) => new Promise((resolve) => setTimeout(() => {
+        window.scriptedPad(b, true);
+        setTimeout(() => { window.scriptedPad(b, false); resolve(); }, 80);
+      }, wait)), [i, Math.random() * 17]);
+    };
+    const [r, underruns] = await presses(page, () => press(0), () => press(1));
+    report('controller', r, underruns);
     await context.close();
   }
 } finally {
