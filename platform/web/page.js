@@ -99,6 +99,7 @@ registerProcessor('zorva-feed', ZorvaFeed);
         options.index = new SharedArrayBuffer(12);  // written, read, starved frames
         this.ring = new Int16Array(options.ring);
         this.index = new Int32Array(options.index);
+        this.shared = new ZorvaAudioRing(kCapacity, this.ring, this.index);
       }
       const url = URL.createObjectURL(new Blob([workletSource], { type: 'text/javascript' }));
       context.audioWorklet.addModule(url).then(() => {
@@ -117,44 +118,23 @@ registerProcessor('zorva-feed', ZorvaFeed);
       if (context.state === 'suspended') context.resume();
       return true;
     },
-    // Frames taken back (takeBack) are written again in place: the ring's
-    // end never moves back, so the worklet, which may read a whole device
-    // period at once, never finds it short while the turn mixes them again.
-    rewrite: 0,
+    shared: null,  // the ring shared with the worklet (audio_ring.js)
     // Where the next frame pushed goes in the stream.
     writePosition: function () {
-      return this.index ? (Atomics.load(this.index, 0) - this.rewrite) | 0 : this.written;
+      return this.shared ? this.shared.writePosition() : this.written;
     },
-    // Frames queued ahead of the output; below 0 when the output already
-    // played frames that are to be written again (push skips those).
+    // Frames queued ahead of the output.
     buffered: function () {
-      if (this.index) return (this.writePosition() - Atomics.load(this.index, 1)) | 0;
-      return this.written - this.played;
+      return this.shared ? this.shared.buffered() : this.written - this.played;
     },
+    // The last frames pushed are pushed again (only the shared ring can).
     takeBack: function (frames) {
-      if (this.index) this.rewrite += frames;
+      if (this.shared) this.shared.takeBack(frames);
     },
     // Takes interleaved frames from `samples` (16-bit, from element `at`),
     // as many as there is room for, and returns how many.
     push: function (samples, at, frames) {
-      if (this.ring) {
-        const end = Atomics.load(this.index, 0);
-        const read = Atomics.load(this.index, 1);
-        let w = (end - this.rewrite) | 0;
-        // Frames the output played before they were written again are gone.
-        const played = Math.min(frames, Math.max(0, (read - w) | 0));
-        const take = played + Math.min(frames - played, kCapacity - Math.max(0, (w - read) | 0));
-        if (take <= 0) return 0;
-        w = (w + played) | 0;
-        for (let i = at + played * 2, stop = at + take * 2; i < stop; i += 2, w = (w + 1) | 0) {
-          const p = (w & (kCapacity - 1)) * 2;
-          this.ring[p] = samples[i];
-          this.ring[p + 1] = samples[i + 1];
-        }
-        this.rewrite = Math.max(0, (end - w) | 0);
-        if (((w - end) | 0) > 0) Atomics.store(this.index, 0, w);
-        return take;
-      }
+      if (this.shared) return this.shared.push(samples, at, frames);
       const take = Math.min(frames, kCapacity - this.buffered());
       if (take <= 0) return 0;
       const chunk = samples.slice(at, at + take * 2).buffer;

@@ -22,6 +22,7 @@
 //         sample, seen by a worker watching the ring's read index every
 //         quarter of a millisecond (Chromium's audio thread reads in
 //         bursts of its device period, which this includes);
+//   - the same taps' dispatch on the minimal page with a touch listener;
 //   - the frames the worklet played as silence for want of samples
 //     (underruns) over the round's 10 s and over the presses.
 //
@@ -259,6 +260,26 @@ try {
     const [r, underruns] = await presses(page, (i) => tap(start[0] + (i % 5) * 20, start[1] - 150),
                                          () => tapElement('#reload'));
     report('touch', r, underruns);
+    await context.close();
+  }
+  // The same taps on the minimal page with a touch listener: the browser's
+  // own delay in handing a touch to a page that draws every frame.
+  if (part('touch')) {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                                               hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await page.setContent(minimal.replace('</script>', `
+      window.delays = [];
+      window.addEventListener('touchstart', (e) => window.delays.push(performance.now() - e.timeStamp));</script>`));
+    await sleep(1000);
+    for (let i = 0; i < taps; ++i) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 100 + i, y: 100 }] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await sleep(300);
+    }
+    const delays = await page.evaluate(() => window.delays);
+    console.log(`touch on the minimal canvas page: ${delays.length} taps; dispatched median ${ms(median(delays))} ms`);
     await context.close();
   }
   // A controller: the page's Gamepad API scripted; a press's time is when
