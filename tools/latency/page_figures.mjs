@@ -4,7 +4,7 @@
 //   - the main thread's busy time over 10 s of a round (CDP Performance
 //     metric TaskDuration) and the processor time of the whole renderer
 //     process (all its threads, the audio worklet's included, from
-//     /proc), beside a minimal page that puts one 640 x 480
+//     /proc, also shown by thread), beside a minimal page that puts one 640 x 480
 //     canvas image every animation frame, in the same Chromium; the two
 //     alternate, one page at a time, for --runs runs each (medians);
 //   - for presses of the mouse (a page of 1280 x 960), taps (a phone's
@@ -55,33 +55,51 @@ const median = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.fl
 const ms = (v) => v.toFixed(1);
 
 // The processor seconds so far of every renderer process on the machine
-// (user and system, all threads: the main thread, compositing, raster and
-// the audio worklet); only one page is open at a time.
-function rendererSeconds() {
-  let ticks = 0;
+// (user and system), by thread name (the main thread, the compositor, the
+// audio worklet and output, ...); only one page is open at a time.
+function rendererThreads() {
+  const seconds = {};
   for (const pid of fs.readdirSync('/proc')) {
     if (!/^[0-9]+$/.test(pid)) continue;
     try {
       if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
-      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]);
+      for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+        const stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+        const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        seconds[name] = (seconds[name] || 0) + (Number(fields[11]) + Number(fields[12])) / 100;  // USER_HZ
+      }
     } catch (e) {
-      // the process ended meanwhile
+      // the process or thread ended meanwhile
     }
   }
-  return ticks / 100;  // USER_HZ
+  return seconds;
 }
 
-// Busy seconds of the page's main thread and of its renderer process.
+// Busy seconds of the page's main thread and of its renderer process, and
+// the renderer's seconds by thread.
 async function busy(page, cdp, seconds) {
   await cdp.send('Performance.enable');
   const read = async () => (await cdp.send('Performance.getMetrics')).metrics
     .find((m) => m.name === 'TaskDuration').value;
   const before = await read();
-  const rendererBefore = rendererSeconds();
+  const threadsBefore = rendererThreads();
   await sleep(seconds * 1000);
-  return [(await read()) - before, rendererSeconds() - rendererBefore];
+  const main = (await read()) - before;
+  const threads = {};
+  let all = 0;
+  for (const [name, value] of Object.entries(rendererThreads())) {
+    const used = value - (threadsBefore[name] || 0);
+    all += used;
+    if (used > 0) threads[name] = used;
+  }
+  return [main, all, threads];
 }
+
+// The renderer's threads that used at least 0.1% of a core, busiest first.
+const threadShares = (threads, seconds) => Object.entries(threads)
+  .map(([name, used]) => [name, used * 100 / seconds]).filter(([, p]) => p >= 0.1)
+  .sort((a, b) => b[1] - a[1]).map(([name, p]) => `${name} ${p.toFixed(1)}%`).join(', ');
 
 // The minimal page: one canvas image per animation frame.
 const minimal = `<!doctype html><canvas id=c width=640 height=480></canvas><script>
@@ -184,6 +202,7 @@ try {
   // The game's page in a round with the mouse still, and the minimal page,
   // one after the other.
   const game = [], plain = [], gameAll = [], plainAll = [], short = [];
+  let gameThreads = '', plainThreads = '';
   const percent = (v) => v * 100 / 10;
   for (let run = 0; run < (part('busy') ? runs : 0); ++run) {
     {
@@ -195,10 +214,11 @@ try {
       await page.mouse.click(start[0], start[1]);
       await sleep(4000);
       const before = await starved(page);
-      const [main, all] = await busy(page, cdp, 10);
+      const [main, all, threads] = await busy(page, cdp, 10);
       game.push(percent(main));
       gameAll.push(percent(all));
       short.push((await starved(page)) - before);
+      gameThreads = threadShares(threads, 10);
       await context.close();
     }
     {
@@ -207,14 +227,17 @@ try {
       const cdp = await context.newCDPSession(page);
       await page.setContent(minimal);
       await sleep(1000);
-      const [main, all] = await busy(page, cdp, 10);
+      const [main, all, threads] = await busy(page, cdp, 10);
       plain.push(percent(main));
       plainAll.push(percent(all));
+      plainThreads = threadShares(threads, 10);
       await context.close();
     }
     console.log(`run ${run + 1}: the game's round ${ms(game.at(-1))}% of a core on the main thread, ` +
                 `${ms(gameAll.at(-1))}% in the renderer (${short.at(-1)} frames played short); ` +
                 `the minimal canvas page ${ms(plain.at(-1))}%, ${ms(plainAll.at(-1))}%`);
+    console.log(`  the game's renderer by thread: ${gameThreads}`);
+    console.log(`  the minimal page's renderer by thread: ${plainThreads}`);
   }
   if (part('busy')) {
     console.log(`over 10 s, median of ${runs}: main thread: the game's round ${ms(median(game))}% of a core, ` +
