@@ -61,7 +61,7 @@ mergeInto(LibraryManager.library, {
         const bits = p ? ZorvaPage.padBits(p) : 0;
         const pressed = bits & ~ZorvaPage.padHeld;
         ZorvaPage.padHeld = bits;
-        if (pressed) Module._zorva_web_pad_press();
+        if (pressed && Module.calledRun) Module._zorva_web_pad_press();
       }, 4);
     },
     lostPad: function () {
@@ -125,12 +125,14 @@ mergeInto(LibraryManager.library, {
     if (!p) return 0;
     ZorvaPage.sawPad();
     const unit = (v) => (typeof v === 'number' && isFinite(v)) ? Math.max(-1, Math.min(1, v)) : 0;
+    const axes = p.axes || [];
+    const buttons = p.buttons || [];
     const value = (b) => (b && typeof b === 'object' ? b.value : 0);
     const at = reading >> 2;
-    HEAP32[at] = Math.round(unit(p.axes[0]) * 32767);
-    HEAP32[at + 1] = Math.round(unit(p.axes[1]) * 32767);
-    HEAP32[at + 2] = Math.max(0, Math.round(unit(value(p.buttons[6])) * 32767));
-    HEAP32[at + 3] = Math.max(0, Math.round(unit(value(p.buttons[7])) * 32767));
+    HEAP32[at] = Math.round(unit(axes[0]) * 32767);
+    HEAP32[at + 1] = Math.round(unit(axes[1]) * 32767);
+    HEAP32[at + 2] = Math.max(0, Math.round(unit(value(buttons[6])) * 32767));
+    HEAP32[at + 3] = Math.max(0, Math.round(unit(value(buttons[7])) * 32767));
     HEAP32[at + 4] = ZorvaPage.padBits(p);
     return 1;
   },
@@ -232,7 +234,7 @@ mergeInto(LibraryManager.library, {
   },
   // Only the shared ring can take frames back: its write index is this
   // thread's alone, and the worklet reads up to wherever it stands; the
-  // frames taken back are written again in place (page.js).
+  // frames taken back are written again in place (audio_ring.js).
   zorva_web_audio_can_take_back__deps: ['$ZorvaPage'],
   zorva_web_audio_can_take_back: function () {
     return ZorvaPage.audio && ZorvaPage.audio.index ? 1 : 0;
