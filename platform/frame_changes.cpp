@@ -7,19 +7,29 @@
 namespace platform {
 namespace {
 
-// A row compared eight bytes at a time. memcmp is a byte loop in the
-// browser's C library, which made this comparison the largest part of a
-// turn there.
+// Whether a row differs from the kept one. The browser's C library
+// compares byte by byte, which made this the largest part of a turn there,
+// so in the browser a row is compared 64 bytes at a time, eight words
+// folded into one; elsewhere the C library's memcmp is the faster one.
 bool RowDiffers(const uint8_t* kept, const uint8_t* row) {
-    static_assert(FrameChanges::kWidth % 8 == 0, "rows are whole words");
-    for (int x = 0; x < FrameChanges::kWidth; x += 8) {
-        uint64_t a;
-        uint64_t b;
-        std::memcpy(&a, kept + x, 8);
-        std::memcpy(&b, row + x, 8);
-        if (a != b) return true;
+#if defined(__EMSCRIPTEN__)
+    constexpr int kBlock = 64;
+    static_assert(FrameChanges::kWidth % kBlock == 0, "rows are whole blocks");
+    for (int x = 0; x < FrameChanges::kWidth; x += kBlock) {
+        uint64_t differ = 0;
+        for (int i = 0; i < kBlock; i += 8) {
+            uint64_t a;
+            uint64_t b;
+            std::memcpy(&a, kept + x + i, 8);
+            std::memcpy(&b, row + x + i, 8);
+            differ |= a ^ b;
+        }
+        if (differ != 0) return true;
     }
     return false;
+#else
+    return std::memcmp(kept, row, FrameChanges::kWidth) != 0;
+#endif
 }
 
 }  // namespace
