@@ -77,8 +77,7 @@ registerProcessor('zorva-feed', ZorvaFeed);
     mode: 'none',
     written: 0,
     played: 0,
-    ring: null,
-    index: null,
+    index: null,  // the shared ring's counters: written, read, starved frames
     pending: [],
     open: function (rate) {
       const Context = window.AudioContext || window.webkitAudioContext;
@@ -97,9 +96,8 @@ registerProcessor('zorva-feed', ZorvaFeed);
       if (shared) {
         options.ring = new SharedArrayBuffer(kCapacity * 4);
         options.index = new SharedArrayBuffer(12);  // written, read, starved frames
-        this.ring = new Int16Array(options.ring);
         this.index = new Int32Array(options.index);
-        this.shared = new ZorvaAudioRing(kCapacity, this.ring, this.index);
+        this.shared = new ZorvaAudioRing(kCapacity, new Int16Array(options.ring), this.index);
       }
       const url = URL.createObjectURL(new Blob([workletSource], { type: 'text/javascript' }));
       context.audioWorklet.addModule(url).then(() => {

@@ -237,7 +237,7 @@ mergeInto(LibraryManager.library, {
   // frames taken back are written again in place (audio_ring.js).
   zorva_web_audio_can_take_back__deps: ['$ZorvaPage'],
   zorva_web_audio_can_take_back: function () {
-    return ZorvaPage.audio && ZorvaPage.audio.index ? 1 : 0;
+    return ZorvaPage.audio && ZorvaPage.audio.shared ? 1 : 0;
   },
   zorva_web_audio_take_back__deps: ['$ZorvaPage'],
   zorva_web_audio_take_back: function (frames) {

@@ -40,6 +40,10 @@ function frames(tag, from, count) {
   return s;
 }
 
+// What the worklet should hear: `count` left samples of stream `tag`
+// from position `from` on, as frames() writes them.
+const stream = (tag, from, count) => Array.from({ length: count }, (_, i) => tag * 10000 + from + i);
+
 const cases = [
   {
     name: 'written again before the worklet reads: it hears only the new frames',
@@ -52,7 +56,7 @@ const cases = [
       assert.equal(page.push(frames(2, 200, 600), 0, 600), 600);
       read(700);
     },
-    expect: [...Array(200).keys()].map((i) => 10000 + i).concat([...Array(600).keys()].map((i) => 20200 + i)),
+    expect: [...stream(1, 0, 200), ...stream(2, 200, 600)],
   },
   {
     name: 'a burst read after the take-back, before the mix: old frames, no silence, in step',
@@ -66,7 +70,7 @@ const cases = [
       read(300);
     },
     // Frames 200 to 499 were read as they were; the new ones from 500 on.
-    expect: [...Array(500).keys()].map((i) => 10000 + i).concat([...Array(300).keys()].map((i) => 20500 + i)),
+    expect: [...stream(1, 0, 500), ...stream(2, 500, 300)],
   },
   {
     name: 'everything taken back already read: the push is dropped whole',
@@ -79,7 +83,7 @@ const cases = [
       assert.equal(page.push(frames(2, 250, 100), 0, 100), 100);
       read(50);
     },
-    expect: [...Array(300).keys()].map((i) => 10000 + i).concat([...Array(50).keys()].map((i) => 20300 + i)),
+    expect: [...stream(1, 0, 300), ...stream(2, 300, 50)],
   },
   {
     name: 'a full ring takes only what it has room for',
@@ -88,7 +92,7 @@ const cases = [
       assert.equal(page.push(frames(1, 1000, 100), 0, 100), 24);
       read(1024);
     },
-    expect: [...Array(1024).keys()].map((i) => 10000 + i),
+    expect: stream(1, 0, 1024),
   },
   {
     name: 'samples are taken from the given element on',
@@ -97,7 +101,7 @@ const cases = [
       assert.equal(page.push(s, 8, 6), 6);  // frames 4 to 9
       read(6);
     },
-    expect: [30004, 30005, 30006, 30007, 30008, 30009],
+    expect: stream(3, 4, 6),
   },
 ];
 
@@ -117,6 +121,6 @@ for (const c of cases) {
   t.page.takeBack(60);
   t.page.push(frames(2, 40, 80), 0, 80);
   t.read(120);
-  assert.deepEqual(t.heard, [...Array(40).keys()].map((i) => 10000 + i).concat([...Array(80).keys()].map((i) => 20040 + i)));
+  assert.deepEqual(t.heard, [...stream(1, 0, 40), ...stream(2, 40, 80)]);
 }
 console.log('audio ring test passed');

@@ -202,9 +202,10 @@ try {
   // The game's page in a round with the mouse still, and the minimal page,
   // one after the other.
   const game = [], plain = [], gameAll = [], plainAll = [], short = [];
-  let gameThreads = '', plainThreads = '';
-  const percent = (v) => v * 100 / 10;
+  const seconds = 10;
+  const percent = (v) => v * 100 / seconds;
   for (let run = 0; run < (part('busy') ? runs : 0); ++run) {
+    let gameThreads, plainThreads;
     {
       const context = await browser.newContext({ viewport: { width: 1280, height: 960 } });
       const page = await context.newPage();
@@ -214,11 +215,11 @@ try {
       await page.mouse.click(start[0], start[1]);
       await sleep(4000);
       const before = await starved(page);
-      const [main, all, threads] = await busy(page, cdp, 10);
+      const [main, all, threads] = await busy(page, cdp, seconds);
       game.push(percent(main));
       gameAll.push(percent(all));
       short.push((await starved(page)) - before);
-      gameThreads = threadShares(threads, 10);
+      gameThreads = threadShares(threads, seconds);
       await context.close();
     }
     {
@@ -227,10 +228,10 @@ try {
       const cdp = await context.newCDPSession(page);
       await page.setContent(minimal);
       await sleep(1000);
-      const [main, all, threads] = await busy(page, cdp, 10);
+      const [main, all, threads] = await busy(page, cdp, seconds);
       plain.push(percent(main));
       plainAll.push(percent(all));
-      plainThreads = threadShares(threads, 10);
+      plainThreads = threadShares(threads, seconds);
       await context.close();
     }
     console.log(`run ${run + 1}: the game's round ${ms(game.at(-1))}% of a core on the main thread, ` +
