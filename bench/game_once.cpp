@@ -1,7 +1,7 @@
 #include "bench/game_once.h"
 
 #include "app/startup.h"
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 
 void StartGameOnce() {
     static bool started = false;

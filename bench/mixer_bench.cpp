@@ -8,7 +8,7 @@
 
 #include "app/globals.h"
 #include "bench/game_once.h"
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "sound/sound.h"
 #include "sound/sound_state.h"
 #include "store/options.h"

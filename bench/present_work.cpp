@@ -1,6 +1,6 @@
 #include "bench/present_work.h"
 
-#include "platform/frame_changes.h"
+#include "hosts/frame_changes.h"
 
 namespace bench {
 

@@ -18,8 +18,8 @@
 
 #include "app/program.h"
 #include "fuzz/fuzz_input.h"
-#include "platform/headless/headless.h"
-#include "platform/memory_files.h"
+#include "hosts/headless/headless.h"
+#include "platform/files/memory_files.h"
 #include "platform/win32/win32.h"
 #include "replay/recording_lines.h"
 #include "replay/recording_player.h"

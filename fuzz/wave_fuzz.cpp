@@ -9,7 +9,7 @@
 
 #include "app/startup.h"
 #include "fuzz/fuzz_input.h"
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "sound/dsound/dsound.h"
 #include "sound/sound_state.h"
 #include "sound/sound_object.h"

@@ -5,7 +5,7 @@
 #include "gfx/bitmap.h"
 #include "gfx/ddraw/dib.h"
 #include "gfx/palette_table.h"
-#include "platform/fault.h"
+#include "platform/fault_injection.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/win32.h"
 

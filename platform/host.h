@@ -2,10 +2,10 @@
 // The host boundary: the place to start when bringing ZORVA to a new host.
 //
 // A host is a folder under platform/ with the same shape as the others:
-//   platform/sdl/       the `zorva` executable on Linux (SDL2)
-//   platform/windows/   the Windows executables (Win32, cross-built)
-//   platform/web/       the page (Emscripten)
-//   platform/headless/  `zorva-headless`: the driver, tests and benchmarks
+//   hosts/sdl/       the `zorva` executable on Linux (SDL2)
+//   hosts/windows/   the Windows executables (Win32, cross-built)
+//   hosts/web/       the page (Emscripten)
+//   hosts/headless/  `zorva-headless`: the driver, tests and benchmarks
 // Each has its CMakeLists.txt, which defines its executable, and its entry
 // point in main.cpp. A host
 //   1. provides every function of the first half of this header (the

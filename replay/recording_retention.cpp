@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/folder_files.h"
+#include "platform/files/folder_files.h"
 #include "store/highscore_table.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/game_taps.h"
 #ifndef __EMSCRIPTEN__
-#include "platform/folder_files.h"
+#include "platform/files/folder_files.h"
 #endif
 #include "platform/win32/win32.h"
 #include "replay/recording_format.h"

@@ -15,7 +15,7 @@
 
 #include "platform/host.h"
 #include "platform/json_text.h"
-#include "platform/memory_files.h"
+#include "platform/files/memory_files.h"
 #include "replay/command_cursor.h"
 #include "replay/recording_limits.h"
 #include "replay/recording_lines.h"

@@ -58,7 +58,7 @@ bool ReadRecording(std::FILE* file, const char* shownName, std::vector<Command>*
 bool LoadRecordingTellingWhy(const char* program, const char* path, std::vector<Command>* commands,
                              ReplayPlan* plan, const RecordingLimits& limits = kRecordingLimits);
 
-// Keeps the game's files in memory from now on (platform/memory_files.h)
+// Keeps the game's files in memory from now on (platform/files/memory_files.h)
 // and lays out the recorded start-up files there: a replay that touches no
 // disk, and whose files the checks below read from memory. Nothing of the
 // folder the replay runs in is read as the game's files, nor as a picture

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/fault.h"
+#include "platform/fault_injection.h"
 
 MMRESULT acmMetrics(const void* acmObject, uint32_t metric, void* value) {
     if (platform::FaultInjected(platform::Fault::acmMetrics)) return MMSYSERR_ERROR;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/fault.h"
+#include "platform/fault_injection.h"
 #include "sound/acm.h"
 #include "sound/sound.h"
 #include "sound/sound_state.h"

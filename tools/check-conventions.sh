@@ -47,33 +47,38 @@ while IFS= read -r hit; do
   [ -n "$hit" ] && fail "wording: $hit"
 done < <(echo "$files" | tr '\n' '\0' | xargs -0 grep -n -i -P -I "$words" -- 2>/dev/null)
 
-# 2. Layers: the folders a file may include from, by the folder it is in.
-# The first matching rule holds.
+# 2. Layers, from the top down: hosts -> app -> the game's modules and
+# replay -> platform. A file includes only from its own layer and the
+# layers below it that its rule lists; the first matching rule holds.
 allowed_for() {
   case "$1" in
     sim/*)                echo "sim" ;;
     store/*)              echo "store platform" ;;
     gfx/*)                echo "gfx platform" ;;
     sound/*)              echo "sound platform" ;;
-    app/*)                echo "app sim gfx sound store platform" ;;
-    replay/*)             echo "replay platform store" ;;
+    replay/*)             echo "replay store platform" ;;
+    app/*)                echo "app sim gfx sound store replay platform" ;;
     board/*)              echo "board" ;;
-    platform/sdl/*|platform/headless/*|platform/windows/*|platform/web/*)
-                          echo "platform replay app/program.h app/state_report.h app/round_watch.h app/human_bounds.h" ;;
+    # A host reaches the game through its one door and the boundary; the
+    # driver (hosts/headless) also sets up faults and acts out scripts.
+    hosts/headless/*)     echo "hosts/headless hosts/*.h app/program.h app/state_report.h app/round_watch.h app/human_bounds.h replay platform" ;;
+    hosts/*/*)            echo "HOST hosts/*.h app/program.h app/state_report.h app/round_watch.h replay platform/host.h platform/display_loss.h platform/files/memory_files.h platform/win32/win32.h" ;;
+    hosts/*)              echo "hosts/*.h replay platform/host.h platform/win32/win32.h" ;;
     platform/*)           echo "platform" ;;
     *)                    echo "*" ;;
   esac
 }
 
-# Host folders only their own host and its tests use.
+# A host's own folder: only that host, its tests, the benchmarks (SDL,
+# headless) and the fuzz targets (headless) include from it.
 host_folder_ok() {  # file, included path
   case "$2" in
-    platform/sdl/*)      case "$1" in platform/sdl/*|tests/sdl/*|bench/*) return 0 ;; esac; return 1 ;;
-    platform/headless/*) case "$1" in platform/headless/*|tests/*|bench/*|fuzz/*) return 0 ;; esac; return 1 ;;
-    platform/windows/*)  case "$1" in platform/windows/*|tests/windows/*) return 0 ;; esac; return 1 ;;
+    hosts/sdl/*)      case "$1" in hosts/sdl/*|tests/sdl/*|bench/*|tools/latency/*) return 0 ;; esac; return 1 ;;
+    hosts/headless/*) case "$1" in hosts/headless/*|tests/*|bench/*|fuzz/*) return 0 ;; esac; return 1 ;;
+    hosts/windows/*)  case "$1" in hosts/windows/*|tests/windows/*) return 0 ;; esac; return 1 ;;
+    hosts/web/*)      case "$1" in hosts/web/*|tests/web/*) return 0 ;; esac; return 1 ;;
     # The game's own Win32 names collide with the system's.
-    platform/win32/*)    case "$1" in platform/windows/*) return 1 ;; esac; return 0 ;;
-    platform/web/*)      case "$1" in platform/web/*|tests/web/*) return 0 ;; esac; return 1 ;;
+    platform/win32/*) case "$1" in hosts/windows/*) return 1 ;; esac; return 0 ;;
   esac
   return 0
 }
@@ -89,7 +94,13 @@ while IFS= read -r src; do
     [ "$rules" = "*" ] && continue
     ok=0
     for r in $rules; do
-      case "$inc" in "$r"|"$r"/*) ok=1; break ;; esac
+      if [ "$r" = HOST ]; then
+        r=$(echo "$src" | cut -d/ -f1-2)
+      fi
+      case "$r" in
+        *'*'*) case "$inc" in $r) ok=1; break ;; esac ;;
+        *) case "$inc" in "$r"|"$r"/*) ok=1; break ;; esac ;;
+      esac
     done
     [ $ok -eq 1 ] || fail "layers: $src:$line includes $inc (allowed: $rules)"
   done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+"' "$src" |
@@ -98,10 +109,10 @@ while IFS= read -r src; do
   while IFS=: read -r line inc; do
     [ -z "$inc" ] && continue
     case "$inc" in
-      SDL*|SDL2/*) case "$src" in platform/sdl/*|tests/sdl/*|bench/*|tools/latency/*) ;; *) fail "layers: $src:$line includes <$inc> outside platform/sdl" ;; esac ;;
+      SDL*|SDL2/*) case "$src" in hosts/sdl/*|tests/sdl/*|bench/*|tools/latency/*) ;; *) fail "layers: $src:$line includes <$inc> outside hosts/sdl" ;; esac ;;
       windows.h|mmsystem.h|dwmapi.h|shellscalingapi.h)
-                   case "$src" in platform/windows/*|tests/windows/*) ;; *) fail "layers: $src:$line includes <$inc> outside platform/windows" ;; esac ;;
-      emscripten*) case "$src" in platform/web/*|tests/web/*) ;; *) fail "layers: $src:$line includes <$inc> outside platform/web" ;; esac ;;
+                   case "$src" in hosts/windows/*|platform/files/windows_*|tests/windows/*) ;; *) fail "layers: $src:$line includes <$inc> outside hosts/windows and the Windows file calls" ;; esac ;;
+      emscripten*) case "$src" in hosts/web/*|tests/web/*) ;; *) fail "layers: $src:$line includes <$inc> outside hosts/web" ;; esac ;;
     esac
   done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+<[^>]+>' "$src" |
            sed -E 's/^([0-9]+):.*<([^>]+)>/\1:\2/')

@@ -16,7 +16,7 @@ that either
     tracked path (`key_map.cpp`, `sdl/key_map.cpp`). Without a folder only
     code and document names count (.cpp, .h, .py, .sh, .md, ...): bare
     .js, .txt or .wav names are build outputs and examples (zorva.js).
-A folder (`platform/sdl`, `tests/`) exists when a tracked file lies in it.
+A folder (`hosts/sdl`, `tests/`) exists when a tracked file lies in it.
 Not checked: URLs, absolute and home paths, words with a shell or CMake
 variable (`$build/...`), headers named in angle brackets (`<SDL2/SDL.h>`:
 the system's), and paths git ignores (build outputs such as build/, dist/,

@@ -4,7 +4,7 @@
 
 #include "platform/host.h"
 #include "platform/display_loss.h"
-#include "platform/fault.h"
+#include "platform/fault_injection.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "gfx/ddraw/dib.h"
 #include "gfx/ddraw/gdi_internal.h"
 #include "gfx/ddraw/nearest_color.h"
-#include "platform/fault.h"
+#include "platform/fault_injection.h"
 #include "platform/win32/resources.h"
 
 struct Module {

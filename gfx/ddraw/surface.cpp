@@ -6,7 +6,7 @@
 #include "gfx/ddraw/gdi_internal.h"
 #include "gfx/ddraw/keyed_copy.h"
 #include "platform/host.h"
-#include "platform/fault.h"
+#include "platform/fault_injection.h"
 
 IDirectDrawSurface::IDirectDrawSurface(IDirectDraw* owner, int width, int height, uint8_t* pixels,
                                        uint32_t caps)

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "platform/host.h"
-#include "platform/fault.h"
+#include "platform/fault_injection.h"
 #include "platform/game_taps.h"
 #include "sound/dsound/audio_guard.h"
 

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "platform/host.h"
-#include "platform/fault.h"
+#include "platform/fault_injection.h"
 #include "sound/dsound/audio_guard.h"
 #include "sound/dsound/dsound.h"
 #include "sound/dsound/pan_volume.h"

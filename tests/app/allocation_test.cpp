@@ -15,7 +15,7 @@
 #include "app/game_flow.h"
 #include "app/round_stats.h"
 #include "app/startup.h"
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "platform/win32/window.h"
 
 extern "C" {

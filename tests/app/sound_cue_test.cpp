@@ -5,7 +5,7 @@
 
 #include "app/globals.h"
 #include "app/sound_cue.h"
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "sound/sound.h"
 #include "sound/sound_state.h"
 #include "store/options.h"

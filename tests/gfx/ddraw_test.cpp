@@ -7,8 +7,8 @@
 
 #include "gfx/ddraw/ddraw.h"
 #include "platform/display_loss.h"
-#include "platform/fault.h"
-#include "platform/headless/headless.h"
+#include "platform/fault_injection.h"
+#include "hosts/headless/headless.h"
 
 namespace {
 

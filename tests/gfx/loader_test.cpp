@@ -7,7 +7,7 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/palette_table.h"
-#include "platform/fault.h"
+#include "platform/fault_injection.h"
 #include "platform/win32/resources.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "platform/sdl/bmp_file_header.h"
+#include "hosts/sdl/bmp_file_header.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/frame_changes.h"
-#include "platform/sdl/gl_presenter.h"
-#include "platform/sdl/shown_picture.h"
-#include "platform/sdl/video_driver_rule.h"
+#include "hosts/frame_changes.h"
+#include "hosts/sdl/gl_presenter.h"
+#include "hosts/sdl/shown_picture.h"
+#include "hosts/sdl/video_driver_rule.h"
 
 extern "C" void __real_SDL_GL_SwapWindow(SDL_Window* window);
 extern "C" void __wrap_SDL_GL_SwapWindow(SDL_Window* window);

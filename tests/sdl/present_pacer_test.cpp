@@ -1,4 +1,4 @@
-#include "platform/sdl/present_pacer.h"
+#include "hosts/sdl/present_pacer.h"
 
 #include <gtest/gtest.h>
 

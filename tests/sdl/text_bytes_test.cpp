@@ -1,4 +1,4 @@
-#include "platform/sdl/text_bytes.h"
+#include "hosts/sdl/text_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/sdl/video_driver_rule.h"
-#include "platform/sdl/window_setting.h"
+#include "hosts/sdl/video_driver_rule.h"
+#include "hosts/sdl/window_setting.h"
 
 namespace {
 

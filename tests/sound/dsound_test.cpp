@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/fault.h"
-#include "platform/headless/headless.h"
+#include "platform/fault_injection.h"
+#include "hosts/headless/headless.h"
 #include "sound/dsound/limiter.h"
 #include "tests/support/sound_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "hosts/headless/headless.h"
 #include "sound/dsound/limiter.h"
 #include "tests/support/case_name.h"
 #include "tests/support/sound_fixture.h"

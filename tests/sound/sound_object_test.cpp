@@ -1,7 +1,7 @@
 // Sound objects: how many buffers, which one a play request takes, looping,
 // lost buffers, and objects that cannot be completed.
 
-#include "platform/fault.h"
+#include "platform/fault_injection.h"
 #include "sound/dsound/limiter.h"
 #include "sound/sound_object.h"
 #include "sound/wave_image.h"

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/fault.h"
-#include "platform/headless/headless.h"
+#include "platform/fault_injection.h"
+#include "hosts/headless/headless.h"
 #include "sound/sound.h"
 #include "sound/sound_state.h"
 #include "tests/support/case_name.h"

@@ -9,7 +9,7 @@
 #include "gfx/bitmap.h"
 #include "gfx/display.h"
 #include "gfx/sprites.h"
-#include "platform/fault.h"
+#include "platform/fault_injection.h"
 
 class DisplayTest : public ::testing::Test {
 protected:

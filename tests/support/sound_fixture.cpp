@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/fault.h"
-#include "platform/headless/headless.h"
+#include "platform/fault_injection.h"
+#include "hosts/headless/headless.h"
 #include "platform/win32/window.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The page's keys, characters and kept keys as the game receives them.
 
-#include "platform/web/key_map.h"
+#include "hosts/web/key_map.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/windows/cp1252.h"
+#include "hosts/windows/cp1252.h"
 
 namespace {
 

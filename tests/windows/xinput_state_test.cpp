@@ -2,7 +2,7 @@
 // through the controller mapping and reach the game's queue as the messages
 // a mouse and keyboard would post.
 
-#include "platform/windows/xinput_state.h"
+#include "hosts/windows/xinput_state.h"
 
 #include <vector>
 
