@@ -4,6 +4,7 @@
 
 #include "app/state_report.h"
 #include "hosts/pad_mapping.h"
+#include "platform/host.h"
 
 namespace sdlhost {
 namespace {
@@ -52,7 +53,7 @@ void StartControllers() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
     SDL_GameControllerEventState(SDL_ENABLE);
     OpenFirst();
-    g_lastReadMs = SDL_GetTicks();
+    g_lastReadMs = host::Ticks();
 }
 
 void OnControllerDevice(const SDL_Event& e) {
@@ -65,7 +66,7 @@ void OnControllerDevice(const SDL_Event& e) {
 }
 
 void PollController() {
-    const uint32_t now = SDL_GetTicks();
+    const uint32_t now = host::Ticks();
     const uint32_t elapsed = now - g_lastReadMs;
     g_lastReadMs = now;
     pad::PadState state{};

@@ -9,17 +9,19 @@
 #include "platform/host.h"
 #include "hosts/sdl/sdl_video.h"
 #include "hosts/sdl/start_problem.h"
+#include "hosts/sdl/test_clock.h"
 
 namespace host {
 
 // Milliseconds since boot (suspended time included, as on Win32), so the
-// first reading is large and every game clock fires in the first frame.
+// first reading is large and every game clock fires in the first frame;
+// a test may ask for its own clock (hosts/sdl/test_clock.h).
 uint32_t Ticks() {
     timespec ts{};
     if (clock_gettime(CLOCK_BOOTTIME, &ts) != 0) clock_gettime(CLOCK_MONOTONIC, &ts);
     const uint64_t ms =
         static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-    return static_cast<uint32_t>(ms);
+    return sdlhost::TestClockMs(static_cast<uint32_t>(ms));
 }
 
 void ShowMessageBox(const char* caption, const char* text) {

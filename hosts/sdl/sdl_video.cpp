@@ -15,6 +15,7 @@
 #include "hosts/sdl/bmp_file_header.h"
 #include "hosts/sdl/gl_presenter.h"
 #include "hosts/sdl/present_pacer.h"
+#include "hosts/sdl/test_clock.h"
 #include "hosts/sdl/shown_picture.h"
 #include "hosts/sdl/sdl_video.h"
 #include "hosts/sdl/start_problem.h"
@@ -221,7 +222,8 @@ bool OpenHostWindow(const char* title, const uint8_t* iconBmp, size_t iconSize) 
         vsync = SDL_GetRendererInfo(g_renderer, &info) == 0 &&
                 (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
-    g_pacer = sdlhost::PresentPacer(1000000000ull / static_cast<uint64_t>(refreshHz), vsync);
+    g_pacer = sdlhost::PresentPacer(
+        1000000000ull / static_cast<uint64_t>(refreshHz) / sdlhost::TestClockRate(), vsync);
     ConfigureScaling();
 
     SetIcon(iconBmp, iconSize);
@@ -285,6 +287,7 @@ void Present(const uint8_t* pixels, int pitch, const Rgb palette[256]) {
 // A renderer with vsync already waited inside the present; the pacer only
 // steps in where presenting does not wait, or where nothing was presented.
 void PaceFrame() {
+    sdlhost::TestClockFrameRan();
     if (!g_renderer && !sdlhost::GlPresenterOpen()) return;
     const uint64_t nowNs = sdlhost::MonotonicNs();
     const uint64_t wakeNs =

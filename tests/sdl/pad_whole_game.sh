@@ -22,7 +22,7 @@ fi
 
 require_display_tools
 make_work_folder
-xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" bash "$0" "$exe" "$driver" inner "$work" || exit 1
+on_own_display 640x480x24 bash "$0" "$exe" "$driver" inner "$work" || exit 1
 
 cd "$work"
 recs=(recordings/*.rec)

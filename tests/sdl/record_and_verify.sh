@@ -8,6 +8,8 @@
 # row, the options and the recording must be saved all the same.
 # --save-recording copies the verified recording to FILE (how the fixture
 # tests/driver/recordings/sdl_whole_game.rec is made).
+# With ZORVA_TEST_CLOCK_RATE set (hosts/sdl/test_clock.h) the game runs on
+# the test clock, and the pauses between shots shrink with it.
 # Exit 77 (skipped) when the virtual display's tools are not installed.
 set -u
 save=
@@ -70,16 +72,18 @@ if [ "${3:-}" = inner ]; then
     # round's 110 counted seconds.
     wait_for 30 state_is 0 || fail "no round"
     start=$(game_ms)
+    shot_pause=$(game_seconds 0.06)
+    reload_pause=$(game_seconds 0.03)
     n=0
     while ! game_at_least $((start + 110000)); do
         [ $n -lt 5000 ] || fail "the round did not end"
         # A volley of five shots and five reloads in one xdotool run.
         volley=()
         for _ in 1 2 3 4 5; do
-            volley+=(mousemove $((270 + (n * 37) % 100)) $((200 + (n * 53) % 220)) click 1 sleep 0.06)
+            volley+=(mousemove $((270 + (n * 37) % 100)) $((200 + (n * 53) % 220)) click 1 sleep "$shot_pause")
             n=$((n + 1))
         done
-        for _ in 1 2 3 4 5; do volley+=(click 3 sleep 0.03); done
+        for _ in 1 2 3 4 5; do volley+=(click 3 sleep "$reload_pause"); done
         xdotool "${volley[@]}"
     done
     # The name entry, then the list.
@@ -100,7 +104,7 @@ fi
 
 require_display_tools
 make_work_folder
-xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" bash "$0" "$exe" "$driver" inner "$work" || exit 1
+on_own_display 640x480x24 bash "$0" "$exe" "$driver" inner "$work" || exit 1
 
 cd "$work"
 recs=(recordings/*.rec)

@@ -82,7 +82,7 @@ awk '/^\+/{ n = 1; if ($NF ~ /^\*/) n = substr($NF, 2); gap = substr($1, 2) + 0
 printf 'player table' >"$work/player/ZORVA Highscore"
 printf '\002\000\000\000' >"$work/player/ZORVA Optionen"
 
-xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" bash "$0" "$exe" "$driver" inner "$work" || exit 1
+on_own_display 640x480x24 bash "$0" "$exe" "$driver" inner "$work" || exit 1
 
 # 3. A broken recording is refused before anything starts, naming its line.
 cd "$work/player"

@@ -120,11 +120,10 @@ case "$mode" in
             SDL_VIDEODRIVER=no-such-driver
         ;;
     xvfb)
-        for tool in xvfb-run xauth xwininfo xprop; do
+        for tool in Xvfb xauth xwininfo xprop; do
             command -v $tool >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
         done
-        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-            bash "$0" inner "$exe" xvfb "$work"
+        bash "$(dirname "$0")/own_display.sh" 1280x1024x24 bash "$0" inner "$exe" xvfb "$work"
         ;;
     dummy)
         SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy bash "$0" inner "$exe" dummy "$work"
