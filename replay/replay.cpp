@@ -1,21 +1,11 @@
 #include "replay/replay.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <direct.h>
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/files/folder_files.h"
+#include "platform/files/memory_files.h"
 #include "platform/host.h"
 #include "platform/json_text.h"
-#include "platform/files/memory_files.h"
 #include "replay/command_cursor.h"
 #include "replay/recording_limits.h"
 #include "replay/recording_lines.h"
@@ -142,57 +132,27 @@ bool PlanReplay(const std::vector<Command>& commands, ReplayPlan* plan, int* err
 namespace {
 
 // Opens `path` for reading only when it is a regular file: a pipe is never
-// waited on (opened without blocking, then refused), and a device such as
-// /dev/zero never read.
+// waited on, and a device such as /dev/zero never read.
 std::FILE* OpenRegularFile(const char* path, uint64_t maxBytes, std::string* reason) {
-#ifdef _WIN32
-    const int fd = _open(path, _O_RDONLY | _O_BINARY);
-    struct _stati64 info;
-    const bool opened = fd >= 0;
-    const bool regular = opened && _fstati64(fd, &info) == 0 && (info.st_mode & _S_IFREG) != 0;
-#else
-    int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
-#ifdef O_CLOEXEC
-    flags |= O_CLOEXEC;
-#endif
-    const int fd = open(path, flags);
-    struct stat info;
-    const bool opened = fd >= 0;
-    const bool regular = opened && fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-#endif
-    if (!opened) {
-        const int openError = errno;
-#ifdef _WIN32
-        // Windows will not open a folder at all: say what it is, as elsewhere.
-        struct _stati64 what;
-        if (_stati64(path, &what) == 0 && (what.st_mode & _S_IFDIR) != 0) {
+    std::FILE* file = nullptr;
+    uint64_t bytes = 0;
+    int error = 0;
+    switch (platform::OpenRegularFile(path, &file, &bytes, &error)) {
+        case platform::FileOpening::Opened:
+            break;
+        case platform::FileOpening::NotRegular:
             *reason = "not a regular file";
             return nullptr;
-        }
-#endif
-        *reason = "cannot read it: " + std::string(std::strerror(openError));
+        case platform::FileOpening::Failed:
+            *reason = error != 0 ? "cannot read it: " + std::string(std::strerror(error))
+                                 : std::string("cannot read it");
+            return nullptr;
+    }
+    if (bytes > maxBytes) {
+        *reason = std::to_string(bytes) + " bytes, more than a recording holds (" +
+                  std::to_string(maxBytes) + ")";
+        std::fclose(file);
         return nullptr;
-    }
-    std::FILE* file = nullptr;
-    if (!regular) {
-        *reason = "not a regular file";
-    } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
-        *reason = std::to_string(static_cast<uint64_t>(info.st_size)) +
-                  " bytes, more than a recording holds (" + std::to_string(maxBytes) + ")";
-    } else {
-#ifdef _WIN32
-        file = _fdopen(fd, "rb");
-#else
-        file = fdopen(fd, "rb");
-#endif
-        if (!file) *reason = "cannot read it";
-    }
-    if (!file) {
-#ifdef _WIN32
-        _close(fd);
-#else
-        close(fd);
-#endif
     }
     return file;
 }
@@ -334,32 +294,12 @@ bool LayOutInMemory(const ReplayPlan& plan, std::string* reason) {
 }
 
 bool EnterScratchFolder(const ReplayPlan& plan, std::string* folder, std::string* reason) {
-#ifdef _WIN32
-    const char* base = std::getenv("TEMP");
-    if (!base || !*base) base = std::getenv("TMP");
-#else
-    const char* base = std::getenv("TMPDIR");
-#endif
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zorva-replay-XXXXXX";
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-#ifdef _WIN32
-    // The name is unique to this process and the folder is made afresh: a
-    // folder that already exists is never used.
-    const bool made = _mktemp_s(path.data(), path.size()) == 0 && _mkdir(path.data()) == 0;
-#else
-    const bool made = mkdtemp(path.data()) != nullptr;
-#endif
-    if (!made) {
-        *reason = "cannot make a scratch folder: " + std::string(std::strerror(errno));
+    int error = 0;
+    if (!platform::MakeScratchFolder("zorva-replay-", folder, &error)) {
+        *reason = "cannot make a scratch folder: " + std::string(std::strerror(error));
         return false;
     }
-    *folder = path.data();
-#ifdef _WIN32
-    if (_chdir(path.data()) != 0) {
-#else
-    if (chdir(path.data()) != 0) {
-#endif
+    if (!platform::EnterFolder(folder->c_str())) {
         *reason = "cannot enter " + *folder;
         return false;
     }
@@ -373,11 +313,7 @@ void RemoveScratchFolder(const std::string& folder) {
         std::remove((folder + "/" + name).c_str());
         std::remove((folder + "/" + name + ".tmp").c_str());
     }
-#ifdef _WIN32
-    _rmdir(folder.c_str());
-#else
-    rmdir(folder.c_str());
-#endif
+    platform::RemoveEmptyFolder(folder.c_str());
 }
 
 bool VerifyWrittenFiles(const ReplayPlan& plan, std::FILE* out) {
