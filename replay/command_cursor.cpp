@@ -1,5 +1,7 @@
 #include "replay/command_cursor.h"
 
+namespace replay {
+
 int64_t FramesOf(const Command& c) {
     if (c.type == CommandType::Frame) return 1;
     if (c.type == CommandType::FrameRun) return c.run.count;
@@ -35,3 +37,5 @@ const Command* CommandCursor::Next() {
     unfolded_.line = c.line;
     return Next();
 }
+
+}  // namespace replay

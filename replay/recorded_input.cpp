@@ -4,6 +4,8 @@
 #include "platform/host.h"
 #include "platform/win32/window.h"
 
+namespace replay {
+
 namespace {
 
 void Post(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -55,3 +57,5 @@ InputAct ActOutInput(const Command& c) {
             return InputAct::None;
     }
 }
+
+}  // namespace replay

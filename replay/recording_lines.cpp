@@ -6,6 +6,8 @@
 #include "replay/command_cursor.h"
 #include "replay/recording_format.h"
 
+namespace replay {
+
 namespace {
 
 // Mouse positions travel as 16-bit words; a move is at most that far.
@@ -68,7 +70,7 @@ bool RecordingLines::ReadFrameLine(const std::string& line, int number, int64_t 
         return false;
     }
     int64_t count = 1;
-    if (w[n - 1][0] == recording::kRepeatMark) {
+    if (w[n - 1][0] == format::kRepeatMark) {
         if (!ReadNumber(w[n - 1].substr(1), false, 0xFFFFFFFFll, &count) || count < 1) {
             *reason = "not a repeat count: " + Excerpt(w[n - 1]);
             return false;
@@ -139,7 +141,7 @@ bool RecordingLines::Read(std::string line, int number, int64_t framesLeft, int6
         *reason = "a line after the recording's end";
         return false;
     }
-    if (line[first] == recording::kFrameDeltaMark)
+    if (line[first] == format::kFrameDeltaMark)
         return ReadFrameLine(line.substr(first), number, framesLeft, commandsLeft, commands,
                              reason);
     const size_t before = commands->size();
@@ -204,3 +206,5 @@ bool ParseRecording(const std::string& text, std::vector<Command>* commands, int
     }
     return true;
 }
+
+}  // namespace replay

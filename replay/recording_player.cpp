@@ -4,6 +4,8 @@
 #include "platform/win32/win32.h"
 #include "replay/recorded_input.h"
 
+namespace replay {
+
 ReplayStep RecordingPlayer::Next() {
     acting_ = true;
     while (const Command* next = cursor_.Next()) {
@@ -85,3 +87,5 @@ bool RecordingPlayer::QueueEmpty() {
     tick_ = step.tick;
     return true;
 }
+
+}  // namespace replay

@@ -114,9 +114,9 @@ void PutHex(const void* data, size_t size) {
 
 void WriteRun() {
     if (g_runCount == 0) return;
-    PutFormatted("%c%u", recording::kFrameDeltaMark, static_cast<unsigned>(g_run.delta));
+    PutFormatted("%c%u", format::kFrameDeltaMark, static_cast<unsigned>(g_run.delta));
     if (g_run.moved) PutFormatted(" %d %d", g_run.dx, g_run.dy);
-    if (g_runCount > 1) PutFormatted(" %c%d", recording::kRepeatMark, g_runCount);
+    if (g_runCount > 1) PutFormatted(" %c%d", format::kRepeatMark, g_runCount);
     PutText("\n");
     g_runCount = 0;
 }
@@ -124,7 +124,7 @@ void WriteRun() {
 void WriteHeldMove() {
     if (!g_moveHeld) return;
     g_moveHeld = false;
-    PutFormatted("%s %d %d\n", recording::kMoveWord, g_moveX, g_moveY);
+    PutFormatted("%s %d %d\n", format::kMoveWord, g_moveX, g_moveY);
     g_pointerKnown = true;
     g_pointerX = g_moveX;
     g_pointerY = g_moveY;
@@ -139,7 +139,7 @@ void WriteHeld() {
 void WriteFrame(uint32_t tick) {
     if (!g_hasFrame) {
         WriteHeld();
-        PutFormatted("%s %u\n", recording::kFrameWord, static_cast<unsigned>(tick));
+        PutFormatted("%s %u\n", format::kFrameWord, static_cast<unsigned>(tick));
     } else {
         FrameLine line{tick - g_lastTick, false, 0, 0};  // the clock wraps as the game's does
         if (g_moveHeld && g_pointerKnown) {
@@ -199,27 +199,27 @@ public:
         switch (message) {
             case WM_LBUTTONDOWN:
                 WriteHeld();
-                PutFormatted("%s %d %d\n", recording::kPressWord, x, y);
+                PutFormatted("%s %d %d\n", format::kPressWord, x, y);
                 break;
             case WM_RBUTTONDOWN:
                 WriteHeld();
-                PutFormatted("%s %d %d\n", recording::kRightPressWord, x, y);
+                PutFormatted("%s %d %d\n", format::kRightPressWord, x, y);
                 break;
             case WM_KEYDOWN:
                 WriteHeld();
-                PutFormatted("%s %u\n", recording::kKeyWord, static_cast<unsigned>(wParam & 0xFF));
+                PutFormatted("%s %u\n", format::kKeyWord, static_cast<unsigned>(wParam & 0xFF));
                 break;
             case WM_CHAR:
                 WriteHeld();
-                PutFormatted("%s %u\n", recording::kCharWord, static_cast<unsigned>(wParam & 0xFF));
+                PutFormatted("%s %u\n", format::kCharWord, static_cast<unsigned>(wParam & 0xFF));
                 break;
             case WM_ACTIVATEAPP:
                 WriteHeld();
-                PutFormatted("%s %d\n", recording::kActivateWord, wParam != 0 ? 1 : 0);
+                PutFormatted("%s %d\n", format::kActivateWord, wParam != 0 ? 1 : 0);
                 break;
             case WM_CLOSE:
                 WriteHeld();
-                PutFormatted("%s\n", recording::kQuitWord);
+                PutFormatted("%s\n", format::kQuitWord);
                 break;
             default:
                 break;
@@ -231,20 +231,20 @@ public:
     bool DisplayLoss() override {
         if (!g_file) return true;
         WriteHeld();
-        PutFormatted("%s\n", recording::kDisplayLossWord);
+        PutFormatted("%s\n", format::kDisplayLossWord);
         return true;
     }
 
     void SoundDevice(bool present) override {
         if (!g_file) return;
         WriteHeld();
-        PutFormatted("%s %d\n", recording::kSoundWord, present ? 1 : 0);
+        PutFormatted("%s %d\n", format::kSoundWord, present ? 1 : 0);
     }
 
     void FileRead(const char* name, const void* data, size_t size, bool found) override {
         if (!g_file || !name) return;
         WriteHeld();
-        PutFormatted("%s ", recording::kFileReadWord);
+        PutFormatted("%s ", format::kFileReadWord);
         if (found)
             PutHex(data, size);
         else
@@ -256,7 +256,7 @@ public:
     void FileWrite(const char* name, const void* data, size_t size) override {
         if (!g_file || !name) return;
         WriteHeld();
-        PutFormatted("%s ", recording::kFileWroteWord);
+        PutFormatted("%s ", format::kFileWroteWord);
         PutHex(data, size);
         PutFormatted(" %s\n", name);
         Flush();
@@ -287,9 +287,9 @@ bool Begin(std::FILE* file, const char* shownPath) {
     g_runCount = 0;
     g_path[0] = '\0';
     std::snprintf(g_shownPath, sizeof g_shownPath, "%s", shownPath);
-    PutFormatted("%s\n", recording::kHeaderComment);
-    PutFormatted("%s %d\n%s %s\n", recording::kVersionWord, recording::kVersion,
-                 recording::kBuildWord, BuildIdentity());
+    PutFormatted("%s\n", format::kHeaderComment);
+    PutFormatted("%s %d\n%s %s\n", format::kVersionWord, format::kVersion, format::kBuildWord,
+                 BuildIdentity());
     Flush();
     if (!g_file) return false;
     platform::SetGameTaps(&g_writer);
@@ -403,7 +403,7 @@ bool KeepRecordingIn(const char* folder, char* pathOut, size_t pathSize) {
 void StopRecording() {
     if (!g_file) return;
     WriteHeld();
-    PutFormatted("%s\n", recording::kEndWord);
+    PutFormatted("%s\n", format::kEndWord);
     if (!g_file) return;
     errno = 0;
     if (std::fclose(g_file) != 0)

@@ -13,6 +13,8 @@
 #include "store/highscore_table.h"
 #include "store/options.h"
 
+namespace replay {
+
 namespace {
 
 constexpr const char* kNotARecording = "not a recording: it must begin with \"recording N\"";
@@ -377,8 +379,10 @@ bool LoadRecordingTellingWhy(const char* program, const char* path, std::vector<
         return false;
     }
     if (!warning.empty()) std::fprintf(stderr, "%s: warning: %s\n", program, warning.c_str());
-    if (plan->build != replay::BuildIdentity())
+    if (plan->build != BuildIdentity())
         std::fprintf(stderr, "%s: warning: recorded with \"%s\", replayed with \"%s\"\n", program,
-                     Excerpt(plan->build).c_str(), replay::BuildIdentity());
+                     Excerpt(plan->build).c_str(), BuildIdentity());
     return true;
 }
+
+}  // namespace replay

@@ -13,6 +13,8 @@
 #include "replay/recording_limits.h"
 #include "replay/script.h"
 
+namespace replay {
+
 struct RecordedFile {
     std::string name;
     bool found = true;
@@ -83,3 +85,5 @@ bool VerifyWrittenFiles(const ReplayPlan& plan, std::FILE* out);
 // The highscore table as the game left it in the current folder (or in
 // memory), as one JSON line.
 void PrintHighscoreFile(std::FILE* out);
+
+}  // namespace replay

@@ -9,6 +9,8 @@
 #include "platform/win32/win32.h"
 #include "replay/recording_format.h"
 
+namespace replay {
+
 namespace {
 
 bool ParseInt(const std::string& word, int64_t min, int64_t max, int64_t* out) {
@@ -162,7 +164,7 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
     if (verb == "recording") {
         c->type = CommandType::Recording;
         if (!need(1) || !number(1, 0, 1000000, &c->a)) return false;
-        if (c->a >= recording::kOldestVersion && c->a <= recording::kVersion) return true;
+        if (c->a >= format::kOldestVersion && c->a <= format::kVersion) return true;
         *reason = "recording version " + Excerpt(w[1]) + " is not known";
         return false;
     }
@@ -291,3 +293,5 @@ bool ParseScript(const std::string& source, std::vector<Command>* commands, int*
     }
     return true;
 }
+
+}  // namespace replay

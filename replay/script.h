@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace replay {
+
 enum class CommandType {
     Frames,
     Advance,
@@ -85,3 +87,5 @@ std::string Excerpt(const std::string& bytes);
 // that line's number in errorLine and a short reason.
 bool ParseScript(const std::string& source, std::vector<Command>* commands, int* errorLine,
                  std::string* reason);
+
+}  // namespace replay

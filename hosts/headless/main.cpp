@@ -36,11 +36,11 @@ namespace {
 constexpr int kDefaultSampleRate = 44100;
 
 struct Driver {
-    std::vector<Command> commands;
+    std::vector<replay::Command> commands;
     bool replaying = false;
     bool verifying = false;
     bool proving = false;
-    ReplayPlan plan;
+    replay::ReplayPlan plan;
     size_t next = 0;
     int64_t pendingFrames = 0;
     bool ending = false;
@@ -68,38 +68,38 @@ void OnIdle(void* user) {
             d.ending = true;
             return;
         }
-        const Command& c = d.commands[d.next++];
-        const InputAct act = ActOutInput(c);
-        if (act == InputAct::Posted) return;
-        if (act == InputAct::Done) continue;
+        const replay::Command& c = d.commands[d.next++];
+        const replay::InputAct act = replay::ActOutInput(c);
+        if (act == replay::InputAct::Posted) return;
+        if (act == replay::InputAct::Done) continue;
         switch (c.type) {
-            case CommandType::Frame:
-            case CommandType::FrameRun:
-            case CommandType::Recording:
-            case CommandType::Build:
-            case CommandType::Sound:
-            case CommandType::FileRead:
-            case CommandType::FileWrote:
-            case CommandType::End:
+            case replay::CommandType::Frame:
+            case replay::CommandType::FrameRun:
+            case replay::CommandType::Recording:
+            case replay::CommandType::Build:
+            case replay::CommandType::Sound:
+            case replay::CommandType::FileRead:
+            case replay::CommandType::FileWrote:
+            case replay::CommandType::End:
                 break;  // a recording's, played by the replay runner
-            case CommandType::Frames:
+            case replay::CommandType::Frames:
                 d.pendingFrames = c.a;
                 break;
-            case CommandType::Advance:
+            case replay::CommandType::Advance:
                 headless::AdvanceTicks(static_cast<uint32_t>(c.a));
                 break;
-            case CommandType::Shot:
+            case replay::CommandType::Shot:
                 if (!WriteFrameBmp(c.text.c_str()))
                     std::fprintf(stderr, "zorva-headless: line %d: no frame written to %s\n",
                                  c.line, c.text.c_str());
                 break;
-            case CommandType::State:
+            case replay::CommandType::State:
                 PrintState(stdout, headless::PresentCount());
                 break;
-            case CommandType::Objects:
+            case replay::CommandType::Objects:
                 PrintObjects(stdout);
                 break;
-            case CommandType::Quit:
+            case replay::CommandType::Quit:
                 host::PostClose();
                 d.ending = true;
                 return;
@@ -126,9 +126,9 @@ int Usage(const char* message) {
 int FinishReplay(const Driver& d, int gameExitCode) {
     if (d.proving) return PrintProof(d.plan, stdout);
     PrintState(stdout, headless::PresentCount());
-    PrintHighscoreFile(stdout);
+    replay::PrintHighscoreFile(stdout);
     int code = gameExitCode;
-    if (d.verifying) code = VerifyWrittenFiles(d.plan, stdout) ? 0 : 1;
+    if (d.verifying) code = replay::VerifyWrittenFiles(d.plan, stdout) ? 0 : 1;
     return code;
 }
 
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     const char* scriptPath = nullptr;
     const char* audioPath = nullptr;
     const char* recordPath = nullptr;
-    RecordingLimits limits = kRecordingLimits;
+    replay::RecordingLimits limits = replay::kRecordingLimits;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -210,8 +210,8 @@ int main(int argc, char** argv) {
     int errorLine = 0;
     std::string reason;
     if (driver.replaying) {
-        if (!LoadRecordingTellingWhy("zorva-headless", scriptPath, &driver.commands, &driver.plan,
-                                     limits))
+        if (!replay::LoadRecordingTellingWhy("zorva-headless", scriptPath, &driver.commands,
+                                             &driver.plan, limits))
             return 2;
         if (!driver.plan.soundDevice) headless::SetSoundDevice(false);
         if (driver.plan.hasFrame) startTick = driver.plan.firstFrame;
@@ -227,12 +227,12 @@ int main(int argc, char** argv) {
         } else {
             source << std::cin.rdbuf();
         }
-        if (!ParseScript(source.str(), &driver.commands, &errorLine, &reason)) {
+        if (!replay::ParseScript(source.str(), &driver.commands, &errorLine, &reason)) {
             std::fprintf(stderr, "zorva-headless: line %d: %s\n", errorLine, reason.c_str());
             return 2;
         }
-        for (const Command& c : driver.commands) {
-            if (c.type == CommandType::Recording) {
+        for (const replay::Command& c : driver.commands) {
+            if (c.type == replay::CommandType::Recording) {
                 std::fprintf(stderr,
                              "zorva-headless: line %d: a recording: play it with --replay "
                              "or --verify\n",
@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
                      recordPath);
         return 2;
     }
-    if (driver.replaying && !LayOutInMemory(driver.plan, &reason)) {
+    if (driver.replaying && !replay::LayOutInMemory(driver.plan, &reason)) {
         std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
         return 2;
     }
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
     headless::SetTicks(startTick);
     // A script is served by the driver's idle hook; a recording by the
     // replay runner on the game's taps, as in the game's window.
-    static RecordingPlayer player(driver.commands, startTick, AdvanceByGap, nullptr);
+    static replay::RecordingPlayer player(driver.commands, startTick, AdvanceByGap, nullptr);
     if (driver.replaying)
         player.Begin();
     else

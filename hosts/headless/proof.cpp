@@ -21,9 +21,9 @@ void Key(std::FILE* out, const char* key, const std::string& value) {
 // Whether the replay's saved files are the ones the recording names, and
 // the first difference when not. A replay that entered a result saved the
 // table, so a recording without that saving does not agree either.
-bool SameFiles(const ReplayPlan& plan, std::string* detail) {
+bool SameFiles(const replay::ReplayPlan& plan, std::string* detail) {
     bool claimsTable = false;
-    for (const RecordedFile& want : plan.written) {
+    for (const replay::RecordedFile& want : plan.written) {
         if (want.name == HIGHSCORE_FILE_NAME) claimsTable = true;
         uint8_t image[platform::kMemoryFileBytes + 1];
         const size_t size = host::ReadFileStart(want.name.c_str(), image, sizeof image);
@@ -67,7 +67,7 @@ void PrintRound(std::FILE* out, const WatchedRound& r, bool credit) {
 
 }  // namespace
 
-int PrintProof(const ReplayPlan& plan, std::FILE* out) {
+int PrintProof(const replay::ReplayPlan& plan, std::FILE* out) {
     std::string detail;
     const bool same = SameFiles(plan, &detail);
     const bool sameBuild = plan.build == replay::BuildIdentity();

@@ -15,4 +15,4 @@
 // Prints the proof and returns the exit code: 0 when the replay saved the
 // same files as the recording says the game did, 1 when not (no round is
 // credited then).
-int PrintProof(const ReplayPlan& plan, std::FILE* out);
+int PrintProof(const replay::ReplayPlan& plan, std::FILE* out);

@@ -63,7 +63,8 @@ int RunGame() {
     if (g_started) {
         EndOnHangUp();
         // The folder comes only now: a game that cannot start leaves none.
-        if (g_record) KeepSessionRecording("zorva", kRecordingsFolder, program::Highscores());
+        if (g_record)
+            replay::KeepSessionRecording("zorva", replay::kRecordingsFolder, program::Highscores());
         program::RunBlocking();
     }
     const int code = program::Shutdown();
@@ -83,24 +84,24 @@ int RunGame() {
 // files into the scratch folder) a replay that was not stopped says whether
 // it wrote what the recorded game wrote; then the folder goes.
 int ReplayInWindow(const char* path) {
-    std::vector<Command> commands;
-    ReplayPlan plan;
+    std::vector<replay::Command> commands;
+    replay::ReplayPlan plan;
     std::string scratch;
     std::string error;
-    if (!LoadRecordingTellingWhy("zorva", path, &commands, &plan)) return 2;
-    if (!EnterScratchFolder(plan, &scratch, &error)) {
+    if (!replay::LoadRecordingTellingWhy("zorva", path, &commands, &plan)) return 2;
+    if (!replay::EnterScratchFolder(plan, &scratch, &error)) {
         std::fprintf(stderr, "zorva: %s\n", error.c_str());
-        RemoveScratchFolder(scratch);
+        replay::RemoveScratchFolder(scratch);
         return 2;
     }
     if (!plan.soundDevice) sdlhost::KeepAudioClosed();
-    RecordingPlayer player(commands, plan.firstFrame, sdlhost::PaceReplayFrame, &player);
+    replay::RecordingPlayer player(commands, plan.firstFrame, sdlhost::PaceReplayFrame, &player);
     player.Begin();
     const int code = RunGame();
     player.Finish();
-    if (g_started && !player.Stopped()) VerifyWrittenFiles(plan, stdout);
+    if (g_started && !player.Stopped()) replay::VerifyWrittenFiles(plan, stdout);
     std::fflush(stdout);
-    RemoveScratchFolder(scratch);
+    replay::RemoveScratchFolder(scratch);
     return code;
 }
 
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
     if (record) {
         g_record = true;
         if (!replay::StartRecordingAside(std::tmpfile()))
-            SayNotRecorded("zorva", kRecordingsFolder);
+            replay::SayNotRecorded("zorva", replay::kRecordingsFolder);
     }
     // The recording stays open for the files the game saves at its
     // shutdown, and ends with them.

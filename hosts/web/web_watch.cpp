@@ -21,20 +21,20 @@
 
 namespace {
 
-std::vector<Command> g_commands;
-ReplayPlan g_plan;
-RecordingPlayer* g_player = nullptr;
+std::vector<replay::Command> g_commands;
+replay::ReplayPlan g_plan;
+replay::RecordingPlayer* g_player = nullptr;
 bool g_watching = false;
 bool g_testMode = false;
-ReplayPace g_pace;  // on NowNs
+replay::ReplayPace g_pace;  // on NowNs
 
 uint64_t NowNs() { return static_cast<uint64_t>(emscripten_get_now() * 1e6); }
 
 void PaceWatchFrame(uint32_t gapMs, void*) {
     webhost::AdvanceRecordedClock(gapMs);
     if (g_testMode) {
-        webhost::AdvanceVirtualClock(gapMs < ReplayPace::kLongestGapMs ? gapMs
-                                                                       : ReplayPace::kLongestGapMs);
+        webhost::AdvanceVirtualClock(
+            gapMs < replay::ReplayPace::kLongestGapMs ? gapMs : replay::ReplayPace::kLongestGapMs);
         return;
     }
     g_pace.Next(NowNs(), gapMs);
@@ -67,8 +67,8 @@ bool LoadWatch(const uint8_t* bytes, size_t size, bool testMode, char* reason, s
     } else if (!in) {
         error = "the recording cannot be read";
     } else {
-        ok = ReadRecording(in, "the recording", &g_commands, &g_plan, &error, &warning) &&
-             LayOutInMemory(g_plan, &error);
+        ok = replay::ReadRecording(in, "the recording", &g_commands, &g_plan, &error, &warning) &&
+             replay::LayOutInMemory(g_plan, &error);
     }
     if (in) std::fclose(in);
     if (!ok) {
@@ -84,7 +84,7 @@ bool LoadWatch(const uint8_t* bytes, size_t size, bool testMode, char* reason, s
 void BeginWatch() {
     if (!g_plan.soundDevice) KeepAudioClosed();
     if (g_plan.hasFrame) UseRecordedClock(g_plan.firstFrame);
-    g_player = new RecordingPlayer(g_commands, g_plan.firstFrame, PaceWatchFrame, nullptr);
+    g_player = new replay::RecordingPlayer(g_commands, g_plan.firstFrame, PaceWatchFrame, nullptr);
     g_player->Begin();
     g_watching = true;
 }
@@ -103,7 +103,7 @@ void EndWatch() {
     });
     if (!stopped)
         PrintInto(g_verify, sizeof g_verify,
-                  [](std::FILE* out) { return VerifyWrittenFiles(g_plan, out); });
+                  [](std::FILE* out) { return replay::VerifyWrittenFiles(g_plan, out); });
     else
         g_verify[0] = '\0';
     zorva_web_watch_ended(g_state, g_verify, stopped ? 1 : 0);
@@ -116,7 +116,7 @@ extern "C" {
 // The most bytes a recording may hold (replay/recording_limits.h): the page
 // reads no more of a fetched or dropped one.
 EMSCRIPTEN_KEEPALIVE double zorva_web_recording_limit() {
-    return static_cast<double>(kRecordingLimits.fileBytes);
+    return static_cast<double>(replay::kRecordingLimits.fileBytes);
 }
 
 // The page's close control: ends the watched game as Escape does.
