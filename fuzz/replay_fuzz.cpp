@@ -35,7 +35,7 @@ constexpr int64_t kMostFrames = 4000;
 
 bool EndsTheGame(const replay::Command& c) {
     return c.type == replay::CommandType::Quit ||
-           (c.type == replay::CommandType::Key && c.a == static_cast<int64_t>(VK_F12));
+           (c.type == replay::CommandType::Key && c.key == VK_F12);
 }
 
 void AdvanceByGap(uint32_t gapMs, void*) { headless::AdvanceTicks(gapMs); }

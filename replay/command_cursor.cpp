@@ -14,15 +14,16 @@ const Command* CommandCursor::Next() {
         if (r.moves && !moveGiven_) {
             moveGiven_ = true;
             unfolded_.type = CommandType::Move;
-            unfolded_.a = r.x + r.dx * done_;
-            unfolded_.b = r.y + r.dy * done_;
+            // On the screen's coordinates: the run's first and last places are.
+            unfolded_.x = static_cast<int32_t>(r.x + r.dx * done_);
+            unfolded_.y = static_cast<int32_t>(r.y + r.dy * done_);
             return &unfolded_;
         }
         unfolded_.type = CommandType::Frame;
         // The clock wraps as the game's does.
-        unfolded_.a = static_cast<uint32_t>(static_cast<uint32_t>(run_->a) +
-                                            r.delta * static_cast<uint32_t>(done_));
-        unfolded_.b = 0;
+        unfolded_.tick = run_->tick + r.delta * static_cast<uint32_t>(done_);
+        unfolded_.x = 0;
+        unfolded_.y = 0;
         moveGiven_ = false;
         if (++done_ == r.count) run_ = nullptr;
         return &unfolded_;

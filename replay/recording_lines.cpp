@@ -115,12 +115,25 @@ bool RecordingLines::ReadFrameLine(const std::string& line, int number, int64_t 
         return false;
     }
     const uint32_t firstTick = tick_ + static_cast<uint32_t>(delta);  // wraps as the game's clock
+    Command c;
+    c.line = number;
     if (count == 1) {
-        if (moved)
-            commands->push_back(Command{CommandType::Move, firstX, firstY, std::string(), number});
-        commands->push_back(Command{CommandType::Frame, firstTick, 0, std::string(), number});
+        if (moved) {
+            c.type = CommandType::Move;
+            c.x = static_cast<int32_t>(firstX);
+            c.y = static_cast<int32_t>(firstY);
+            commands->push_back(c);
+            c.x = 0;
+            c.y = 0;
+        }
+        c.type = CommandType::Frame;
+        c.tick = firstTick;
+        commands->push_back(std::move(c));
     } else {
-        Command run{CommandType::FrameRun, firstTick, 0, std::string(), number};
+        Command run;
+        run.type = CommandType::FrameRun;
+        run.line = number;
+        run.tick = firstTick;
         run.run = FrameRun{count, static_cast<uint32_t>(delta), moved, firstX, firstY, dx, dy};
         commands->push_back(std::move(run));
     }
@@ -162,7 +175,7 @@ bool RecordingLines::Read(std::string line, int number, int64_t framesLeft, int6
                 *reason = "a second version line";
                 return false;
             }
-            version_ = static_cast<int>(c.a);
+            version_ = c.version;
             break;
         case CommandType::Frame:
             if (framesLeft < 1) {
@@ -170,12 +183,12 @@ bool RecordingLines::Read(std::string line, int number, int64_t framesLeft, int6
                 return false;
             }
             hasFrame_ = true;
-            tick_ = static_cast<uint32_t>(c.a);
+            tick_ = c.tick;
             break;
         case CommandType::Move:
             pointerKnown_ = true;
-            pointerX_ = c.a;
-            pointerY_ = c.b;
+            pointerX_ = c.x;
+            pointerY_ = c.y;
             break;
         case CommandType::End:
             ended_ = true;

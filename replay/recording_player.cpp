@@ -21,7 +21,7 @@ ReplayStep RecordingPlayer::Next() {
         }
         if (c.type == CommandType::Frame) {
             acting_ = false;
-            return {ReplayStep::Kind::Frame, static_cast<uint32_t>(c.a)};
+            return {ReplayStep::Kind::Frame, c.tick};
         }
         if (c.type == CommandType::Quit) {
             // The recorded game was closed by its host.

@@ -106,11 +106,11 @@ bool PlanReplay(const std::vector<Command>& commands, ReplayPlan* plan, int* err
                 plan->build = c.text;
                 break;
             case CommandType::Sound:
-                plan->soundDevice = c.a != 0;
+                plan->soundDevice = c.on;
                 break;
             case CommandType::Frame:
             case CommandType::FrameRun:
-                if (!plan->hasFrame) plan->firstFrame = static_cast<uint32_t>(c.a);
+                if (!plan->hasFrame) plan->firstFrame = c.tick;
                 plan->hasFrame = true;
                 break;
             case CommandType::FileRead:

@@ -83,10 +83,10 @@ void OnIdle(void* user) {
             case replay::CommandType::End:
                 break;  // a recording's, played by the replay runner
             case replay::CommandType::Frames:
-                d.pendingFrames = c.a;
+                d.pendingFrames = c.count;
                 break;
             case replay::CommandType::Advance:
-                headless::AdvanceTicks(static_cast<uint32_t>(c.a));
+                headless::AdvanceTicks(c.ms);
                 break;
             case replay::CommandType::Shot:
                 if (!WriteFrameBmp(c.text.c_str()))

@@ -136,10 +136,11 @@ TEST(RecordingLinesTest, UnfoldsDifferencesDistancesAndCounts) {
                                "+4294967295\nframe 7\n+1\nend\n",
                                &commands, &line, &reason, 100))
         << line << ": " << reason;
+    // What each command holds: the version, the clock, the place or the key.
     struct Want {
         replay::CommandType type;
-        int64_t a;
-        int64_t b;
+        int64_t value;
+        int64_t y;
     };
     using T = replay::CommandType;
     const Want want[] = {{T::Recording, 2, 0}, {T::Frame, 4294967290, 0}, {T::Move, 10, 10},
@@ -152,9 +153,14 @@ TEST(RecordingLinesTest, UnfoldsDifferencesDistancesAndCounts) {
         SCOPED_TRACE("command " + std::to_string(i));
         ASSERT_LT(i, std::size(want));
         EXPECT_EQ(c->type, want[i].type);
-        EXPECT_EQ(c->a, want[i].a);
+        const int64_t value = c->type == T::Recording ? c->version
+                              : c->type == T::Frame   ? c->tick
+                              : c->type == T::Move    ? c->x
+                              : c->type == T::Key     ? c->key
+                                                      : 0;
+        EXPECT_EQ(value, want[i].value);
         if (want[i].type == T::Move) {
-            EXPECT_EQ(c->b, want[i].b);
+            EXPECT_EQ(c->y, want[i].y);
         }
     }
     EXPECT_EQ(i, std::size(want));
@@ -181,12 +187,12 @@ TEST(RecordingLinesTest, CountedLinesStayFoldedUntilTheyPlay) {
     for (const replay::Command* c = cursor.Next(); c; c = cursor.Next()) {
         if (c->type == replay::CommandType::Frame) {
             ++frames;
-            tick = static_cast<uint32_t>(c->a);
+            tick = c->tick;
             if (frames == 2) {
                 EXPECT_EQ(tick, 15u);  // the clock wrapped
             }
         }
-        if (c->type == replay::CommandType::Move) x = c->a;
+        if (c->type == replay::CommandType::Move) x = c->x;
     }
     EXPECT_EQ(frames, 1 + (most - 2) + 65535 + 1);
     EXPECT_EQ(tick, static_cast<uint32_t>(4294967295u + 16u * (most - 2) + 65535u + 1u));

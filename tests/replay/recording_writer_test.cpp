@@ -80,8 +80,8 @@ TEST(RecordingWriter, WritesDifferencesFoldsMovesAndCountsRepeats) {
     replay::CommandCursor cursor(commands);
     for (const replay::Command* c = cursor.Next(); c; c = cursor.Next()) {
         if (c->type == replay::CommandType::Move)
-            seen.push_back("move " + std::to_string(c->a) + " " + std::to_string(c->b));
-        if (c->type == replay::CommandType::Frame) seen.push_back(std::to_string(c->a));
+            seen.push_back("move " + std::to_string(c->x) + " " + std::to_string(c->y));
+        if (c->type == replay::CommandType::Frame) seen.push_back(std::to_string(c->tick));
     }
     ASSERT_EQ(seen.size(), 1u + 1u + 6u + 1u + 1u + 70u);
     EXPECT_EQ(seen[0], "move 100 100");
