@@ -9,7 +9,7 @@
 
 #include "replay/recording_limits.h"
 #include "replay/recording_lines.h"
-#include "replay/replay.h"
+#include "replay/replay_plan.h"
 #include "replay/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -23,7 +23,8 @@
 #include "platform/win32/win32.h"
 #include "replay/recording_lines.h"
 #include "replay/recording_player.h"
-#include "replay/replay.h"
+#include "replay/replay_plan.h"
+#include "replay/scratch_folder.h"
 #include "replay/script.h"
 
 namespace {

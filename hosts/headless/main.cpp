@@ -26,7 +26,9 @@
 #include "replay/recorded_input.h"
 #include "replay/recording_player.h"
 #include "replay/recording_writer.h"
-#include "replay/replay.h"
+#include "replay/recording_load.h"
+#include "replay/scratch_folder.h"
+#include "replay/written_files_check.h"
 #include "replay/script.h"
 #include "hosts/headless/dump.h"
 #include "hosts/headless/proof.h"
@@ -210,8 +212,8 @@ int main(int argc, char** argv) {
     int errorLine = 0;
     std::string reason;
     if (driver.replaying) {
-        if (!replay::LoadRecordingTellingWhy("zorva-headless", scriptPath, &driver.commands,
-                                             &driver.plan, limits))
+        if (!replay::LoadRecordingReportingProblems("zorva-headless", scriptPath, &driver.commands,
+                                                    &driver.plan, limits))
             return 2;
         if (!driver.plan.soundDevice) headless::SetSoundDevice(false);
         if (driver.plan.hasFrame) startTick = driver.plan.firstFrame;

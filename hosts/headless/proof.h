@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-#include "replay/replay.h"
+#include "replay/replay_plan.h"
 
 // Prints the proof and returns the exit code: 0 when the replay saved the
 // same files as the recording says the game did, 1 when not (no round is

@@ -22,7 +22,9 @@
 #include "hosts/sdl/start_problem.h"
 #include "replay/recording_player.h"
 #include "replay/recording_writer.h"
-#include "replay/replay.h"
+#include "replay/recording_load.h"
+#include "replay/scratch_folder.h"
+#include "replay/written_files_check.h"
 #include "replay/session_recording.h"
 
 namespace {
@@ -88,7 +90,7 @@ int ReplayInWindow(const char* path) {
     replay::ReplayPlan plan;
     std::string scratch;
     std::string error;
-    if (!replay::LoadRecordingTellingWhy("zorva", path, &commands, &plan)) return 2;
+    if (!replay::LoadRecordingReportingProblems("zorva", path, &commands, &plan)) return 2;
     if (!replay::EnterScratchFolder(plan, &scratch, &error)) {
         std::fprintf(stderr, "zorva: %s\n", error.c_str());
         replay::RemoveScratchFolder(scratch);

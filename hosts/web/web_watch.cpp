@@ -1,6 +1,6 @@
 // Watching a recording in the page: the bytes the page fetched or was given
 // are read with the same reader, limits and checks as a file on the desktop
-// (replay/replay.h), the game's files are laid out in memory (the player's
+// (replay/recording_load.h), the game's files are laid out in memory (the player's
 // stored files are never read or written), and the one replay runner
 // (replay/recording_player.h) plays it at its recorded pace, as
 // `zorva --replay` does in the window. At its end the page gets the state
@@ -17,7 +17,9 @@
 #include "hosts/web/web_host.h"
 #include "replay/recording_player.h"
 #include "replay/replay_pace.h"
-#include "replay/replay.h"
+#include "replay/recording_load.h"
+#include "replay/scratch_folder.h"
+#include "replay/written_files_check.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "replay/command_cursor.h"
 #include "replay/recording_lines.h"
-#include "replay/replay.h"
+#include "replay/recording_load.h"
 #include "replay/script.h"
 #include "tests/support/temp_dir.h"
 
