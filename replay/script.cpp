@@ -233,18 +233,12 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
 
 }  // namespace
 
-bool AllowedInRecording(CommandType type) {
+bool OnlyInRecordings(CommandType type) {
     switch (type) {
         case CommandType::Frame:
         case CommandType::FrameRun:
-        case CommandType::LoseSurfaces:
-        case CommandType::Move:
         case CommandType::Press:
         case CommandType::RightPress:
-        case CommandType::Key:
-        case CommandType::Char:
-        case CommandType::Activate:
-        case CommandType::Quit:
         case CommandType::Recording:
         case CommandType::Build:
         case CommandType::Sound:
@@ -254,6 +248,20 @@ bool AllowedInRecording(CommandType type) {
             return true;
         default:
             return false;
+    }
+}
+
+bool AllowedInRecording(CommandType type) {
+    switch (type) {
+        case CommandType::LoseSurfaces:
+        case CommandType::Move:
+        case CommandType::Key:
+        case CommandType::Char:
+        case CommandType::Activate:
+        case CommandType::Quit:
+            return true;
+        default:
+            return OnlyInRecordings(type);
     }
 }
 

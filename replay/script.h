@@ -40,8 +40,14 @@ enum class CommandType {
     FrameRun,
 };
 
-// True for the commands a recording may hold; the others (frames, advance,
-// shot, ...) only ever come from hand-written scripts.
+// True for the commands only a recording holds (the kinds listed after
+// Quit above): the replay runner (replay/recording_player.h) plays them,
+// and a script's driver passes over them.
+bool OnlyInRecordings(CommandType type);
+
+// True for the commands a recording may hold: its own and the input a
+// script shares with it; the others (frames, advance, shot, ...) only ever
+// come from hand-written scripts.
 bool AllowedInRecording(CommandType type);
 
 // A run of frames on one recorded line: `count` frames, each `delta` ms

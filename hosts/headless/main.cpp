@@ -74,16 +74,8 @@ void OnIdle(void* user) {
         const replay::InputAct act = replay::ActOutInput(c);
         if (act == replay::InputAct::Posted) return;
         if (act == replay::InputAct::Done) continue;
+        if (replay::OnlyInRecordings(c.type)) continue;  // played by the replay runner
         switch (c.type) {
-            case replay::CommandType::Frame:
-            case replay::CommandType::FrameRun:
-            case replay::CommandType::Recording:
-            case replay::CommandType::Build:
-            case replay::CommandType::Sound:
-            case replay::CommandType::FileRead:
-            case replay::CommandType::FileWrote:
-            case replay::CommandType::End:
-                break;  // a recording's, played by the replay runner
             case replay::CommandType::Frames:
                 d.pendingFrames = c.count;
                 break;
