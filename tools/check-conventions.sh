@@ -61,8 +61,8 @@ allowed_for() {
     board/*)              echo "board" ;;
     # A host reaches the game through its one door and the boundary; the
     # driver (hosts/headless) also sets up faults and acts out scripts.
-    hosts/headless/*)     echo "hosts/headless hosts/*.h app/program.h app/state_report.h app/round_watch.h app/human_bounds.h replay platform" ;;
-    hosts/*/*)            echo "HOST hosts/*.h app/program.h app/state_report.h app/round_watch.h replay platform/host.h platform/display_loss.h platform/files/memory_files.h platform/win32/win32.h" ;;
+    hosts/headless/*)     echo "hosts/headless hosts/*.h app/program.h app/state_report.h replay platform" ;;
+    hosts/*/*)            echo "HOST hosts/*.h app/program.h app/state_report.h replay platform/host.h platform/display_loss.h platform/files/memory_files.h platform/win32/win32.h" ;;
     hosts/*)              echo "hosts/*.h replay platform/host.h platform/win32/win32.h" ;;
     platform/*)           echo "platform" ;;
     *)                    echo "*" ;;

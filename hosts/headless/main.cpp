@@ -31,7 +31,7 @@
 #include "replay/written_files_check.h"
 #include "replay/script.h"
 #include "hosts/headless/dump.h"
-#include "hosts/headless/proof.h"
+#include "replay/proof.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ int Usage(const char* message) {
 // prints the end state and the highscore file, and says whether the replay
 // wrote what the recording did. Returns the exit code.
 int FinishReplay(const Driver& d, int gameExitCode) {
-    if (d.proving) return PrintProof(d.plan, stdout);
+    if (d.proving) return replay::PrintProof(d.plan, stdout);
     PrintState(stdout, headless::PresentCount());
     replay::PrintHighscoreFile(stdout);
     int code = gameExitCode;

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "app/program.h"
-#include "app/round_watch.h"
+#include "replay/round_watch.h"
 #include "hosts/web/web_host.h"
 #include "replay/recording_retention.h"
 #include "replay/recording_writer.h"
@@ -54,12 +54,14 @@ void HandOver(bool ended) {
     uint8_t after[replay::kTableImageBytes];
     replay::TableImage(program::Highscores(), after);
     // The game's best result that entered the list names it.
-    char name[sizeof roundWatch.rounds[0].name + 1] = {};
+    char name[sizeof replay::roundWatch.rounds[0].name + 1] = {};
     int kills = 0;
     int points = 0;
-    const int entered = roundWatch.entered < WATCHED_ROUNDS ? roundWatch.entered : WATCHED_ROUNDS;
+    const int entered = replay::roundWatch.entered < replay::WATCHED_ROUNDS
+                            ? replay::roundWatch.entered
+                            : replay::WATCHED_ROUNDS;
     for (int i = 0; i < entered; ++i) {
-        const WatchedRound& r = roundWatch.rounds[i];
+        const replay::WatchedRound& r = replay::roundWatch.rounds[i];
         if (i > 0 && r.points <= points) continue;
         std::memcpy(name, r.name, sizeof r.name);
         kills = r.kills;
