@@ -1,6 +1,5 @@
 #include "replay/scratch_folder.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/files/folder_files.h"
@@ -47,8 +46,8 @@ void RemoveScratchFolder(const std::string& folder) {
     if (folder.empty()) return;
     const std::string names[] = {HIGHSCORE_FILE_NAME, OPTIONS_FILE_NAME};
     for (const std::string& name : names) {
-        std::remove((folder + "/" + name).c_str());
-        std::remove((folder + "/" + name + ".tmp").c_str());
+        platform::RemoveFolderFile(folder.c_str(), name.c_str());
+        platform::RemoveFolderFile(folder.c_str(), (name + ".tmp").c_str());
     }
     platform::RemoveEmptyFolder(folder.c_str());
 }
