@@ -10,7 +10,7 @@
 #include "app/intro.h"
 #include "app/object_drawing.h"
 #include "app/round_stats.h"
-#include "app/round_watch.h"
+#include "replay/round_watch.h"
 #include "app/screens.h"
 #include "app/state_background.h"
 #include "gfx/display.h"
@@ -58,7 +58,7 @@ void RunRoundSecond() {
     if (roundStats.launched < LAUNCH_LIMIT) {
         if (LaunchFigure() >= 0) {
             ++roundStats.launched;
-            WatchLaunch();
+            replay::WatchLaunch();
         } else {
             counted = false;
         }
@@ -66,7 +66,7 @@ void RunRoundSecond() {
     if (counted) ++roundStats.seconds;
     if (roundStats.seconds > ROUND_TICK_LIMIT) {
         gameFlow.state = STATE_NAME_ENTRY;
-        WatchRoundEnd();
+        replay::WatchRoundEnd();
     }
 }
 
@@ -116,7 +116,7 @@ void RunOncePerSecond() {
         if (gameFlow.phaseCounter >= kLeadInTicks) {
             gameFlow.state = STATE_PLAYING;
             ResetGame();
-            WatchRoundStart();
+            replay::WatchRoundStart();
         }
     }
     if (gameFlow.state == STATE_PLAYING) RunRoundSecond();
@@ -136,7 +136,7 @@ void ResetGame() {
 
 void RunFrame() {
     const uint32_t now = GetTickCount();
-    WatchFrame(now);
+    replay::WatchFrame(now);
     SetBackgroundForState(gameFlow.state);
     if (AdvanceClocks(frameClock, now)) RunOncePerSecond();
 

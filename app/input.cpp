@@ -4,7 +4,7 @@
 #include "app/globals.h"
 #include "app/menu_layout.h"
 #include "app/round_stats.h"
-#include "app/round_watch.h"
+#include "replay/round_watch.h"
 #include "app/sound_cue.h"
 #include "gfx/font.h"
 #include "gfx/sprites.h"
@@ -45,7 +45,7 @@ void FireShotgun(LPARAM position) {
         const ShotOutcome outcome = ResolveShot(objectPool, static_cast<double>(LowWord(position)),
                                                 static_cast<double>(HighWord(position)));
         ShowShotOutcome(outcome);
-        WatchShot(outcome.hits);
+        replay::WatchShot(outcome.hits);
     } else {
         PlayCue(SND_EMPTY, -1, -1);
     }
@@ -110,7 +110,7 @@ void OnChar(WPARAM code) {
         const int32_t row =
             InsertHighscore(highscoreTable, gameFlow.playerName, roundStats.hits, roundStats.score);
         gameFlow.newEntryRow = row == HIGHSCORE_NOT_ENTERED ? NO_NEW_ROW : row;
-        WatchResultEntered(row, gameFlow.playerName, roundStats.hits, roundStats.score);
+        replay::WatchResultEntered(row, gameFlow.playerName, roundStats.hits, roundStats.score);
     } else if (gameFlow.state == STATE_NAME_ENTRY) {
         EditPlayerName(gameFlow.playerName, static_cast<signed char>(code), PLAYER_NAME_MAX_LENGTH);
     }
@@ -136,13 +136,13 @@ void OnLeftButtonDown(HWND hwnd, LPARAM position) {
     } else if (gameFlow.state == STATE_MENU) {
         if (mouseY > MENU_TOP) ChooseMenuItem(hwnd);
     } else if (gameFlow.state == STATE_PLAYING) {
-        WatchPress();
+        replay::WatchPress();
         FireShotgun(position);  // no rate limit: every press with a shell is a shot
     }
 }
 
 void OnRightButtonDown() {
-    if (gameFlow.state == STATE_PLAYING) WatchPress();
+    if (gameFlow.state == STATE_PLAYING) replay::WatchPress();
     if (gameFlow.state == STATE_PLAYING && roundStats.shells < MAX_SHELLS) {
         roundStats.shells += 1;
         PlayCue(SND_RELOAD, -1, -1);

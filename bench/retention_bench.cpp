@@ -101,9 +101,10 @@ void BM_CleanUpTwentyThousand(benchmark::State& state) {
         state.PauseTiming();
         Fill(folder, text);
         state.ResumeTiming();
-        const RetentionOutcome out =
-            CleanRecordings(folder.c_str(), nullptr, listed, kRetentionLimits);
-        if (out.removed != kRecordings - kRetentionLimits.games) state.SkipWithError("wrong count");
+        const replay::RetentionOutcome out =
+            replay::CleanRecordings(folder.c_str(), nullptr, listed, replay::kRetentionLimits);
+        if (out.removed != kRecordings - replay::kRetentionLimits.games)
+            state.SkipWithError("wrong count");
     }
     RemoveAll(folder);
 }
@@ -114,9 +115,10 @@ void BM_ReadTwentyThousand(benchmark::State& state) {
     const HighscoreTable listed = Listed();
     const std::string folder = Folder("recordings");
     Fill(folder, text);
-    const RetentionLimits wide{1 << 30, uint64_t{1} << 40};
+    const replay::RetentionLimits wide{1 << 30, uint64_t{1} << 40};
     for (auto _ : state) {
-        const RetentionOutcome out = CleanRecordings(folder.c_str(), nullptr, listed, wide);
+        const replay::RetentionOutcome out =
+            replay::CleanRecordings(folder.c_str(), nullptr, listed, wide);
         if (out.kept != kRecordings) state.SkipWithError("wrong count");
     }
     RemoveAll(folder);

@@ -9,22 +9,23 @@
 
 #include "replay/recording_limits.h"
 #include "replay/recording_lines.h"
-#include "replay/replay.h"
+#include "replay/replay_plan.h"
 #include "replay/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<Command> commands;
+    std::vector<replay::Command> commands;
     int errorLine = 0;
     std::string reason;
-    ReplayPlan plan;
-    if (ParseScript(text, &commands, &errorLine, &reason))
-        PlanReplay(commands, &plan, &errorLine, &reason);
+    replay::ReplayPlan plan;
+    if (replay::ParseScript(text, &commands, &errorLine, &reason))
+        replay::PlanReplay(commands, &plan, &errorLine, &reason);
     // And as a recording of either version, its frame lines unfolded.
     commands.clear();
-    if (ParseRecording(text, &commands, &errorLine, &reason, kRecordingLimits.frames)) {
-        ReplayPlan recorded;
-        PlanReplay(commands, &recorded, &errorLine, &reason);
+    if (replay::ParseRecording(text, &commands, &errorLine, &reason,
+                               replay::kRecordingLimits.frames)) {
+        replay::ReplayPlan recorded;
+        replay::PlanReplay(commands, &recorded, &errorLine, &reason);
     }
     return 0;
 }

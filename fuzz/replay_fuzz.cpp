@@ -23,7 +23,8 @@
 #include "platform/win32/win32.h"
 #include "replay/recording_lines.h"
 #include "replay/recording_player.h"
-#include "replay/replay.h"
+#include "replay/replay_plan.h"
+#include "replay/scratch_folder.h"
 #include "replay/script.h"
 
 namespace {
@@ -33,9 +34,9 @@ namespace {
 // for its own sake; the clock's jumps cost nothing by themselves.
 constexpr int64_t kMostFrames = 4000;
 
-bool EndsTheGame(const Command& c) {
-    return c.type == CommandType::Quit ||
-           (c.type == CommandType::Key && c.a == static_cast<int64_t>(VK_F12));
+bool EndsTheGame(const replay::Command& c) {
+    return c.type == replay::CommandType::Quit ||
+           (c.type == replay::CommandType::Key && c.key == VK_F12);
 }
 
 void AdvanceByGap(uint32_t gapMs, void*) { headless::AdvanceTicks(gapMs); }
@@ -53,26 +54,26 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<Command> commands;
+    std::vector<replay::Command> commands;
     int errorLine = 0;
     std::string reason;
-    ReplayPlan plan;
-    if (!ParseRecording(text, &commands, &errorLine, &reason, kMostFrames) ||
-        !PlanReplay(commands, &plan, &errorLine, &reason))
+    replay::ReplayPlan plan;
+    if (!replay::ParseRecording(text, &commands, &errorLine, &reason, kMostFrames) ||
+        !replay::PlanReplay(commands, &plan, &errorLine, &reason))
         return 0;
-    std::vector<Command> kept;
-    for (const Command& c : commands)
+    std::vector<replay::Command> kept;
+    for (const replay::Command& c : commands)
         if (!EndsTheGame(c)) kept.push_back(c);
     if (!g_started) {
         g_started = true;
-        if (!LayOutInMemory(plan, &reason)) return 0;
+        if (!replay::LayOutInMemory(plan, &reason)) return 0;
         headless::SetTicks(plan.hasFrame ? plan.firstFrame : 1000000);
         g_ended = !program::Start();
     }
     if (g_ended) return 0;
     // The driver's replay runner, on the game's taps; each input plays on
     // from the clock the one before left.
-    RecordingPlayer player(kept, host::Ticks(), AdvanceByGap, nullptr);
+    replay::RecordingPlayer player(kept, host::Ticks(), AdvanceByGap, nullptr);
     player.KeepGameAtEnd();
     player.Begin();
     while (!player.Done()) {

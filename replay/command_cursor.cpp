@@ -1,5 +1,7 @@
 #include "replay/command_cursor.h"
 
+namespace replay {
+
 int64_t FramesOf(const Command& c) {
     if (c.type == CommandType::Frame) return 1;
     if (c.type == CommandType::FrameRun) return c.run.count;
@@ -12,15 +14,16 @@ const Command* CommandCursor::Next() {
         if (r.moves && !moveGiven_) {
             moveGiven_ = true;
             unfolded_.type = CommandType::Move;
-            unfolded_.a = r.x + r.dx * done_;
-            unfolded_.b = r.y + r.dy * done_;
+            // On the screen's coordinates: the run's first and last places are.
+            unfolded_.x = static_cast<int32_t>(r.x + r.dx * done_);
+            unfolded_.y = static_cast<int32_t>(r.y + r.dy * done_);
             return &unfolded_;
         }
         unfolded_.type = CommandType::Frame;
         // The clock wraps as the game's does.
-        unfolded_.a = static_cast<uint32_t>(static_cast<uint32_t>(run_->a) +
-                                            r.delta * static_cast<uint32_t>(done_));
-        unfolded_.b = 0;
+        unfolded_.tick = run_->tick + r.delta * static_cast<uint32_t>(done_);
+        unfolded_.x = 0;
+        unfolded_.y = 0;
         moveGiven_ = false;
         if (++done_ == r.count) run_ = nullptr;
         return &unfolded_;
@@ -35,3 +38,5 @@ const Command* CommandCursor::Next() {
     unfolded_.line = c.line;
     return Next();
 }
+
+}  // namespace replay

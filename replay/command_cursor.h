@@ -7,6 +7,8 @@
 
 #include "replay/script.h"
 
+namespace replay {
+
 // The frames a command stands for: 1 for a frame, a run's count, else 0.
 int64_t FramesOf(const Command& c);
 
@@ -25,5 +27,7 @@ private:
     const Command* run_ = nullptr;  // the run being unfolded
     int64_t done_ = 0;              // its frames already given
     bool moveGiven_ = false;        // the move before its next frame was given
-    Command unfolded_{CommandType::Frame, 0, 0, std::string(), 0};
+    Command unfolded_;
 };
+
+}  // namespace replay

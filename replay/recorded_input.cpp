@@ -4,6 +4,8 @@
 #include "platform/host.h"
 #include "platform/win32/window.h"
 
+namespace replay {
+
 namespace {
 
 void Post(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -13,8 +15,8 @@ void Post(UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 InputAct ActOutInput(const Command& c) {
-    const int x = static_cast<int>(c.a);
-    const int y = static_cast<int>(c.b);
+    const int x = c.x;
+    const int y = c.y;
     switch (c.type) {
         case CommandType::Press:
             Post(WM_LBUTTONDOWN, 0, MakeMouseLParam(x, y));
@@ -35,16 +37,16 @@ InputAct ActOutInput(const Command& c) {
             host::PostScreenButton(host::MouseButton::Right, x, y);
             return InputAct::Posted;
         case CommandType::Key:
-            Post(WM_KEYDOWN, static_cast<WPARAM>(c.a), 0);
+            Post(WM_KEYDOWN, static_cast<WPARAM>(c.key), 0);
             return InputAct::Posted;
         case CommandType::Type:
             for (unsigned char byte : c.text) Post(WM_CHAR, byte, 0);
             return c.text.empty() ? InputAct::Done : InputAct::Posted;
         case CommandType::Char:
-            Post(WM_CHAR, static_cast<WPARAM>(c.a), 0);
+            Post(WM_CHAR, static_cast<WPARAM>(c.character), 0);
             return InputAct::Posted;
         case CommandType::Activate:
-            Post(WM_ACTIVATEAPP, static_cast<WPARAM>(c.a), 0);
+            Post(WM_ACTIVATEAPP, static_cast<WPARAM>(c.on ? 1 : 0), 0);
             return InputAct::Posted;
         case CommandType::LoseSurfaces:
             // The same report a host makes when its display device takes
@@ -55,3 +57,5 @@ InputAct ActOutInput(const Command& c) {
             return InputAct::None;
     }
 }
+
+}  // namespace replay

@@ -4,6 +4,8 @@
 
 #include "replay/script.h"
 
+namespace replay {
+
 enum class InputAct {
     None,    // not an input command
     Done,    // acted on without a message for the game (a display loss)
@@ -11,3 +13,5 @@ enum class InputAct {
 };
 
 InputAct ActOutInput(const Command& c);
+
+}  // namespace replay

@@ -11,7 +11,7 @@
 // Version 1 wrote every frame as "frame TICK" and every move as "move X Y";
 // both versions share every other line.
 
-namespace recording {
+namespace replay::format {
 
 constexpr int kVersion = 2;
 constexpr int kOldestVersion = 1;
@@ -38,4 +38,4 @@ constexpr char kEndWord[] = "end";
 constexpr char kFrameDeltaMark = '+';
 constexpr char kRepeatMark = '*';
 
-}  // namespace recording
+}  // namespace replay::format

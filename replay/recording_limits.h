@@ -30,6 +30,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace replay {
+
 struct RecordingLimits {
     int64_t frames;
     int64_t commands;
@@ -43,3 +45,5 @@ constexpr RecordingLimits kRecordingLimits{
     2 * 4096 + 256,       // bytes in a line, its line end not counted
     uint64_t{128} << 20,  // bytes in the file
 };
+
+}  // namespace replay

@@ -6,6 +6,8 @@
 #include "replay/command_cursor.h"
 #include "replay/recording_format.h"
 
+namespace replay {
+
 namespace {
 
 // Mouse positions travel as 16-bit words; a move is at most that far.
@@ -68,7 +70,7 @@ bool RecordingLines::ReadFrameLine(const std::string& line, int number, int64_t 
         return false;
     }
     int64_t count = 1;
-    if (w[n - 1][0] == recording::kRepeatMark) {
+    if (w[n - 1][0] == format::kRepeatMark) {
         if (!ReadNumber(w[n - 1].substr(1), false, 0xFFFFFFFFll, &count) || count < 1) {
             *reason = "not a repeat count: " + Excerpt(w[n - 1]);
             return false;
@@ -113,12 +115,25 @@ bool RecordingLines::ReadFrameLine(const std::string& line, int number, int64_t 
         return false;
     }
     const uint32_t firstTick = tick_ + static_cast<uint32_t>(delta);  // wraps as the game's clock
+    Command c;
+    c.line = number;
     if (count == 1) {
-        if (moved)
-            commands->push_back(Command{CommandType::Move, firstX, firstY, std::string(), number});
-        commands->push_back(Command{CommandType::Frame, firstTick, 0, std::string(), number});
+        if (moved) {
+            c.type = CommandType::Move;
+            c.x = static_cast<int32_t>(firstX);
+            c.y = static_cast<int32_t>(firstY);
+            commands->push_back(c);
+            c.x = 0;
+            c.y = 0;
+        }
+        c.type = CommandType::Frame;
+        c.tick = firstTick;
+        commands->push_back(std::move(c));
     } else {
-        Command run{CommandType::FrameRun, firstTick, 0, std::string(), number};
+        Command run;
+        run.type = CommandType::FrameRun;
+        run.line = number;
+        run.tick = firstTick;
         run.run = FrameRun{count, static_cast<uint32_t>(delta), moved, firstX, firstY, dx, dy};
         commands->push_back(std::move(run));
     }
@@ -139,7 +154,7 @@ bool RecordingLines::Read(std::string line, int number, int64_t framesLeft, int6
         *reason = "a line after the recording's end";
         return false;
     }
-    if (line[first] == recording::kFrameDeltaMark)
+    if (line[first] == format::kFrameDeltaMark)
         return ReadFrameLine(line.substr(first), number, framesLeft, commandsLeft, commands,
                              reason);
     const size_t before = commands->size();
@@ -160,7 +175,7 @@ bool RecordingLines::Read(std::string line, int number, int64_t framesLeft, int6
                 *reason = "a second version line";
                 return false;
             }
-            version_ = static_cast<int>(c.a);
+            version_ = c.version;
             break;
         case CommandType::Frame:
             if (framesLeft < 1) {
@@ -168,12 +183,12 @@ bool RecordingLines::Read(std::string line, int number, int64_t framesLeft, int6
                 return false;
             }
             hasFrame_ = true;
-            tick_ = static_cast<uint32_t>(c.a);
+            tick_ = c.tick;
             break;
         case CommandType::Move:
             pointerKnown_ = true;
-            pointerX_ = c.a;
-            pointerY_ = c.b;
+            pointerX_ = c.x;
+            pointerY_ = c.y;
             break;
         case CommandType::End:
             ended_ = true;
@@ -204,3 +219,5 @@ bool ParseRecording(const std::string& text, std::vector<Command>* commands, int
     }
     return true;
 }
+
+}  // namespace replay

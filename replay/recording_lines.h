@@ -11,6 +11,8 @@
 
 #include "replay/script.h"
 
+namespace replay {
+
 class RecordingLines {
 public:
     // Reads one line (its line end left off or not). Adds its commands, none
@@ -41,3 +43,5 @@ private:
 // line's number and a reason. A last line without its line end is read.
 bool ParseRecording(const std::string& text, std::vector<Command>* commands, int* errorLine,
                     std::string* reason, int64_t maxFrames);
+
+}  // namespace replay

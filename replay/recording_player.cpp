@@ -4,6 +4,8 @@
 #include "platform/win32/win32.h"
 #include "replay/recorded_input.h"
 
+namespace replay {
+
 ReplayStep RecordingPlayer::Next() {
     acting_ = true;
     while (const Command* next = cursor_.Next()) {
@@ -19,7 +21,7 @@ ReplayStep RecordingPlayer::Next() {
         }
         if (c.type == CommandType::Frame) {
             acting_ = false;
-            return {ReplayStep::Kind::Frame, static_cast<uint32_t>(c.a)};
+            return {ReplayStep::Kind::Frame, c.tick};
         }
         if (c.type == CommandType::Quit) {
             // The recorded game was closed by its host.
@@ -85,3 +87,5 @@ bool RecordingPlayer::QueueEmpty() {
     tick_ = step.tick;
     return true;
 }
+
+}  // namespace replay

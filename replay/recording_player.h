@@ -19,6 +19,8 @@
 #include "replay/command_cursor.h"
 #include "replay/script.h"
 
+namespace replay {
+
 struct ReplayStep {
     enum class Kind {
         InputPosted,  // a recorded message waits in the queue
@@ -83,3 +85,5 @@ private:
     bool closed_ = false;  // the recorded game was closed by its host
     bool closeAtEnd_ = true;
 };
+
+}  // namespace replay

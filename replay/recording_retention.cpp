@@ -11,6 +11,8 @@
 #include "platform/files/folder_files.h"
 #include "store/highscore_table.h"
 
+namespace replay {
+
 namespace {
 
 // The start of a recording holds the tables read within its first lines;
@@ -87,3 +89,5 @@ RetentionOutcome CleanRecordings(const char* folder, const char* current,
     }
     return outcome;
 }
+
+}  // namespace replay

@@ -18,6 +18,8 @@
 
 struct HighscoreTable;
 
+namespace replay {
+
 struct RetentionLimits {
     int games;       // the newest games kept beyond those in the list
     uint64_t bytes;  // and their size together at most
@@ -99,3 +101,5 @@ struct RetentionOutcome {
 constexpr size_t kMaxRecordingsSeen = 200000;
 RetentionOutcome CleanRecordings(const char* folder, const char* current,
                                  const HighscoreTable& listed, const RetentionLimits& limits);
+
+}  // namespace replay

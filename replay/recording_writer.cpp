@@ -1,8 +1,5 @@
 #include "replay/recording_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
@@ -10,10 +7,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/game_taps.h"
-#ifndef __EMSCRIPTEN__
+#include "platform/build_target.h"
 #include "platform/files/folder_files.h"
-#endif
+#include "platform/game_taps.h"
 #include "platform/win32/win32.h"
 #include "replay/recording_format.h"
 
@@ -24,28 +20,6 @@
 namespace replay {
 namespace {
 
-#if defined(_WIN32)
-constexpr const char* kSystem = "windows";
-#elif defined(__EMSCRIPTEN__)
-constexpr const char* kSystem = "web";
-#elif defined(__linux__)
-constexpr const char* kSystem = "linux";
-#else
-constexpr const char* kSystem = "other";
-#endif
-
-#if defined(__x86_64__) || defined(_M_X64)
-constexpr const char* kCpu = "x86_64";
-#elif defined(__i386__) || defined(_M_IX86)
-constexpr const char* kCpu = "i686";
-#elif defined(__wasm__)
-constexpr const char* kCpu = "wasm32";
-#elif defined(__aarch64__)
-constexpr const char* kCpu = "aarch64";
-#else
-constexpr const char* kCpu = "unknown";
-#endif
-
 std::FILE* g_file = nullptr;
 // The recording's file once it is in its folder, for DiscardRecording.
 char g_path[512];
@@ -53,11 +27,9 @@ char g_path[512];
 char g_shownPath[512];
 // The stream's buffer: a frame's lines collect here and go out in one write.
 char g_buffer[1 << 16];
-#ifndef __EMSCRIPTEN__
 // The scratch stream's buffer, apart: both streams are open while the
 // scratch file moves into the recording file.
 char g_scratchBuffer[1 << 12];
-#endif
 // The recording goes to a scratch file until its folder is made.
 bool g_aside = false;
 char g_identity[128];
@@ -142,9 +114,9 @@ void PutHex(const void* data, size_t size) {
 
 void WriteRun() {
     if (g_runCount == 0) return;
-    PutFormatted("%c%u", recording::kFrameDeltaMark, static_cast<unsigned>(g_run.delta));
+    PutFormatted("%c%u", format::kFrameDeltaMark, static_cast<unsigned>(g_run.delta));
     if (g_run.moved) PutFormatted(" %d %d", g_run.dx, g_run.dy);
-    if (g_runCount > 1) PutFormatted(" %c%d", recording::kRepeatMark, g_runCount);
+    if (g_runCount > 1) PutFormatted(" %c%d", format::kRepeatMark, g_runCount);
     PutText("\n");
     g_runCount = 0;
 }
@@ -152,7 +124,7 @@ void WriteRun() {
 void WriteHeldMove() {
     if (!g_moveHeld) return;
     g_moveHeld = false;
-    PutFormatted("%s %d %d\n", recording::kMoveWord, g_moveX, g_moveY);
+    PutFormatted("%s %d %d\n", format::kMoveWord, g_moveX, g_moveY);
     g_pointerKnown = true;
     g_pointerX = g_moveX;
     g_pointerY = g_moveY;
@@ -167,7 +139,7 @@ void WriteHeld() {
 void WriteFrame(uint32_t tick) {
     if (!g_hasFrame) {
         WriteHeld();
-        PutFormatted("%s %u\n", recording::kFrameWord, static_cast<unsigned>(tick));
+        PutFormatted("%s %u\n", format::kFrameWord, static_cast<unsigned>(tick));
     } else {
         FrameLine line{tick - g_lastTick, false, 0, 0};  // the clock wraps as the game's does
         if (g_moveHeld && g_pointerKnown) {
@@ -227,27 +199,27 @@ public:
         switch (message) {
             case WM_LBUTTONDOWN:
                 WriteHeld();
-                PutFormatted("%s %d %d\n", recording::kPressWord, x, y);
+                PutFormatted("%s %d %d\n", format::kPressWord, x, y);
                 break;
             case WM_RBUTTONDOWN:
                 WriteHeld();
-                PutFormatted("%s %d %d\n", recording::kRightPressWord, x, y);
+                PutFormatted("%s %d %d\n", format::kRightPressWord, x, y);
                 break;
             case WM_KEYDOWN:
                 WriteHeld();
-                PutFormatted("%s %u\n", recording::kKeyWord, static_cast<unsigned>(wParam & 0xFF));
+                PutFormatted("%s %u\n", format::kKeyWord, static_cast<unsigned>(wParam & 0xFF));
                 break;
             case WM_CHAR:
                 WriteHeld();
-                PutFormatted("%s %u\n", recording::kCharWord, static_cast<unsigned>(wParam & 0xFF));
+                PutFormatted("%s %u\n", format::kCharWord, static_cast<unsigned>(wParam & 0xFF));
                 break;
             case WM_ACTIVATEAPP:
                 WriteHeld();
-                PutFormatted("%s %d\n", recording::kActivateWord, wParam != 0 ? 1 : 0);
+                PutFormatted("%s %d\n", format::kActivateWord, wParam != 0 ? 1 : 0);
                 break;
             case WM_CLOSE:
                 WriteHeld();
-                PutFormatted("%s\n", recording::kQuitWord);
+                PutFormatted("%s\n", format::kQuitWord);
                 break;
             default:
                 break;
@@ -259,20 +231,20 @@ public:
     bool DisplayLoss() override {
         if (!g_file) return true;
         WriteHeld();
-        PutFormatted("%s\n", recording::kDisplayLossWord);
+        PutFormatted("%s\n", format::kDisplayLossWord);
         return true;
     }
 
     void SoundDevice(bool present) override {
         if (!g_file) return;
         WriteHeld();
-        PutFormatted("%s %d\n", recording::kSoundWord, present ? 1 : 0);
+        PutFormatted("%s %d\n", format::kSoundWord, present ? 1 : 0);
     }
 
     void FileRead(const char* name, const void* data, size_t size, bool found) override {
         if (!g_file || !name) return;
         WriteHeld();
-        PutFormatted("%s ", recording::kFileReadWord);
+        PutFormatted("%s ", format::kFileReadWord);
         if (found)
             PutHex(data, size);
         else
@@ -284,7 +256,7 @@ public:
     void FileWrite(const char* name, const void* data, size_t size) override {
         if (!g_file || !name) return;
         WriteHeld();
-        PutFormatted("%s ", recording::kFileWroteWord);
+        PutFormatted("%s ", format::kFileWroteWord);
         PutHex(data, size);
         PutFormatted(" %s\n", name);
         Flush();
@@ -297,31 +269,12 @@ Writer g_writer;
 
 const char* BuildIdentity() {
     if (!g_identity[0])
-        std::snprintf(g_identity, sizeof g_identity, "zorva %s %s-%s", ZORVA_VERSION, kSystem,
-                      kCpu);
+        std::snprintf(g_identity, sizeof g_identity, "zorva %s %s-%s", ZORVA_VERSION,
+                      platform::SystemName(), platform::ProcessorName());
     return g_identity;
 }
 
 namespace {
-
-// Opens `path` as a new file, never over an existing one or through a link.
-std::FILE* CreateNew(const char* path) {
-    int flags = O_WRONLY | O_CREAT | O_EXCL;
-#ifdef O_NOFOLLOW
-    flags |= O_NOFOLLOW;
-#endif
-#ifdef O_CLOEXEC
-    flags |= O_CLOEXEC;
-#endif
-#ifdef O_BINARY
-    flags |= O_BINARY;
-#endif
-    const int fd = open(path, flags, 0644);
-    if (fd < 0) return nullptr;
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) close(fd);
-    return file;
-}
 
 // Starts writing to `file` (already given its buffer): the header, then
 // the taps.
@@ -334,9 +287,9 @@ bool Begin(std::FILE* file, const char* shownPath) {
     g_runCount = 0;
     g_path[0] = '\0';
     std::snprintf(g_shownPath, sizeof g_shownPath, "%s", shownPath);
-    PutFormatted("%s\n", recording::kHeaderComment);
-    PutFormatted("%s %d\n%s %s\n", recording::kVersionWord, recording::kVersion,
-                 recording::kBuildWord, BuildIdentity());
+    PutFormatted("%s\n", format::kHeaderComment);
+    PutFormatted("%s %d\n%s %s\n", format::kVersionWord, format::kVersion, format::kBuildWord,
+                 BuildIdentity());
     Flush();
     if (!g_file) return false;
     platform::SetGameTaps(&g_writer);
@@ -347,7 +300,7 @@ bool Begin(std::FILE* file, const char* shownPath) {
 
 bool StartRecording(const char* path) {
     if (g_file || !path) return false;
-    std::FILE* file = CreateNew(path);
+    std::FILE* file = platform::CreateNewFile(path);
     if (!file) return false;
     std::setvbuf(file, g_buffer, _IOFBF, sizeof g_buffer);
     g_aside = false;
@@ -372,8 +325,6 @@ bool FlushRecording() {
     return g_file != nullptr;
 }
 
-// The browser keeps its recordings in no folder.
-#ifndef __EMSCRIPTEN__
 namespace {
 
 // A new file in `folder` named from the local time; its name goes to
@@ -381,11 +332,7 @@ namespace {
 std::FILE* CreateInFolder(const char* folder, char (&path)[512]) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    platform::LocalTime(now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     for (int n = 0; n < 100; ++n) {
@@ -393,7 +340,7 @@ std::FILE* CreateInFolder(const char* folder, char (&path)[512]) {
             n == 0 ? std::snprintf(path, sizeof path, "%s/zorva-%s.rec", folder, stamp)
                    : std::snprintf(path, sizeof path, "%s/zorva-%s-%d.rec", folder, stamp, n);
         if (length < 0 || static_cast<size_t>(length) >= sizeof path) return nullptr;
-        if (std::FILE* file = CreateNew(path)) return file;
+        if (std::FILE* file = platform::CreateNewFile(path)) return file;
         if (errno != EEXIST) return nullptr;
     }
     return nullptr;
@@ -452,12 +399,11 @@ bool KeepRecordingIn(const char* folder, char* pathOut, size_t pathSize) {
     if (pathOut && pathSize > 0) std::snprintf(pathOut, pathSize, "%s", path);
     return true;
 }
-#endif
 
 void StopRecording() {
     if (!g_file) return;
     WriteHeld();
-    PutFormatted("%s\n", recording::kEndWord);
+    PutFormatted("%s\n", format::kEndWord);
     if (!g_file) return;
     errno = 0;
     if (std::fclose(g_file) != 0)

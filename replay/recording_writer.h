@@ -39,7 +39,8 @@ bool StartRecordingOnStream(std::FILE* stream, const char* shownName);
 // hands it on at save points. False when the recording has ended.
 bool FlushRecording();
 
-#ifndef __EMSCRIPTEN__
+// (The browser keeps its recordings in no folder: its page calls neither
+// of the two below.)
 // A recording whose folder comes only once the game has started: until
 // then it goes to `scratch`, a temporary file the host opened (one the
 // system removes when it is closed), so a game that cannot start leaves
@@ -51,7 +52,6 @@ bool StartRecordingAside(std::FILE* scratch);
 // The name written is copied to `pathOut` when it is not null. False when
 // it cannot; the recording then ends and nothing is left.
 bool KeepRecordingIn(const char* folder, char* pathOut, size_t pathSize);
-#endif
 
 // The build a recording was made with: version, system, processor.
 const char* BuildIdentity();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace replay {
+
 class ReplayPace {
 public:
     // Frames are shown as far apart as they were recorded, up to a second:
@@ -32,3 +34,5 @@ public:
 private:
     uint64_t dueNs_ = 0;  // when the last frame was due
 };
+
+}  // namespace replay

@@ -8,6 +8,8 @@
 #include "replay/recording_retention.h"
 #include "store/highscore_table.h"
 
+namespace replay {
+
 namespace {
 
 constexpr char kPrefix[] = "zorva-";
@@ -230,3 +232,5 @@ void ChooseKeptGames(const KeptGame* games, size_t count, const uint8_t* listedI
     }
     ChooseKeptRecordings(facts, count, limits, keep);
 }
+
+}  // namespace replay

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <type_traits>
 #include <utility>
 
 #include "platform/win32/win32.h"
 #include "replay/recording_format.h"
+
+namespace replay {
 
 namespace {
 
@@ -31,14 +34,17 @@ constexpr NamedKey kKeys[] = {
     {"F11", VK_F11},       {"F12", VK_F12}, {"RETURN", VK_RETURN}, {"BACK", VK_BACK},
 };
 
-bool ParseKey(const std::string& word, int64_t* code) {
+bool ParseKey(const std::string& word, uint8_t* code) {
     for (const NamedKey& k : kKeys) {
         if (word == k.name) {
-            *code = static_cast<int64_t>(k.code);
+            *code = static_cast<uint8_t>(k.code);
             return true;
         }
     }
-    return ParseInt(word, 0, 255, code);
+    int64_t value = 0;
+    if (!ParseInt(word, 0, 255, &value)) return false;
+    *code = static_cast<uint8_t>(value);
+    return true;
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -142,33 +148,38 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
         *reason = Excerpt(verb) + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
         return false;
     };
-    auto number = [&](size_t i, int64_t min, int64_t max, int64_t* out) {
-        if (ParseInt(w[i], min, max, out)) return true;
+    // Each field holds its whole range: the bounds keep the value in it.
+    auto number = [&](size_t i, int64_t min, int64_t max, auto* out) {
+        int64_t value = 0;
+        if (ParseInt(w[i], min, max, &value)) {
+            *out = static_cast<std::remove_pointer_t<decltype(out)>>(value);
+            return true;
+        }
         *reason = "not a number in range: " + Excerpt(w[i]);
         return false;
     };
     if (verb == "frames") {
         c->type = CommandType::Frames;
-        return need(1) && number(1, 0, 100000000, &c->a);
+        return need(1) && number(1, 0, 100000000, &c->count);
     }
     if (verb == "advance") {
         c->type = CommandType::Advance;
-        return need(1) && number(1, 0, 0xFFFFFFFFll, &c->a);
+        return need(1) && number(1, 0, 0xFFFFFFFFll, &c->ms);
     }
     if (verb == "frame") {
         c->type = CommandType::Frame;
-        return need(1) && number(1, 0, 0xFFFFFFFFll, &c->a);
+        return need(1) && number(1, 0, 0xFFFFFFFFll, &c->tick);
     }
     if (verb == "recording") {
         c->type = CommandType::Recording;
-        if (!need(1) || !number(1, 0, 1000000, &c->a)) return false;
-        if (c->a >= recording::kOldestVersion && c->a <= recording::kVersion) return true;
+        if (!need(1) || !number(1, 0, 1000000, &c->version)) return false;
+        if (c->version >= format::kOldestVersion && c->version <= format::kVersion) return true;
         *reason = "recording version " + Excerpt(w[1]) + " is not known";
         return false;
     }
     if (verb == "sound") {
         c->type = CommandType::Sound;
-        return need(1) && number(1, 0, 1, &c->a);
+        return need(1) && number(1, 0, 1, &c->on);
     }
     if (verb == "move" || verb == "click" || verb == "rclick" || verb == "press" ||
         verb == "rpress") {
@@ -177,23 +188,23 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
                   : verb == "rclick" ? CommandType::RightClick
                   : verb == "press"  ? CommandType::Press
                                      : CommandType::RightPress;
-        return need(2) && number(1, kCoordMin, kCoordMax, &c->a) &&
-               number(2, kCoordMin, kCoordMax, &c->b);
+        return need(2) && number(1, kCoordMin, kCoordMax, &c->x) &&
+               number(2, kCoordMin, kCoordMax, &c->y);
     }
     if (verb == "key") {
         c->type = CommandType::Key;
         if (!need(1)) return false;
-        if (ParseKey(w[1], &c->a)) return true;
+        if (ParseKey(w[1], &c->key)) return true;
         *reason = "unknown key: " + Excerpt(w[1]);
         return false;
     }
     if (verb == "char") {
         c->type = CommandType::Char;
-        return need(1) && number(1, 0, 255, &c->a);
+        return need(1) && number(1, 0, 255, &c->character);
     }
     if (verb == "activate") {
         c->type = CommandType::Activate;
-        return need(1) && number(1, 0, 1, &c->a);
+        return need(1) && number(1, 0, 1, &c->on);
     }
     if (verb == "shot") {
         c->type = CommandType::Shot;
@@ -222,18 +233,12 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
 
 }  // namespace
 
-bool AllowedInRecording(CommandType type) {
+bool OnlyInRecordings(CommandType type) {
     switch (type) {
         case CommandType::Frame:
         case CommandType::FrameRun:
-        case CommandType::LoseSurfaces:
-        case CommandType::Move:
         case CommandType::Press:
         case CommandType::RightPress:
-        case CommandType::Key:
-        case CommandType::Char:
-        case CommandType::Activate:
-        case CommandType::Quit:
         case CommandType::Recording:
         case CommandType::Build:
         case CommandType::Sound:
@@ -243,6 +248,20 @@ bool AllowedInRecording(CommandType type) {
             return true;
         default:
             return false;
+    }
+}
+
+bool AllowedInRecording(CommandType type) {
+    switch (type) {
+        case CommandType::LoseSurfaces:
+        case CommandType::Move:
+        case CommandType::Key:
+        case CommandType::Char:
+        case CommandType::Activate:
+        case CommandType::Quit:
+            return true;
+        default:
+            return OnlyInRecordings(type);
     }
 }
 
@@ -271,7 +290,8 @@ bool ParseScriptLine(std::string line, int number, std::vector<Command>* command
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') return true;
-    Command c{CommandType::Quit, 0, 0, std::string(), number};
+    Command c;
+    c.line = number;
     if (!ParseLine(line.substr(first), &c, reason)) return false;
     commands->push_back(std::move(c));
     return true;
@@ -291,3 +311,5 @@ bool ParseScript(const std::string& source, std::vector<Command>* commands, int*
     }
     return true;
 }
+
+}  // namespace replay

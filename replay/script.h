@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace replay {
+
 enum class CommandType {
     Frames,
     Advance,
@@ -38,12 +40,18 @@ enum class CommandType {
     FrameRun,
 };
 
-// True for the commands a recording may hold; the others (frames, advance,
-// shot, ...) only ever come from hand-written scripts.
+// True for the commands only a recording holds (the kinds listed after
+// Quit above): the replay runner (replay/recording_player.h) plays them,
+// and a script's driver passes over them.
+bool OnlyInRecordings(CommandType type);
+
+// True for the commands a recording may hold: its own and the input a
+// script shares with it; the others (frames, advance, shot, ...) only ever
+// come from hand-written scripts.
 bool AllowedInRecording(CommandType type);
 
 // A run of frames on one recorded line: `count` frames, each `delta` ms
-// after the one before (the first at the command's `a`); when `moves`, the
+// after the one before (the first at the command's `tick`); when `moves`, the
 // pointer moves before each frame, to (x, y) before the first and by
 // (dx, dy) before each later one. Folded, a short line that stands for
 // millions of frames costs one command's memory, not millions.
@@ -57,15 +65,25 @@ struct FrameRun {
     int64_t dy = 0;
 };
 
+// One command of a script or a recording. Each kind fills the fields it
+// names below; the others stay at their zero.
 struct Command {
-    CommandType type;
-    int64_t a;                        // count, milliseconds, x, key code, character or flag
-    int64_t b;                        // y
-    std::string text;                 // typed bytes, file name or build identity
-    int line;                         // line number in the script, from 1
-    std::vector<uint8_t> bytes = {};  // a recorded file's contents
-    bool found = true;                // false: a recorded file did not exist
-    FrameRun run = {};                // for CommandType::FrameRun
+    CommandType type = CommandType::Quit;
+    int line = 0;                // line number in the script, from 1
+    int32_t count = 0;           // Frames: how many frames to run
+    uint32_t ms = 0;             // Advance: how far the clock moves, in milliseconds
+    uint32_t tick = 0;           // Frame: the clock's reading; FrameRun: its first frame's
+    int32_t x = 0;               // Move, Click, RightClick, Press, RightPress: the screen
+    int32_t y = 0;               //   position, 0 to 65535 each
+    int32_t version = 0;         // Recording: the format's version
+    uint8_t key = 0;             // Key: the key code
+    uint8_t character = 0;       // Char: the character's byte
+    bool on = false;             // Activate: the game is active; Sound: a sound device is there
+    bool found = true;           // FileRead: false when the file did not exist
+    std::string text;            // Type: the bytes typed; FileRead, FileWrote: the file's
+                                 // name; Build: the build's identity; Shot: the picture's name
+    std::vector<uint8_t> bytes;  // FileRead, FileWrote: the file's contents
+    FrameRun run;                // FrameRun: the run
 };
 
 // One line of a script, its line ending included or not: a command is
@@ -85,3 +103,5 @@ std::string Excerpt(const std::string& bytes);
 // that line's number in errorLine and a short reason.
 bool ParseScript(const std::string& source, std::vector<Command>* commands, int* errorLine,
                  std::string* reason);
+
+}  // namespace replay

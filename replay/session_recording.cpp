@@ -6,6 +6,8 @@
 #include "replay/recording_writer.h"
 #include "replay/recording_retention.h"
 
+namespace replay {
+
 namespace {
 bool g_said = false;
 }  // namespace
@@ -17,12 +19,12 @@ void SayNotRecorded(const char* program, const char* folder) {
 }
 
 bool KeepSessionRecording(const char* program, const char* folder, const HighscoreTable& listed) {
-    if (!replay::Recording()) {
+    if (!Recording()) {
         SayNotRecorded(program, folder);
         return false;
     }
     char path[512];
-    if (!replay::KeepRecordingIn(folder, path, sizeof path)) {
+    if (!KeepRecordingIn(folder, path, sizeof path)) {
         SayNotRecorded(program, folder);
         return false;
     }
@@ -30,3 +32,5 @@ bool KeepSessionRecording(const char* program, const char* folder, const Highsco
     CleanRecordings(folder, slash ? slash + 1 : path, listed, kRetentionLimits);
     return true;
 }
+
+}  // namespace replay

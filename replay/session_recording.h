@@ -9,6 +9,8 @@
 
 struct HighscoreTable;
 
+namespace replay {
+
 constexpr const char* kRecordingsFolder = "recordings";
 
 // `program` names the game in the line on standard error. True when the
@@ -17,3 +19,5 @@ bool KeepSessionRecording(const char* program, const char* folder, const Highsco
 
 // The line for a session that is not recorded, written once.
 void SayNotRecorded(const char* program, const char* folder);
+
+}  // namespace replay

@@ -61,8 +61,8 @@ allowed_for() {
     board/*)              echo "board" ;;
     # A host reaches the game through its one door and the boundary; the
     # driver (hosts/headless) also sets up faults and acts out scripts.
-    hosts/headless/*)     echo "hosts/headless hosts/*.h app/program.h app/state_report.h app/round_watch.h app/human_bounds.h replay platform" ;;
-    hosts/*/*)            echo "HOST hosts/*.h app/program.h app/state_report.h app/round_watch.h replay platform/host.h platform/display_loss.h platform/files/memory_files.h platform/win32/win32.h" ;;
+    hosts/headless/*)     echo "hosts/headless hosts/*.h app/program.h app/state_report.h replay platform" ;;
+    hosts/*/*)            echo "HOST hosts/*.h app/program.h app/state_report.h replay platform/host.h platform/display_loss.h platform/files/memory_files.h platform/win32/win32.h" ;;
     hosts/*)              echo "hosts/*.h replay platform/host.h platform/win32/win32.h" ;;
     platform/*)           echo "platform" ;;
     *)                    echo "*" ;;
@@ -117,6 +117,17 @@ while IFS= read -r src; do
   done < <(grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+<[^>]+>' "$src" |
            sed -E 's/^([0-9]+):.*<([^>]+)>/\1:\2/')
 done < <(git ls-files -- '*.cpp' '*.h' '*.c' '*.cc')
+
+# 2b. The operating system is the hosts' and the base's business: the game's
+# modules, the app and replay/ test for none (no _WIN32, __linux__,
+# __unix__, __APPLE__ or __EMSCRIPTEN__); what differs by system is a call
+# into platform/ (its file services, platform/files/folder_files.h).
+os_words='_WIN32|_WIN64|__linux|__unix|__APPLE__|__EMSCRIPTEN__|__MINGW'
+while IFS= read -r hit; do
+  [ -n "$hit" ] && fail "systems: $hit tests for an operating system outside hosts/ and platform/"
+done < <(git ls-files -- 'app/*' 'sim/*' 'gfx/*' 'sound/*' 'store/*' 'replay/*' |
+         grep -E '\.(cpp|h|c|cc)$' | tr '\n' '\0' |
+         xargs -0 grep -n -E "^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*($os_words)" -- 2>/dev/null)
 
 # 3. Every repository path named in a document or a comment exists.
 check_paths

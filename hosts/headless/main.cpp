@@ -26,21 +26,23 @@
 #include "replay/recorded_input.h"
 #include "replay/recording_player.h"
 #include "replay/recording_writer.h"
-#include "replay/replay.h"
+#include "replay/recording_load.h"
+#include "replay/scratch_folder.h"
+#include "replay/written_files_check.h"
 #include "replay/script.h"
 #include "hosts/headless/dump.h"
-#include "hosts/headless/proof.h"
+#include "replay/proof.h"
 
 namespace {
 
 constexpr int kDefaultSampleRate = 44100;
 
 struct Driver {
-    std::vector<Command> commands;
+    std::vector<replay::Command> commands;
     bool replaying = false;
     bool verifying = false;
     bool proving = false;
-    ReplayPlan plan;
+    replay::ReplayPlan plan;
     size_t next = 0;
     int64_t pendingFrames = 0;
     bool ending = false;
@@ -68,38 +70,30 @@ void OnIdle(void* user) {
             d.ending = true;
             return;
         }
-        const Command& c = d.commands[d.next++];
-        const InputAct act = ActOutInput(c);
-        if (act == InputAct::Posted) return;
-        if (act == InputAct::Done) continue;
+        const replay::Command& c = d.commands[d.next++];
+        const replay::InputAct act = replay::ActOutInput(c);
+        if (act == replay::InputAct::Posted) return;
+        if (act == replay::InputAct::Done) continue;
+        if (replay::OnlyInRecordings(c.type)) continue;  // played by the replay runner
         switch (c.type) {
-            case CommandType::Frame:
-            case CommandType::FrameRun:
-            case CommandType::Recording:
-            case CommandType::Build:
-            case CommandType::Sound:
-            case CommandType::FileRead:
-            case CommandType::FileWrote:
-            case CommandType::End:
-                break;  // a recording's, played by the replay runner
-            case CommandType::Frames:
-                d.pendingFrames = c.a;
+            case replay::CommandType::Frames:
+                d.pendingFrames = c.count;
                 break;
-            case CommandType::Advance:
-                headless::AdvanceTicks(static_cast<uint32_t>(c.a));
+            case replay::CommandType::Advance:
+                headless::AdvanceTicks(c.ms);
                 break;
-            case CommandType::Shot:
+            case replay::CommandType::Shot:
                 if (!WriteFrameBmp(c.text.c_str()))
                     std::fprintf(stderr, "zorva-headless: line %d: no frame written to %s\n",
                                  c.line, c.text.c_str());
                 break;
-            case CommandType::State:
+            case replay::CommandType::State:
                 PrintState(stdout, headless::PresentCount());
                 break;
-            case CommandType::Objects:
+            case replay::CommandType::Objects:
                 PrintObjects(stdout);
                 break;
-            case CommandType::Quit:
+            case replay::CommandType::Quit:
                 host::PostClose();
                 d.ending = true;
                 return;
@@ -124,11 +118,11 @@ int Usage(const char* message) {
 // prints the end state and the highscore file, and says whether the replay
 // wrote what the recording did. Returns the exit code.
 int FinishReplay(const Driver& d, int gameExitCode) {
-    if (d.proving) return PrintProof(d.plan, stdout);
+    if (d.proving) return replay::PrintProof(d.plan, stdout);
     PrintState(stdout, headless::PresentCount());
-    PrintHighscoreFile(stdout);
+    replay::PrintHighscoreFile(stdout);
     int code = gameExitCode;
-    if (d.verifying) code = VerifyWrittenFiles(d.plan, stdout) ? 0 : 1;
+    if (d.verifying) code = replay::VerifyWrittenFiles(d.plan, stdout) ? 0 : 1;
     return code;
 }
 
@@ -154,7 +148,7 @@ int main(int argc, char** argv) {
     const char* scriptPath = nullptr;
     const char* audioPath = nullptr;
     const char* recordPath = nullptr;
-    RecordingLimits limits = kRecordingLimits;
+    replay::RecordingLimits limits = replay::kRecordingLimits;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -210,8 +204,8 @@ int main(int argc, char** argv) {
     int errorLine = 0;
     std::string reason;
     if (driver.replaying) {
-        if (!LoadRecordingTellingWhy("zorva-headless", scriptPath, &driver.commands, &driver.plan,
-                                     limits))
+        if (!replay::LoadRecordingReportingProblems("zorva-headless", scriptPath, &driver.commands,
+                                                    &driver.plan, limits))
             return 2;
         if (!driver.plan.soundDevice) headless::SetSoundDevice(false);
         if (driver.plan.hasFrame) startTick = driver.plan.firstFrame;
@@ -227,12 +221,12 @@ int main(int argc, char** argv) {
         } else {
             source << std::cin.rdbuf();
         }
-        if (!ParseScript(source.str(), &driver.commands, &errorLine, &reason)) {
+        if (!replay::ParseScript(source.str(), &driver.commands, &errorLine, &reason)) {
             std::fprintf(stderr, "zorva-headless: line %d: %s\n", errorLine, reason.c_str());
             return 2;
         }
-        for (const Command& c : driver.commands) {
-            if (c.type == CommandType::Recording) {
+        for (const replay::Command& c : driver.commands) {
+            if (c.type == replay::CommandType::Recording) {
                 std::fprintf(stderr,
                              "zorva-headless: line %d: a recording: play it with --replay "
                              "or --verify\n",
@@ -257,7 +251,7 @@ int main(int argc, char** argv) {
                      recordPath);
         return 2;
     }
-    if (driver.replaying && !LayOutInMemory(driver.plan, &reason)) {
+    if (driver.replaying && !replay::LayOutInMemory(driver.plan, &reason)) {
         std::fprintf(stderr, "zorva-headless: %s\n", reason.c_str());
         return 2;
     }
@@ -269,7 +263,7 @@ int main(int argc, char** argv) {
     headless::SetTicks(startTick);
     // A script is served by the driver's idle hook; a recording by the
     // replay runner on the game's taps, as in the game's window.
-    static RecordingPlayer player(driver.commands, startTick, AdvanceByGap, nullptr);
+    static replay::RecordingPlayer player(driver.commands, startTick, AdvanceByGap, nullptr);
     if (driver.replaying)
         player.Begin();
     else

@@ -22,7 +22,9 @@
 #include "hosts/sdl/start_problem.h"
 #include "replay/recording_player.h"
 #include "replay/recording_writer.h"
-#include "replay/replay.h"
+#include "replay/recording_load.h"
+#include "replay/scratch_folder.h"
+#include "replay/written_files_check.h"
 #include "replay/session_recording.h"
 
 namespace {
@@ -63,7 +65,8 @@ int RunGame() {
     if (g_started) {
         EndOnHangUp();
         // The folder comes only now: a game that cannot start leaves none.
-        if (g_record) KeepSessionRecording("zorva", kRecordingsFolder, program::Highscores());
+        if (g_record)
+            replay::KeepSessionRecording("zorva", replay::kRecordingsFolder, program::Highscores());
         program::RunBlocking();
     }
     const int code = program::Shutdown();
@@ -83,24 +86,24 @@ int RunGame() {
 // files into the scratch folder) a replay that was not stopped says whether
 // it wrote what the recorded game wrote; then the folder goes.
 int ReplayInWindow(const char* path) {
-    std::vector<Command> commands;
-    ReplayPlan plan;
+    std::vector<replay::Command> commands;
+    replay::ReplayPlan plan;
     std::string scratch;
     std::string error;
-    if (!LoadRecordingTellingWhy("zorva", path, &commands, &plan)) return 2;
-    if (!EnterScratchFolder(plan, &scratch, &error)) {
+    if (!replay::LoadRecordingReportingProblems("zorva", path, &commands, &plan)) return 2;
+    if (!replay::EnterScratchFolder(plan, &scratch, &error)) {
         std::fprintf(stderr, "zorva: %s\n", error.c_str());
-        RemoveScratchFolder(scratch);
+        replay::RemoveScratchFolder(scratch);
         return 2;
     }
     if (!plan.soundDevice) sdlhost::KeepAudioClosed();
-    RecordingPlayer player(commands, plan.firstFrame, sdlhost::PaceReplayFrame, &player);
+    replay::RecordingPlayer player(commands, plan.firstFrame, sdlhost::PaceReplayFrame, &player);
     player.Begin();
     const int code = RunGame();
     player.Finish();
-    if (g_started && !player.Stopped()) VerifyWrittenFiles(plan, stdout);
+    if (g_started && !player.Stopped()) replay::VerifyWrittenFiles(plan, stdout);
     std::fflush(stdout);
-    RemoveScratchFolder(scratch);
+    replay::RemoveScratchFolder(scratch);
     return code;
 }
 
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
     if (record) {
         g_record = true;
         if (!replay::StartRecordingAside(std::tmpfile()))
-            SayNotRecorded("zorva", kRecordingsFolder);
+            replay::SayNotRecorded("zorva", replay::kRecordingsFolder);
     }
     // The recording stays open for the files the game saves at its
     // shutdown, and ends with them.

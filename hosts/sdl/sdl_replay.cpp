@@ -6,7 +6,7 @@
 
 namespace {
 
-ReplayPace g_pace;  // on MonotonicNs
+replay::ReplayPace g_pace;  // on MonotonicNs
 
 }  // namespace
 
@@ -15,7 +15,7 @@ namespace sdlhost {
 // Serves host events until the frame is due or the replay was stopped. A
 // press ends the host's frame wait early; a replay waits on for its frame.
 void PaceReplayFrame(uint32_t gapMs, void* user) {
-    const RecordingPlayer& player = *static_cast<const RecordingPlayer*>(user);
+    const replay::RecordingPlayer& player = *static_cast<const replay::RecordingPlayer*>(user);
     const uint64_t due = g_pace.Next(MonotonicNs(), gapMs);
     while (!player.Stopped() && WaitForFrameTime(due, MonotonicNs)) {
     }

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "app/program.h"
-#include "app/round_watch.h"
+#include "replay/round_watch.h"
 #include "hosts/web/web_host.h"
 #include "replay/recording_retention.h"
 #include "replay/recording_writer.h"
@@ -26,8 +26,8 @@ constexpr size_t kImageBytes = size_t{4} << 20;
 
 uint8_t g_image[kImageBytes];
 size_t g_used = 0;
-bool g_recorded = false;             // this page's game is being recorded
-uint8_t g_before[kTableImageBytes];  // the list as the game read it at its start
+bool g_recorded = false;                     // this page's game is being recorded
+uint8_t g_before[replay::kTableImageBytes];  // the list as the game read it at its start
 
 // The writer's stream ends here. A write that does not fit whole is
 // refused: the image keeps every byte written before it.
@@ -51,15 +51,17 @@ size_t WholeLines() {
 }
 
 void HandOver(bool ended) {
-    uint8_t after[kTableImageBytes];
-    TableImage(program::Highscores(), after);
+    uint8_t after[replay::kTableImageBytes];
+    replay::TableImage(program::Highscores(), after);
     // The game's best result that entered the list names it.
-    char name[sizeof roundWatch.rounds[0].name + 1] = {};
+    char name[sizeof replay::roundWatch.rounds[0].name + 1] = {};
     int kills = 0;
     int points = 0;
-    const int entered = roundWatch.entered < WATCHED_ROUNDS ? roundWatch.entered : WATCHED_ROUNDS;
+    const int entered = replay::roundWatch.entered < replay::WATCHED_ROUNDS
+                            ? replay::roundWatch.entered
+                            : replay::WATCHED_ROUNDS;
     for (int i = 0; i < entered; ++i) {
-        const WatchedRound& r = roundWatch.rounds[i];
+        const replay::WatchedRound& r = replay::roundWatch.rounds[i];
         if (i > 0 && r.points <= points) continue;
         std::memcpy(name, r.name, sizeof r.name);
         kills = r.kills;
@@ -84,7 +86,7 @@ void StartSessionRecording() {
 
 void SessionStarted() {
     if (!g_recorded) return;
-    TableImage(program::Highscores(), g_before);
+    replay::TableImage(program::Highscores(), g_before);
 }
 
 void KeepSessionRecording() {
@@ -108,8 +110,8 @@ namespace {
 // holds at most the kept ones (100 beyond the ten of the list) and the one
 // being saved; older ones past this many are not kept.
 constexpr int kMostGames = 256;
-KeptGame g_games[kMostGames];
-RecordingFacts g_facts[kMostGames];
+replay::KeptGame g_games[kMostGames];
+replay::RecordingFacts g_facts[kMostGames];
 bool g_keep[kMostGames];
 
 }  // namespace
@@ -127,10 +129,10 @@ EMSCRIPTEN_KEEPALIVE void zorva_web_choose_kept(int count, const uint32_t* sizes
     if (count <= 0) return;
     const int seen = count < kMostGames ? count : kMostGames;
     for (int i = 0; i < seen; ++i)
-        g_games[i] =
-            KeptGame{sizes[i], befores + i * kTableImageBytes, afters + i * kTableImageBytes};
-    ChooseKeptGames(g_games, static_cast<size_t>(seen), listedImage, kRetentionLimits, g_facts,
-                    g_keep);
+        g_games[i] = replay::KeptGame{sizes[i], befores + i * replay::kTableImageBytes,
+                                      afters + i * replay::kTableImageBytes};
+    replay::ChooseKeptGames(g_games, static_cast<size_t>(seen), listedImage,
+                            replay::kRetentionLimits, g_facts, g_keep);
     for (int i = 0; i < count; ++i)
         flags[i] =
             i < seen ? static_cast<uint8_t>((g_keep[i] ? 1 : 0) | (g_facts[i].listed ? 2 : 0)) : 0;

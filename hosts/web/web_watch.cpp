@@ -1,6 +1,6 @@
 // Watching a recording in the page: the bytes the page fetched or was given
 // are read with the same reader, limits and checks as a file on the desktop
-// (replay/replay.h), the game's files are laid out in memory (the player's
+// (replay/recording_load.h), the game's files are laid out in memory (the player's
 // stored files are never read or written), and the one replay runner
 // (replay/recording_player.h) plays it at its recorded pace, as
 // `zorva --replay` does in the window. At its end the page gets the state
@@ -17,24 +17,26 @@
 #include "hosts/web/web_host.h"
 #include "replay/recording_player.h"
 #include "replay/replay_pace.h"
-#include "replay/replay.h"
+#include "replay/recording_load.h"
+#include "replay/scratch_folder.h"
+#include "replay/written_files_check.h"
 
 namespace {
 
-std::vector<Command> g_commands;
-ReplayPlan g_plan;
-RecordingPlayer* g_player = nullptr;
+std::vector<replay::Command> g_commands;
+replay::ReplayPlan g_plan;
+replay::RecordingPlayer* g_player = nullptr;
 bool g_watching = false;
 bool g_testMode = false;
-ReplayPace g_pace;  // on NowNs
+replay::ReplayPace g_pace;  // on NowNs
 
 uint64_t NowNs() { return static_cast<uint64_t>(emscripten_get_now() * 1e6); }
 
 void PaceWatchFrame(uint32_t gapMs, void*) {
     webhost::AdvanceRecordedClock(gapMs);
     if (g_testMode) {
-        webhost::AdvanceVirtualClock(gapMs < ReplayPace::kLongestGapMs ? gapMs
-                                                                       : ReplayPace::kLongestGapMs);
+        webhost::AdvanceVirtualClock(
+            gapMs < replay::ReplayPace::kLongestGapMs ? gapMs : replay::ReplayPace::kLongestGapMs);
         return;
     }
     g_pace.Next(NowNs(), gapMs);
@@ -67,8 +69,8 @@ bool LoadWatch(const uint8_t* bytes, size_t size, bool testMode, char* reason, s
     } else if (!in) {
         error = "the recording cannot be read";
     } else {
-        ok = ReadRecording(in, "the recording", &g_commands, &g_plan, &error, &warning) &&
-             LayOutInMemory(g_plan, &error);
+        ok = replay::ReadRecording(in, "the recording", &g_commands, &g_plan, &error, &warning) &&
+             replay::LayOutInMemory(g_plan, &error);
     }
     if (in) std::fclose(in);
     if (!ok) {
@@ -84,7 +86,7 @@ bool LoadWatch(const uint8_t* bytes, size_t size, bool testMode, char* reason, s
 void BeginWatch() {
     if (!g_plan.soundDevice) KeepAudioClosed();
     if (g_plan.hasFrame) UseRecordedClock(g_plan.firstFrame);
-    g_player = new RecordingPlayer(g_commands, g_plan.firstFrame, PaceWatchFrame, nullptr);
+    g_player = new replay::RecordingPlayer(g_commands, g_plan.firstFrame, PaceWatchFrame, nullptr);
     g_player->Begin();
     g_watching = true;
 }
@@ -103,7 +105,7 @@ void EndWatch() {
     });
     if (!stopped)
         PrintInto(g_verify, sizeof g_verify,
-                  [](std::FILE* out) { return VerifyWrittenFiles(g_plan, out); });
+                  [](std::FILE* out) { return replay::VerifyWrittenFiles(g_plan, out); });
     else
         g_verify[0] = '\0';
     zorva_web_watch_ended(g_state, g_verify, stopped ? 1 : 0);
@@ -116,7 +118,7 @@ extern "C" {
 // The most bytes a recording may hold (replay/recording_limits.h): the page
 // reads no more of a fetched or dropped one.
 EMSCRIPTEN_KEEPALIVE double zorva_web_recording_limit() {
-    return static_cast<double>(kRecordingLimits.fileBytes);
+    return static_cast<double>(replay::kRecordingLimits.fileBytes);
 }
 
 // The page's close control: ends the watched game as Escape does.

@@ -12,7 +12,9 @@
 #include "hosts/windows/win_host.h"
 #include "replay/recording_player.h"
 #include "replay/recording_writer.h"
-#include "replay/replay.h"
+#include "replay/recording_load.h"
+#include "replay/scratch_folder.h"
+#include "replay/written_files_check.h"
 #include "replay/session_recording.h"
 
 namespace {
@@ -27,26 +29,26 @@ int Usage() {
 // files never reach the player's own; the replay is not recorded. Played
 // to its end, it says whether it wrote what the recorded game wrote.
 int ReplayInWindow(const char* path) {
-    std::vector<Command> commands;
-    ReplayPlan plan;
+    std::vector<replay::Command> commands;
+    replay::ReplayPlan plan;
     std::string scratch;
     std::string error;
-    if (!LoadRecordingTellingWhy("zorva", path, &commands, &plan)) return 2;
-    if (!EnterScratchFolder(plan, &scratch, &error)) {
+    if (!replay::LoadRecordingReportingProblems("zorva", path, &commands, &plan)) return 2;
+    if (!replay::EnterScratchFolder(plan, &scratch, &error)) {
         std::fprintf(stderr, "zorva: %s\n", error.c_str());
-        RemoveScratchFolder(scratch);
+        replay::RemoveScratchFolder(scratch);
         return 2;
     }
     if (!plan.soundDevice) winhost::KeepAudioClosed();
-    RecordingPlayer player(commands, plan.firstFrame, winhost::PaceReplayFrame, &player);
+    replay::RecordingPlayer player(commands, plan.firstFrame, winhost::PaceReplayFrame, &player);
     player.Begin();
     const bool started = program::Start();
     if (started) program::RunBlocking();
     const int code = program::Shutdown();
     player.Finish();
-    if (started && !player.Stopped()) VerifyWrittenFiles(plan, stdout);
+    if (started && !player.Stopped()) replay::VerifyWrittenFiles(plan, stdout);
     std::fflush(stdout);
-    RemoveScratchFolder(scratch);
+    replay::RemoveScratchFolder(scratch);
     winhost::Shutdown();
     return code;
 }
@@ -68,10 +70,11 @@ int main(int argc, char** argv) {
     // Every session is recorded into recordings\ beside the game's files;
     // until the game has started, into a temporary file the system removes.
     if (record && !replay::StartRecordingAside(winhost::OpenScratchFile()))
-        SayNotRecorded("zorva", kRecordingsFolder);
+        replay::SayNotRecorded("zorva", replay::kRecordingsFolder);
     const bool started = program::Start();
     if (started) {
-        if (record) KeepSessionRecording("zorva", kRecordingsFolder, program::Highscores());
+        if (record)
+            replay::KeepSessionRecording("zorva", replay::kRecordingsFolder, program::Highscores());
         program::RunBlocking();
     }
     const int code = program::Shutdown();

@@ -13,7 +13,7 @@
 
 namespace {
 
-ReplayPace g_pace;  // on NowNs
+replay::ReplayPace g_pace;  // on NowNs
 bool g_timerPeriodSet = false;
 
 // The performance counter in nanoseconds, without overflowing on a
@@ -35,7 +35,7 @@ namespace winhost {
 // Serves the window's messages until the frame is due or the replay was
 // stopped.
 void PaceReplayFrame(uint32_t gapMs, void* user) {
-    const RecordingPlayer& player = *static_cast<const RecordingPlayer*>(user);
+    const replay::RecordingPlayer& player = *static_cast<const replay::RecordingPlayer*>(user);
     if (!g_timerPeriodSet) {
         timeBeginPeriod(1);  // waits to the millisecond
         g_timerPeriodSet = true;

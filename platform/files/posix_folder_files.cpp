@@ -1,6 +1,7 @@
 // A folder of the game's own files on a POSIX system: every call opens the
 // folder once and works inside it by name (openat, fstatat, unlinkat), so a
-// link put in place of an entry is never followed.
+// link put in place of an entry is never followed. Also the calls on whole
+// paths (a recording to read or create, a scratch folder).
 
 #include "platform/files/folder_files.h"
 
@@ -10,7 +11,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -103,5 +106,68 @@ bool RemoveFolderFile(const char* folder, const char* name) {
     close(dirFd);
     return removed;
 }
+
+FileOpening OpenRegularFile(const char* path, std::FILE** file, uint64_t* bytes, int* error) {
+    *file = nullptr;
+    *bytes = 0;
+    *error = 0;
+    // Non-blocking: a pipe named as the file must not hold the caller.
+    int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+#ifdef O_CLOEXEC
+    flags |= O_CLOEXEC;
+#endif
+    const int fd = open(path, flags);
+    if (fd < 0) {
+        *error = errno;
+        return FileOpening::Failed;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return FileOpening::NotRegular;
+    }
+    *bytes = static_cast<uint64_t>(info.st_size);
+    *file = fdopen(fd, "rb");
+    if (!*file) {
+        close(fd);
+        return FileOpening::Failed;
+    }
+    return FileOpening::Opened;
+}
+
+std::FILE* CreateNewFile(const char* path) {
+    int flags = O_WRONLY | O_CREAT | O_EXCL;
+#ifdef O_NOFOLLOW
+    flags |= O_NOFOLLOW;
+#endif
+#ifdef O_CLOEXEC
+    flags |= O_CLOEXEC;
+#endif
+    const int fd = open(path, flags, 0644);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) close(fd);
+    return file;
+}
+
+bool MakeScratchFolder(const char* prefix, std::string* path, int* error) {
+    const char* base = std::getenv("TMPDIR");
+    const std::string pattern =
+        std::string(base && *base ? base : "/tmp") + "/" + prefix + "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) {
+        *error = errno;
+        return false;
+    }
+    *path = name.data();
+    return true;
+}
+
+bool EnterFolder(const char* folder) { return chdir(folder) == 0; }
+
+bool RemoveEmptyFolder(const char* folder) { return rmdir(folder) == 0; }
+
+bool LocalTime(std::time_t when, std::tm* local) { return localtime_r(&when, local) != nullptr; }
 
 }  // namespace platform

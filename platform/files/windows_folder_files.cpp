@@ -1,6 +1,8 @@
 // A folder of the game's own files on Windows, through the system's own
 // file calls. Names are plain ASCII (the game's own); anything with a
 // reparse point (a link or junction) is never listed, opened or removed.
+// Also the calls on whole paths (a recording to read or create, a scratch
+// folder), through the C runtime's.
 
 #include "platform/files/folder_files.h"
 
@@ -10,8 +12,16 @@
 #endif
 #include <windows.h>
 
+#include <direct.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -109,5 +119,64 @@ bool RemoveFolderFile(const char* folder, const char* name) {
     if (!RegularFile(GetFileAttributesA(path))) return false;
     return DeleteFileA(path) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
+
+FileOpening OpenRegularFile(const char* path, std::FILE** file, uint64_t* bytes, int* error) {
+    *file = nullptr;
+    *bytes = 0;
+    *error = 0;
+    const int fd = _open(path, _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        const int openError = errno;
+        // Windows will not open a folder at all: say what it is.
+        struct _stati64 what;
+        if (_stati64(path, &what) == 0 && (what.st_mode & _S_IFDIR) != 0)
+            return FileOpening::NotRegular;
+        *error = openError;
+        return FileOpening::Failed;
+    }
+    struct _stati64 info;
+    if (_fstati64(fd, &info) != 0 || (info.st_mode & _S_IFREG) == 0) {
+        _close(fd);
+        return FileOpening::NotRegular;
+    }
+    *bytes = static_cast<uint64_t>(info.st_size);
+    *file = _fdopen(fd, "rb");
+    if (!*file) {
+        _close(fd);
+        return FileOpening::Failed;
+    }
+    return FileOpening::Opened;
+}
+
+std::FILE* CreateNewFile(const char* path) {
+    const int fd = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* file = _fdopen(fd, "wb");
+    if (!file) _close(fd);
+    return file;
+}
+
+bool MakeScratchFolder(const char* prefix, std::string* path, int* error) {
+    const char* base = std::getenv("TEMP");
+    if (!base || !*base) base = std::getenv("TMP");
+    const std::string pattern =
+        std::string(base && *base ? base : "/tmp") + "/" + prefix + "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // The name is unique to this process and the folder is made afresh: a
+    // folder that already exists is never used.
+    if (_mktemp_s(name.data(), name.size()) != 0 || _mkdir(name.data()) != 0) {
+        *error = errno;
+        return false;
+    }
+    *path = name.data();
+    return true;
+}
+
+bool EnterFolder(const char* folder) { return _chdir(folder) == 0; }
+
+bool RemoveEmptyFolder(const char* folder) { return _rmdir(folder) == 0; }
+
+bool LocalTime(std::time_t when, std::tm* local) { return localtime_s(local, &when) == 0; }
 
 }  // namespace platform

@@ -29,11 +29,12 @@ void OpenWindow() {
     CreateWindowExA(0, "RecordingPlayerTest", "", WS_POPUP, 0, 0, 640, 480);
 }
 
-std::vector<Command> Parse(const std::string& text) {
-    std::vector<Command> commands;
+std::vector<replay::Command> Parse(const std::string& text) {
+    std::vector<replay::Command> commands;
     int line = 0;
     std::string reason;
-    EXPECT_TRUE(ParseScript(text, &commands, &line, &reason)) << "line " << line << ": " << reason;
+    EXPECT_TRUE(replay::ParseScript(text, &commands, &line, &reason))
+        << "line " << line << ": " << reason;
     return commands;
 }
 
@@ -53,7 +54,7 @@ MSG TakeMessage() {
 TEST(RecordingPlayer, GivesMessagesAndFramesInTheRecordedOrder) {
     OpenWindow();
     ASSERT_NE(platform::MainWindow(), nullptr);
-    const std::vector<Command> commands = Parse(
+    const std::vector<replay::Command> commands = Parse(
         "recording 1\n"
         "build zorva test\n"
         "file - ZORVA Highscore\n"
@@ -70,16 +71,16 @@ TEST(RecordingPlayer, GivesMessagesAndFramesInTheRecordedOrder) {
         "quit\n"
         "wrote 01000000 ZORVA Optionen\n"
         "end\n");
-    RecordingPlayer player(commands, 0);
+    replay::RecordingPlayer player(commands, 0);
 
     struct Expected {
-        ReplayStep::Kind kind;
+        replay::ReplayStep::Kind kind;
         uint32_t tick;  // for a frame
         UINT message;   // for input
         WPARAM wParam;
         LPARAM lParam;
     };
-    using K = ReplayStep::Kind;
+    using K = replay::ReplayStep::Kind;
     const Expected expected[] = {
         {K::Frame, 4294967290u, 0, 0, 0},
         {K::InputPosted, 0, WM_MOUSEMOVE, 0, MakeMouseLParam(12, 34)},
@@ -97,7 +98,7 @@ TEST(RecordingPlayer, GivesMessagesAndFramesInTheRecordedOrder) {
     int index = 0;
     for (const Expected& want : expected) {
         SCOPED_TRACE("step " + std::to_string(index++));
-        const ReplayStep step = player.Next();
+        const replay::ReplayStep step = player.Next();
         ASSERT_EQ(step.kind, want.kind);
         if (want.kind == K::Frame) {
             EXPECT_EQ(step.tick, want.tick);
@@ -131,14 +132,14 @@ void Note(uint32_t gapMs, void* user) { static_cast<Paced*>(user)->gaps.push_bac
 TEST(RecordingPlayer, OnTheTapsGivesTheRecordedClockAndKeepsHostInputAway) {
     OpenWindow();
     DrainQueue();
-    const std::vector<Command> commands = Parse(
+    const std::vector<replay::Command> commands = Parse(
         "recording 2\n"
         "frame 1000\n"
         "move 7 8\n"
         "frame 990\n"
         "end\n");
     Paced paced;
-    RecordingPlayer player(commands, 1000, Note, &paced);
+    replay::RecordingPlayer player(commands, 1000, Note, &paced);
     player.Begin();
     // While it has steps to give, an inactive game's wait is never left to
     // the host: WaitMessage takes the next step (here the first frame).
@@ -171,7 +172,7 @@ TEST(RecordingPlayer, OnTheTapsGivesTheRecordedClockAndKeepsHostInputAway) {
 // host's close request, which passes as it is.
 TEST(RecordingPlayer, EscapeOrCloseFromTheHostStopsTheReplay) {
     OpenWindow();
-    const std::vector<Command> commands = Parse("recording 2\nframe 5\nkey 65\nframe 6\n");
+    const std::vector<replay::Command> commands = Parse("recording 2\nframe 5\nkey 65\nframe 6\n");
     struct Case {
         const char* name;
         void (*post)();
@@ -183,7 +184,7 @@ TEST(RecordingPlayer, EscapeOrCloseFromTheHostStopsTheReplay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DrainQueue();
-        RecordingPlayer player(commands, 0);
+        replay::RecordingPlayer player(commands, 0);
         player.Begin();
         c.post();
         EXPECT_TRUE(player.Stopped());

@@ -13,7 +13,7 @@
 
 #include "replay/command_cursor.h"
 #include "replay/recording_lines.h"
-#include "replay/replay.h"
+#include "replay/recording_load.h"
 #include "replay/script.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr RecordingLimits kSmall{3, 6, 32, 256};
+constexpr replay::RecordingLimits kSmall{3, 6, 32, 256};
 
 struct ReaderCase {
     const char* name;
@@ -85,11 +85,11 @@ TEST_P(RecordingReaderTest, ReadsWithinTheLimitsOrNamesTheLine) {
     const ReaderCase& c = GetParam();
     TempDir dir;
     ASSERT_TRUE(WriteFileBytes("r.rec", c.bytes));
-    std::vector<Command> commands;
-    ReplayPlan plan;
+    std::vector<replay::Command> commands;
+    replay::ReplayPlan plan;
     std::string error;
     std::string warning = "not set";
-    const bool read = LoadRecording("r.rec", &commands, &plan, &error, &warning, kSmall);
+    const bool read = replay::LoadRecording("r.rec", &commands, &plan, &error, &warning, kSmall);
     EXPECT_EQ(read, c.read) << error;
     if (read) {
         EXPECT_EQ(commands.size(), c.commands);
@@ -122,39 +122,45 @@ TEST(ExcerptTest, EscapesEveryByteATerminalActsOnAndCutsAtForty) {
         {std::string(41, 'a'), std::string(40, 'a') + "..."},
         {std::string(39, 'a') + "\xe2\x80\xae", std::string(39, 'a') + "\\xe2..."},
     };
-    for (const ExcerptCase& c : cases) EXPECT_EQ(Excerpt(c.bytes), c.shown);
+    for (const ExcerptCase& c : cases) EXPECT_EQ(replay::Excerpt(c.bytes), c.shown);
 }
 
 // Version 2's relative lines unfold to the clock readings and pointer
 // places a version-1 recording spells out; the clock wraps both ways.
 TEST(RecordingLinesTest, UnfoldsDifferencesDistancesAndCounts) {
-    std::vector<Command> commands;
+    std::vector<replay::Command> commands;
     int line = 0;
     std::string reason;
     ASSERT_TRUE(
-        ParseRecording("recording 2\nframe 4294967290\nmove 10 10\n+16 -3 2 *2\nkey 65\n"
-                       "+4294967295\nframe 7\n+1\nend\n",
-                       &commands, &line, &reason, 100))
+        replay::ParseRecording("recording 2\nframe 4294967290\nmove 10 10\n+16 -3 2 *2\nkey 65\n"
+                               "+4294967295\nframe 7\n+1\nend\n",
+                               &commands, &line, &reason, 100))
         << line << ": " << reason;
+    // What each command holds: the version, the clock, the place or the key.
     struct Want {
-        CommandType type;
-        int64_t a;
-        int64_t b;
+        replay::CommandType type;
+        int64_t value;
+        int64_t y;
     };
-    using T = CommandType;
+    using T = replay::CommandType;
     const Want want[] = {{T::Recording, 2, 0}, {T::Frame, 4294967290, 0}, {T::Move, 10, 10},
                          {T::Move, 7, 12},     {T::Frame, 10, 0},         {T::Move, 4, 14},
                          {T::Frame, 26, 0},    {T::Key, 65, 0},           {T::Frame, 25, 0},
                          {T::Frame, 7, 0},     {T::Frame, 8, 0},          {T::End, 0, 0}};
-    CommandCursor cursor(commands);
+    replay::CommandCursor cursor(commands);
     size_t i = 0;
-    for (const Command* c = cursor.Next(); c; c = cursor.Next(), ++i) {
+    for (const replay::Command* c = cursor.Next(); c; c = cursor.Next(), ++i) {
         SCOPED_TRACE("command " + std::to_string(i));
         ASSERT_LT(i, std::size(want));
         EXPECT_EQ(c->type, want[i].type);
-        EXPECT_EQ(c->a, want[i].a);
+        const int64_t value = c->type == T::Recording ? c->version
+                              : c->type == T::Frame   ? c->tick
+                              : c->type == T::Move    ? c->x
+                              : c->type == T::Key     ? c->key
+                                                      : 0;
+        EXPECT_EQ(value, want[i].value);
         if (want[i].type == T::Move) {
-            EXPECT_EQ(c->b, want[i].b);
+            EXPECT_EQ(c->y, want[i].y);
         }
     }
     EXPECT_EQ(i, std::size(want));
@@ -165,28 +171,28 @@ TEST(RecordingLinesTest, UnfoldsDifferencesDistancesAndCounts) {
 // line, and unfold with the clock wrapping and the pointer walking on.
 TEST(RecordingLinesTest, CountedLinesStayFoldedUntilTheyPlay) {
     const int64_t most = 3600000;
-    std::vector<Command> commands;
+    std::vector<replay::Command> commands;
     int line = 0;
     std::string reason;
-    ASSERT_TRUE(ParseRecording("recording 2\nframe 4294967295\nmove 0 0\n+16 *" +
-                                   std::to_string(most - 2) +
-                                   "\n+1 1 0 *65535\nkey 65\n+1 -1 0\nend\n",
-                               &commands, &line, &reason, most + 65535))
+    ASSERT_TRUE(replay::ParseRecording("recording 2\nframe 4294967295\nmove 0 0\n+16 *" +
+                                           std::to_string(most - 2) +
+                                           "\n+1 1 0 *65535\nkey 65\n+1 -1 0\nend\n",
+                                       &commands, &line, &reason, most + 65535))
         << line << ": " << reason;
     EXPECT_EQ(commands.size(), 9u);  // one a line
-    CommandCursor cursor(commands);
+    replay::CommandCursor cursor(commands);
     int64_t frames = 0;
     uint32_t tick = 0;
     int64_t x = -1;
-    for (const Command* c = cursor.Next(); c; c = cursor.Next()) {
-        if (c->type == CommandType::Frame) {
+    for (const replay::Command* c = cursor.Next(); c; c = cursor.Next()) {
+        if (c->type == replay::CommandType::Frame) {
             ++frames;
-            tick = static_cast<uint32_t>(c->a);
+            tick = c->tick;
             if (frames == 2) {
                 EXPECT_EQ(tick, 15u);  // the clock wrapped
             }
         }
-        if (c->type == CommandType::Move) x = c->a;
+        if (c->type == replay::CommandType::Move) x = c->x;
     }
     EXPECT_EQ(frames, 1 + (most - 2) + 65535 + 1);
     EXPECT_EQ(tick, static_cast<uint32_t>(4294967295u + 16u * (most - 2) + 65535u + 1u));
@@ -199,11 +205,12 @@ TEST(RecordingLinesTest, CountedMovesStayOnTheCoordinates) {
     const char* cases[] = {"+1 1 0 *65536", "+1 -1 0 *2", "+1 0 65535 *1"};
     for (const char* run : cases) {
         SCOPED_TRACE(run);
-        std::vector<Command> commands;
+        std::vector<replay::Command> commands;
         int line = 0;
         std::string reason;
-        EXPECT_FALSE(ParseRecording(std::string("recording 2\nframe 1\nmove 0 1\n") + run + "\n",
-                                    &commands, &line, &reason, 100000));
+        EXPECT_FALSE(
+            replay::ParseRecording(std::string("recording 2\nframe 1\nmove 0 1\n") + run + "\n",
+                                   &commands, &line, &reason, 100000));
         EXPECT_EQ(line, 4);
         EXPECT_EQ(reason, "the move leaves the screen's coordinates");
     }

@@ -51,8 +51,9 @@ const NameCase kNames[] = {
 };
 
 TEST(RecordingName, OnlyTheGamesOwnNames) {
-    for (const NameCase& c : kNames) EXPECT_EQ(IsRecordingName(c.name), c.recording) << c.name;
-    EXPECT_FALSE(IsRecordingName(nullptr));
+    for (const NameCase& c : kNames)
+        EXPECT_EQ(replay::IsRecordingName(c.name), c.recording) << c.name;
+    EXPECT_FALSE(replay::IsRecordingName(nullptr));
 }
 
 TEST(RecordingName, NewerByTimeThenNumber) {
@@ -65,7 +66,7 @@ TEST(RecordingName, NewerByTimeThenNumber) {
     const size_t n = sizeof newestFirst / sizeof *newestFirst;
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j)
-            EXPECT_EQ(StartedAfter(newestFirst[i], newestFirst[j]), i < j)
+            EXPECT_EQ(replay::StartedAfter(newestFirst[i], newestFirst[j]), i < j)
                 << newestFirst[i] << " / " << newestFirst[j];
 }
 
@@ -124,7 +125,7 @@ std::string WroteLine(const HighscoreTable& t) { return "wrote " + Hex(t) + " ZO
 unsigned Entered(const std::string& text, const HighscoreTable& listed, size_t part = 8192) {
     const std::string head = text.substr(0, std::min(part, text.size()));
     const std::string tail = text.size() > part ? text.substr(text.size() - part) : text;
-    return EnteredListedRows(head.data(), head.size(), tail.data(), tail.size(), listed);
+    return replay::EnteredListedRows(head.data(), head.size(), tail.data(), tail.size(), listed);
 }
 
 struct TieCase {
@@ -190,18 +191,20 @@ TEST(RecordingTie, ATailCutInsideTheLineIsNotTaken) {
     const size_t at = text.find("wrote " + Hex(kAfterCarl));
     ASSERT_NE(at, std::string::npos);
     const std::string tail = text.substr(at + 6 + 2 * 20);
-    EXPECT_EQ(EnteredListedRows(text.data(), 4096, tail.data(), tail.size(), kAfterCarl), 0u);
+    EXPECT_EQ(replay::EnteredListedRows(text.data(), 4096, tail.data(), tail.size(), kAfterCarl),
+              0u);
     // From the line end before it on, it counts.
     const std::string whole = text.substr(at - 1);
-    EXPECT_EQ(EnteredListedRows(text.data(), 4096, whole.data(), whole.size(), kAfterCarl), 2u);
+    EXPECT_EQ(replay::EnteredListedRows(text.data(), 4096, whole.data(), whole.size(), kAfterCarl),
+              2u);
 }
 
 // ---- the limits -------------------------------------------------------------
 
 struct LimitCase {
     const char* name;
-    std::vector<RecordingFacts> newestFirst;
-    RetentionLimits limits;
+    std::vector<replay::RecordingFacts> newestFirst;
+    replay::RetentionLimits limits;
     std::vector<bool> keep;
 };
 
@@ -232,7 +235,7 @@ const LimitCase kLimits[] = {
 TEST(RecordingLimits, NewestGamesUpToTheFirstLimit) {
     for (const LimitCase& c : kLimits) {
         bool keep[8] = {};
-        ChooseKeptRecordings(c.newestFirst.data(), c.newestFirst.size(), c.limits, keep);
+        replay::ChooseKeptRecordings(c.newestFirst.data(), c.newestFirst.size(), c.limits, keep);
         for (size_t i = 0; i < c.keep.size(); ++i)
             EXPECT_EQ(keep[i], c.keep[i]) << c.name << " #" << i;
     }
@@ -244,18 +247,19 @@ TEST(RecordingLimits, NewestGamesUpToTheFirstLimit) {
 // belongs to the newest game that entered it, and only those are kept
 // beyond the limits.
 TEST(KeptGames, RowsGoToTheNewestGameThatEnteredThem) {
-    uint8_t old[kTableImageBytes], carl[kTableImageBytes], dora[kTableImageBytes];
-    TableImage(kOld, old);
-    TableImage(kAfterCarl, carl);
-    TableImage(kAfterDora, dora);
+    uint8_t old[replay::kTableImageBytes], carl[replay::kTableImageBytes],
+        dora[replay::kTableImageBytes];
+    replay::TableImage(kOld, old);
+    replay::TableImage(kAfterCarl, carl);
+    replay::TableImage(kAfterDora, dora);
     // Newest first: DORA's game, a game that entered nothing, two games
     // that both entered CARL (a copy), and the oldest, entering CARL too.
-    const KeptGame games[] = {
+    const replay::KeptGame games[] = {
         {10, carl, dora}, {10, dora, dora}, {10, old, carl}, {10, old, carl}, {10, old, carl},
     };
-    RecordingFacts facts[5];
+    replay::RecordingFacts facts[5];
     bool keep[5];
-    ChooseKeptGames(games, 5, dora, RetentionLimits{1, 100}, facts, keep);
+    replay::ChooseKeptGames(games, 5, dora, replay::RetentionLimits{1, 100}, facts, keep);
     const bool listed[] = {true, false, true, false, false};
     const bool kept[] = {true, true, true, false, false};
     for (int i = 0; i < 5; ++i) {
@@ -264,9 +268,9 @@ TEST(KeptGames, RowsGoToTheNewestGameThatEnteredThem) {
         EXPECT_EQ(facts[i].bytes, 10u);
     }
     // Once DORA's row is gone from the list, her game is one of the rest.
-    uint8_t carlOnly[kTableImageBytes];
-    TableImage(kAfterCarl, carlOnly);
-    ChooseKeptGames(games, 5, carlOnly, RetentionLimits{1, 100}, facts, keep);
+    uint8_t carlOnly[replay::kTableImageBytes];
+    replay::TableImage(kAfterCarl, carlOnly);
+    replay::ChooseKeptGames(games, 5, carlOnly, replay::RetentionLimits{1, 100}, facts, keep);
     EXPECT_FALSE(facts[0].listed);
     EXPECT_TRUE(keep[0]);
     EXPECT_FALSE(keep[1]);
@@ -304,8 +308,8 @@ protected:
 TEST_F(RecordingsFolder, KeepsTheNewestGamesAndTheListedOnes) {
     // 110 games, one a minute; the tenth oldest entered CARL, still listed.
     for (int m = 0; m < 110; ++m) Write(Name(m), m == 9 ? kCarlGame : kHeader + kFrames);
-    const RetentionOutcome out =
-        CleanRecordings(folder.c_str(), Name(109).c_str(), kAfterDora, kRetentionLimits);
+    const replay::RetentionOutcome out = replay::CleanRecordings(
+        folder.c_str(), Name(109).c_str(), kAfterDora, replay::kRetentionLimits);
     EXPECT_EQ(out.kept, 101);
     EXPECT_EQ(out.listed, 1);
     EXPECT_EQ(out.removed, 9);
@@ -320,8 +324,8 @@ TEST_F(RecordingsFolder, TwentyMegabytesAtMost) {
         std::filesystem::resize_file(Path(Name(m)), 3 << 20);
     }
     Write(Name(10), kHeader);
-    const RetentionOutcome out =
-        CleanRecordings(folder.c_str(), Name(10).c_str(), kOld, kRetentionLimits);
+    const replay::RetentionOutcome out =
+        replay::CleanRecordings(folder.c_str(), Name(10).c_str(), kOld, replay::kRetentionLimits);
     EXPECT_EQ(out.kept, 7);
     EXPECT_EQ(out.removed, 4);
     for (int m = 0; m < 10; ++m) EXPECT_EQ(Exists(Name(m)), m >= 4) << Name(m);
@@ -331,8 +335,8 @@ TEST_F(RecordingsFolder, TheCurrentRecordingStaysWhateverItsName) {
     Write(Name(1), "");
     Write(Name(2), "");
     Write(Name(0), "");
-    const RetentionOutcome out =
-        CleanRecordings(folder.c_str(), Name(0).c_str(), kOld, RetentionLimits{1, 100});
+    const replay::RetentionOutcome out = replay::CleanRecordings(
+        folder.c_str(), Name(0).c_str(), kOld, replay::RetentionLimits{1, 100});
     EXPECT_EQ(out.kept, 1);
     EXPECT_TRUE(Exists(Name(0)));
     EXPECT_FALSE(Exists(Name(1)));
@@ -343,8 +347,8 @@ TEST_F(RecordingsFolder, ForgedClaimsKeepOneRecordingARow) {
     // Fifty old files all claim to have entered CARL: only the newest of
     // them is kept for the row, the others count as plain games.
     for (int m = 0; m < 50; ++m) Write(Name(m), kCarlGame);
-    const RetentionOutcome out =
-        CleanRecordings(folder.c_str(), nullptr, kAfterCarl, RetentionLimits{2, 1 << 20});
+    const replay::RetentionOutcome out = replay::CleanRecordings(
+        folder.c_str(), nullptr, kAfterCarl, replay::RetentionLimits{2, 1 << 20});
     EXPECT_EQ(out.listed, 1);
     EXPECT_EQ(out.kept, 3);
     EXPECT_TRUE(Exists(Name(49)));
@@ -365,8 +369,8 @@ TEST_F(RecordingsFolder, TouchesNothingButItsOwnRegularFiles) {
     Write("notes.txt", "mine");
     Write("zorva-20260101-000300.rec.bak", "mine");
     Write(Name(5), kHeader);
-    const RetentionOutcome out =
-        CleanRecordings(folder.c_str(), nullptr, kOld, RetentionLimits{0, 0});
+    const replay::RetentionOutcome out =
+        replay::CleanRecordings(folder.c_str(), nullptr, kOld, replay::RetentionLimits{0, 0});
     EXPECT_EQ(out.removed, 1);
     EXPECT_FALSE(Exists(Name(5)));
     EXPECT_TRUE(Exists(Name(0)));
@@ -385,8 +389,8 @@ TEST_F(RecordingsFolder, AFolderThatIsALinkIsNotEntered) {
     ASSERT_TRUE(WriteFileBytes(real + "/" + Name(0), kHeader));
     const std::string link = dir.File("linked");
     ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
-    const RetentionOutcome out =
-        CleanRecordings(link.c_str(), nullptr, kOld, RetentionLimits{0, 0});
+    const replay::RetentionOutcome out =
+        replay::CleanRecordings(link.c_str(), nullptr, kOld, replay::RetentionLimits{0, 0});
     EXPECT_EQ(out.removed, 0);
     struct stat st;
     EXPECT_EQ(lstat((real + "/" + Name(0)).c_str(), &st), 0);
@@ -399,8 +403,8 @@ TEST_F(RecordingsFolder, ForeignNamesAndFoldersStay) {
     Write("notes.txt", "mine");
     Write("zorva-20260101-000300.rec.bak", "mine");
     Write(Name(5), kHeader);
-    const RetentionOutcome out =
-        CleanRecordings(folder.c_str(), nullptr, kOld, RetentionLimits{0, 0});
+    const replay::RetentionOutcome out =
+        replay::CleanRecordings(folder.c_str(), nullptr, kOld, replay::RetentionLimits{0, 0});
     EXPECT_EQ(out.removed, 1);
     EXPECT_FALSE(Exists(Name(5)));
     EXPECT_TRUE(Exists(Name(1)));
@@ -409,8 +413,8 @@ TEST_F(RecordingsFolder, ForeignNamesAndFoldersStay) {
 }
 
 TEST_F(RecordingsFolder, AMissingFolderIsNoError) {
-    const RetentionOutcome out =
-        CleanRecordings(dir.File("none").c_str(), nullptr, kOld, kRetentionLimits);
+    const replay::RetentionOutcome out =
+        replay::CleanRecordings(dir.File("none").c_str(), nullptr, kOld, replay::kRetentionLimits);
     EXPECT_EQ(out.kept + out.removed + out.failed, 0);
 }
 

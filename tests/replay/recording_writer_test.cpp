@@ -71,16 +71,17 @@ TEST(RecordingWriter, WritesDifferencesFoldsMovesAndCountsRepeats) {
               "end\n");
 
     // Read back, it is the stream that went in.
-    std::vector<Command> commands;
+    std::vector<replay::Command> commands;
     int line = 0;
     std::string reason;
-    ASSERT_TRUE(ParseRecording(text, &commands, &line, &reason, 1000)) << line << ": " << reason;
+    ASSERT_TRUE(replay::ParseRecording(text, &commands, &line, &reason, 1000))
+        << line << ": " << reason;
     std::vector<std::string> seen;
-    CommandCursor cursor(commands);
-    for (const Command* c = cursor.Next(); c; c = cursor.Next()) {
-        if (c->type == CommandType::Move)
-            seen.push_back("move " + std::to_string(c->a) + " " + std::to_string(c->b));
-        if (c->type == CommandType::Frame) seen.push_back(std::to_string(c->a));
+    replay::CommandCursor cursor(commands);
+    for (const replay::Command* c = cursor.Next(); c; c = cursor.Next()) {
+        if (c->type == replay::CommandType::Move)
+            seen.push_back("move " + std::to_string(c->x) + " " + std::to_string(c->y));
+        if (c->type == replay::CommandType::Frame) seen.push_back(std::to_string(c->tick));
     }
     ASSERT_EQ(seen.size(), 1u + 1u + 6u + 1u + 1u + 70u);
     EXPECT_EQ(seen[0], "move 100 100");

@@ -219,7 +219,7 @@ int main() {
     });
     const bool started = program::Start();
     char path[512];
-    if (started && !replay::KeepRecordingIn(kRecordingsFolder, path, sizeof path)) {
+    if (started && !replay::KeepRecordingIn(replay::kRecordingsFolder, path, sizeof path)) {
         std::fprintf(stderr, "cannot record into recordings/\n");
         return 1;
     }

@@ -1,6 +1,8 @@
-#include "app/round_watch.h"
+#include "replay/round_watch.h"
 
 #include <cstring>
+
+namespace replay {
 
 RoundWatch roundWatch;
 
@@ -98,3 +100,5 @@ void WatchResultEntered(int32_t row, const char* name, int32_t kills, int32_t po
     if (w.entered < WATCHED_ROUNDS) w.rounds[w.entered] = r;
     ++w.entered;
 }
+
+}  // namespace replay

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/human_bounds.h"
+#include "replay/human_bounds.h"
 
 namespace {
 
 // A plain honest round: 111 s at 60 frames a second, a few presses a second.
-WatchedRound Honest() {
-    WatchedRound r{};
+replay::WatchedRound Honest() {
+    replay::WatchedRound r{};
     r.startTick = 1000000;
     r.endTick = r.startTick + 111000;
     r.frames = 6660;
@@ -27,29 +27,29 @@ WatchedRound Honest() {
 
 struct Case {
     const char* name;
-    void (*change)(WatchedRound* r);
+    void (*change)(replay::WatchedRound* r);
     const char* bound;  // a part of the answer, or null when within bounds
 };
 
 const Case kCases[] = {
-    {"Honest", [](WatchedRound*) {}, nullptr},
-    {"TwentyFiveInAFrame", [](WatchedRound* r) { r->mostPressesInFrame = 25; }, nullptr},
-    {"TwentySixInAFrame", [](WatchedRound* r) { r->mostPressesInFrame = 26; },
+    {"Honest", [](replay::WatchedRound*) {}, nullptr},
+    {"TwentyFiveInAFrame", [](replay::WatchedRound* r) { r->mostPressesInFrame = 25; }, nullptr},
+    {"TwentySixInAFrame", [](replay::WatchedRound* r) { r->mostPressesInFrame = 26; },
      "26 presses in one frame"},
-    {"TwentyFiveInASecond", [](WatchedRound* r) { r->mostPressesInSecond = 25; }, nullptr},
-    {"TwentySixInASecond", [](WatchedRound* r) { r->mostPressesInSecond = 26; },
+    {"TwentyFiveInASecond", [](replay::WatchedRound* r) { r->mostPressesInSecond = 25; }, nullptr},
+    {"TwentySixInASecond", [](replay::WatchedRound* r) { r->mostPressesInSecond = 26; },
      "26 presses within one second, 5000 ms into the round"},
-    {"HalfTheHitsQuick", [](WatchedRound* r) { r->quickHits = 20; }, nullptr},
-    {"MostHitsQuick", [](WatchedRound* r) { r->quickHits = 21; },
+    {"HalfTheHitsQuick", [](replay::WatchedRound* r) { r->quickHits = 20; }, nullptr},
+    {"MostHitsQuick", [](replay::WatchedRound* r) { r->quickHits = 21; },
      "21 of 40 hitting shots came within 100 ms"},
     {"FewHitsAllQuickAreNotJudged",
-     [](WatchedRound* r) {
+     [](replay::WatchedRound* r) {
          r->hitShots = 9;
          r->quickHits = 9;
      },
      nullptr},
-    {"TwentyFramesASecond", [](WatchedRound* r) { r->frames = 2220; }, nullptr},
-    {"SlowedGame", [](WatchedRound* r) { r->frames = 2219; }, "fewer than 20 a second"},
+    {"TwentyFramesASecond", [](replay::WatchedRound* r) { r->frames = 2220; }, nullptr},
+    {"SlowedGame", [](replay::WatchedRound* r) { r->frames = 2219; }, "fewer than 20 a second"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -58,10 +58,10 @@ class HumanBoundsTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(HumanBoundsTest, NamesTheBoundBroken) {
     const Case& c = GetParam();
-    WatchedRound r = Honest();
+    replay::WatchedRound r = Honest();
     c.change(&r);
     char why[256] = "";
-    const bool within = WithinHumanBounds(r, why, sizeof why);
+    const bool within = replay::WithinHumanBounds(r, why, sizeof why);
     EXPECT_EQ(within, c.bound == nullptr) << why;
     if (c.bound) {
         EXPECT_NE(std::string(why).find(c.bound), std::string::npos) << why;

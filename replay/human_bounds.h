@@ -1,6 +1,6 @@
 #pragma once
 // What a person at the mouse can do, as bounds on a watched round
-// (app/round_watch.h). A recording proves what the game's rules gave for
+// (replay/round_watch.h). A recording proves what the game's rules gave for
 // its input, not that a person made the input; a round whose input passes
 // one of these bounds is not credited. Every bound lies well beyond what a
 // person reaches, so an honest round never meets one:
@@ -33,7 +33,9 @@
 
 #include <cstddef>
 
-#include "app/round_watch.h"
+#include "replay/round_watch.h"
+
+namespace replay {
 
 constexpr int MOST_PRESSES_IN_SECOND = 25;
 constexpr int MOST_PRESSES_IN_FRAME = 25;
@@ -43,3 +45,5 @@ constexpr int FEWEST_FRAMES_IN_SECOND = 20;
 // True when the round stays within every bound; otherwise `why` (of `size`
 // bytes) names the first bound it broke, with the round's figure.
 bool WithinHumanBounds(const WatchedRound& round, char* why, size_t size);
+
+}  // namespace replay

@@ -10,9 +10,11 @@
 
 #include "store/highscore_table.h"
 
+namespace replay {
+
 // Rounds kept in full; later ones are only counted.
 constexpr int WATCHED_ROUNDS = 64;
-// Presses remembered for the pace over one second (app/human_bounds.h
+// Presses remembered for the pace over one second (replay/human_bounds.h
 // holds the pace a person can reach; this is room above it).
 constexpr int WATCHED_PRESS_TICKS = 64;
 
@@ -36,7 +38,7 @@ struct WatchedRound {
 };
 
 // A hit this soon after the latest launch came before a person could see
-// the figure (app/human_bounds.h says why).
+// the figure (replay/human_bounds.h says why).
 constexpr uint32_t QUICK_HIT_MS = 100;
 
 struct RoundWatch {
@@ -67,3 +69,5 @@ void WatchShot(int32_t hits);
 void WatchRoundEnd();
 // A name was confirmed: `row` is what InsertHighscore returned.
 void WatchResultEntered(int32_t row, const char* name, int32_t kills, int32_t points);
+
+}  // namespace replay

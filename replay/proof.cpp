@@ -1,15 +1,18 @@
-#include "hosts/headless/proof.h"
+#include "replay/proof.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/human_bounds.h"
-#include "app/round_watch.h"
+#include "platform/files/memory_files.h"
 #include "platform/host.h"
 #include "platform/json_text.h"
-#include "platform/files/memory_files.h"
+#include "replay/human_bounds.h"
 #include "replay/recording_writer.h"
+#include "replay/round_watch.h"
+#include "store/options.h"
+
+namespace replay {
 
 namespace {
 
@@ -21,9 +24,9 @@ void Key(std::FILE* out, const char* key, const std::string& value) {
 // Whether the replay's saved files are the ones the recording names, and
 // the first difference when not. A replay that entered a result saved the
 // table, so a recording without that saving does not agree either.
-bool SameFiles(const ReplayPlan& plan, std::string* detail) {
+bool SameFiles(const replay::ReplayPlan& plan, std::string* detail) {
     bool claimsTable = false;
-    for (const RecordedFile& want : plan.written) {
+    for (const replay::RecordedFile& want : plan.written) {
         if (want.name == HIGHSCORE_FILE_NAME) claimsTable = true;
         uint8_t image[platform::kMemoryFileBytes + 1];
         const size_t size = host::ReadFileStart(want.name.c_str(), image, sizeof image);
@@ -67,15 +70,15 @@ void PrintRound(std::FILE* out, const WatchedRound& r, bool credit) {
 
 }  // namespace
 
-int PrintProof(const ReplayPlan& plan, std::FILE* out) {
+int PrintProof(const replay::ReplayPlan& plan, std::FILE* out) {
     std::string detail;
     const bool same = SameFiles(plan, &detail);
-    const bool sameBuild = plan.build == replay::BuildIdentity();
+    const bool sameBuild = plan.build == BuildIdentity();
     if (!same && !sameBuild) detail += " (recorded by another build, whose rules may differ)";
     std::fputs("{\"proof\":{", out);
     Key(out, "build", plan.build);
     std::fputs(",", out);
-    Key(out, "replayed_by", replay::BuildIdentity());
+    Key(out, "replayed_by", BuildIdentity());
     std::fprintf(out, ",\"same_build\":%s,\"same_files\":%s,", sameBuild ? "true" : "false",
                  same ? "true" : "false");
     Key(out, "detail", detail);
@@ -92,3 +95,5 @@ int PrintProof(const ReplayPlan& plan, std::FILE* out) {
     std::fprintf(out, "],\"credited\":%d}}\n", credited);
     return same ? 0 : 1;
 }
+
+}  // namespace replay

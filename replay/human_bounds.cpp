@@ -1,6 +1,8 @@
-#include "app/human_bounds.h"
+#include "replay/human_bounds.h"
 
 #include <cstdio>
+
+namespace replay {
 
 bool WithinHumanBounds(const WatchedRound& r, char* why, size_t size) {
     if (r.mostPressesInFrame > MOST_PRESSES_IN_FRAME) {
@@ -33,3 +35,5 @@ bool WithinHumanBounds(const WatchedRound& r, char* why, size_t size) {
     }
     return true;
 }
+
+}  // namespace replay
