@@ -91,7 +91,7 @@ public:
         std::vector<int> lengths;
         std::vector<int> formats;
         for (const SqlValue& v : values) {
-            const std::string* text = v.text;
+            const std::string* text = v.chars;
             if (v.kind == SqlValue::Kind::Number) {
                 numbers.push_back(std::to_string(v.number));
                 text = &numbers.back();

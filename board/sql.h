@@ -24,7 +24,7 @@ struct SqlValue {
     enum class Kind { Number, Text, Bytes };
     Kind kind;
     int64_t number;
-    const std::string* text;
+    const std::string* chars;  // the text or the bytes
 
     static SqlValue Number(int64_t n) { return {Kind::Number, n, nullptr}; }
     static SqlValue Text(const std::string& t) { return {Kind::Text, 0, &t}; }
@@ -48,7 +48,7 @@ using EachRow = std::function<void(const SqlRow&)>;
 
 enum class SqlOutcome {
     Done,
-    // A unique key already holds the value: another run has this hash.
+    // A unique key already holds the value (a run with this hash or game).
     Taken,
     Failed,
 };

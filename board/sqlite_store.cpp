@@ -36,12 +36,12 @@ public:
                     bound = sqlite3_bind_int64(s_, i, v.number);
                     break;
                 case SqlValue::Kind::Text:
-                    bound = sqlite3_bind_text(s_, i, v.text->data(),
-                                              static_cast<int>(v.text->size()), SQLITE_TRANSIENT);
+                    bound = sqlite3_bind_text(s_, i, v.chars->data(),
+                                              static_cast<int>(v.chars->size()), SQLITE_TRANSIENT);
                     break;
                 case SqlValue::Kind::Bytes:
-                    bound = sqlite3_bind_blob(s_, i, v.text->data(),
-                                              static_cast<int>(v.text->size()), SQLITE_TRANSIENT);
+                    bound = sqlite3_bind_blob(s_, i, v.chars->data(),
+                                              static_cast<int>(v.chars->size()), SQLITE_TRANSIENT);
                     break;
             }
             if (bound != SQLITE_OK) return false;
