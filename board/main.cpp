@@ -33,7 +33,7 @@ int Usage(const char* message) {
     return 2;
 }
 
-bool ParseCount(const char* text, int low, int high, int* out) {
+bool ParseBounded(const char* text, int low, int high, int* out) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
     if (!*text || *end || value < low || value > high) return false;
@@ -68,26 +68,26 @@ int main(int argc, char** argv) {
             const std::string text = value;
             const size_t colon = text.rfind(':');
             if (colon == std::string::npos || colon == 0 ||
-                !ParseCount(text.c_str() + colon + 1, 0, 65535, &options.portNumber))
+                !ParseBounded(text.c_str() + colon + 1, 0, 65535, &options.portNumber))
                 return Usage("--listen takes HOST:NUMBER");
             options.host = text.substr(0, colon);
         } else if (arg == "--database") {
             database = value;
         } else if (arg == "--max-submissions-per-minute") {
-            if (!ParseCount(value, 1, 1000000, &options.submissionsPerMinute))
+            if (!ParseBounded(value, 1, 1000000, &options.submissionsPerMinute))
                 return Usage("--max-submissions-per-minute takes a number from 1");
         } else if (arg == "--read-timeout") {
-            if (!ParseCount(value, 1, 3600, &options.readTimeoutSeconds))
+            if (!ParseBounded(value, 1, 3600, &options.readTimeoutSeconds))
                 return Usage("--read-timeout takes seconds");
         } else if (arg == "--body-seconds") {
-            if (!ParseCount(value, 1, 3600, &options.bodySeconds))
+            if (!ParseBounded(value, 1, 3600, &options.bodySeconds))
                 return Usage("--body-seconds takes seconds");
         } else if (arg == "--replay-seconds") {
-            if (!ParseCount(value, 1, 3600, &limits.wallSeconds))
+            if (!ParseBounded(value, 1, 3600, &limits.wallSeconds))
                 return Usage("--replay-seconds takes seconds");
             if (limits.cpuSeconds > limits.wallSeconds) limits.cpuSeconds = limits.wallSeconds;
         } else if (arg == "--workers") {
-            if (!ParseCount(value, 1, 1024, &workers)) return Usage("--workers takes a number");
+            if (!ParseBounded(value, 1, 1024, &workers)) return Usage("--workers takes a number");
         } else if (arg == "--headless") {
             headless = value;
         } else if (arg == "--play-dir") {

@@ -1,5 +1,7 @@
 #include "board/page.h"
 
+#include "board/links.h"
+
 namespace board {
 
 std::string EscapeHtml(const std::string& text) {
@@ -41,7 +43,7 @@ std::string BoardPage(const std::vector<Entry>& entries, int64_t total, bool can
         "<table>\n<tr><th>Place</th><th>Name</th><th>Kills</th><th>Points</th><th>Date</th>"
         "<th></th></tr>\n";
     for (const Entry& e : entries) {
-        const std::string recording = "/api/runs/" + std::to_string(e.run) + "/recording";
+        const std::string recording = RecordingLink(e.run);
         page += "<tr><td>" + std::to_string(e.place) + "</td><td>" + EscapeHtml(e.name) +
                 "</td><td>" + std::to_string(e.kills) + "</td><td>" + std::to_string(e.points) +
                 "</td><td>" + EscapeHtml(e.date) + "</td><td>" +

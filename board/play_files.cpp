@@ -7,19 +7,19 @@
 #include <cerrno>
 #include <cstring>
 
-#include "board/submission.h"
+#include "board/sha256.h"
 
 namespace board {
 namespace {
 
-struct Listed {
+struct ListedFile {
     const char* name;
     const char* type;
 };
 
 // What tools/build-web.sh puts into dist/web: the page, the game's
 // JavaScript (the board panel is inside it) and its WebAssembly.
-constexpr Listed kListed[] = {
+constexpr ListedFile kListed[] = {
     {"index.html", "text/html; charset=utf-8"},
     {"zorva.js", "text/javascript; charset=utf-8"},
     {"zorva.wasm", "application/wasm"},
@@ -63,7 +63,7 @@ bool ReadPlain(const std::string& path, std::string* bytes, std::string* error) 
 
 bool PlayFiles::Load(const std::string& folder, std::string* error) {
     std::vector<PlayFile> files;
-    for (const Listed& l : kListed) {
+    for (const ListedFile& l : kListed) {
         PlayFile f{l.name, l.type, {}, {}};
         if (!ReadPlain(folder + "/" + l.name, &f.bytes, error)) {
             *error += " (--play-dir takes the folder tools/build-web.sh fills: dist/web)";

@@ -10,6 +10,8 @@
 //   GET  /play/                   the browser build (--play-dir), where
 //                                 the board's Watch links play a run
 //   OPTIONS /api/...              CORS: the API answers pages of any origin
+//
+// Each route's handler is a member of Routes (board/routes.h).
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #pragma once
 // The board's store: the proven runs (each with its recording) and the
 // rounds they put on the board. One interface over SQLite (one file, the
-// default) and PostgreSQL (shared by several board processes). Every
-// statement is fixed text with parameters; nothing a recording or a request
-// holds is ever part of a statement.
+// default) and PostgreSQL (shared by several board processes), both
+// through sql_store.cpp. Every statement is fixed text with parameters;
+// nothing a recording or a request holds is ever part of a statement.
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +21,7 @@ struct ProvenRound {
 struct Entry {
     int64_t place = 0;  // 1 is the best on the whole board
     int64_t id = 0;
-    int64_t run = 0;
+    int64_t run = 0;  // the run's id
     std::string name;
     int32_t kills = 0;
     int32_t points = 0;
@@ -30,7 +30,7 @@ struct Entry {
     std::string hash;
 };
 
-struct Run {
+struct StoredRun {
     int64_t id = 0;
     std::string hash;
     std::string build;
@@ -54,11 +54,12 @@ public:
     virtual AddOutcome AddRun(const std::string& hash, const std::string& game,
                               const std::string& build, const std::string& recording,
                               const std::string& proof, const std::vector<ProvenRound>& rounds,
-                              Run* added, std::string* error) = 0;
-    virtual bool Board(int64_t offset, int64_t limit, std::vector<Entry>* entries, int64_t* total,
-                       std::string* error) = 0;
+                              StoredRun* added, std::string* error) = 0;
+    // `limit` entries in board order from `offset`, and how many there are.
+    virtual bool ReadBoard(int64_t offset, int64_t limit, std::vector<Entry>* entries,
+                           int64_t* total, std::string* error) = 0;
     // False when there is no such run.
-    virtual bool FindRun(int64_t id, Run* run) = 0;
+    virtual bool FindRun(int64_t id, StoredRun* run) = 0;
     virtual bool FindRecording(int64_t id, std::string* recording) = 0;
 };
 

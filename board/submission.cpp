@@ -1,13 +1,10 @@
 #include "board/submission.h"
 
-#include <openssl/evp.h>
-
-#include <cstdio>
-
 #include "board/gunzip.h"
+#include "board/links.h"
+#include "board/sha256.h"
 
 namespace board {
-namespace {
 
 using nlohmann::json;
 
@@ -15,28 +12,16 @@ Answer Refuse(int status, const std::string& reason) {
     return Answer{status, json{{"accepted", false}, {"reason", reason}}};
 }
 
-}  // namespace
-
-std::string Sha256Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
-    std::string hex;
-    char two[3];
-    for (unsigned int i = 0; i < size; ++i) {
-        std::snprintf(two, sizeof two, "%02x", digest[i]);
-        hex += two;
-    }
-    return hex;
+Answer RefuseTooLarge() {
+    return Refuse(413, "too large: more than " + std::to_string(kMaxRecordingBytes) + " bytes");
 }
 
 json EntryJson(const Entry& e) {
-    return json{
-        {"place", e.place}, {"id", e.id},
-        {"run", e.run},     {"name", e.name},
-        {"kills", e.kills}, {"points", e.points},
-        {"build", e.build}, {"date", e.date},
-        {"hash", e.hash},   {"recording", "/api/runs/" + std::to_string(e.run) + "/recording"}};
+    return json{{"place", e.place}, {"id", e.id},
+                {"run", e.run},     {"name", e.name},
+                {"kills", e.kills}, {"points", e.points},
+                {"build", e.build}, {"date", e.date},
+                {"hash", e.hash},   {"recording", RecordingLink(e.run)}};
 }
 
 Answer Submit(const std::string& body, Store& store, Verifier& verifier) {
@@ -54,8 +39,7 @@ Answer Submit(const std::string& body, Store& store, Verifier& verifier) {
                 break;
         }
     }
-    if (recording->size() > kMaxRecordingBytes)
-        return Refuse(413, "too large: more than " + std::to_string(kMaxRecordingBytes) + " bytes");
+    if (recording->size() > kMaxRecordingBytes) return RefuseTooLarge();
     const std::string hash = Sha256Hex(*recording);
     if (store.HasRecording(hash))
         return Refuse(409, "duplicate: this recording is on the board already");
@@ -105,7 +89,7 @@ Answer Submit(const std::string& body, Store& store, Verifier& verifier) {
         a.body["not_credited"] = notCredited;
         return a;
     }
-    Run added;
+    StoredRun added;
     std::string error;
     const std::string game = Sha256Hex(p.value("rounds", json::array()).dump());
     switch (store.AddRun(hash, game, build, *recording, proof.dump(), credited, &added, &error)) {

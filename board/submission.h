@@ -25,8 +25,10 @@ struct Answer {
 
 Answer Submit(const std::string& body, Store& store, Verifier& verifier);
 
-// The SHA-256 of the bytes, as 64 lowercase hex digits.
-std::string Sha256Hex(const std::string& bytes);
+// A submission not taken, and why: {"accepted": false, "reason": ...}.
+Answer Refuse(int status, const std::string& reason);
+// A body or recording over kMaxRecordingBytes.
+Answer RefuseTooLarge();
 
 nlohmann::json EntryJson(const Entry& e);
 

@@ -44,13 +44,13 @@ int MemoryFileOf(const std::string& bytes) {
     return fd;
 }
 
-void Limit(int resource, rlim_t value) {
+void SetLimit(int resource, rlim_t value) {
     const rlimit l{value, value};
     setrlimit(resource, &l);
 }
 
 struct ChildSetup {
-    int recording;
+    int recordingFd;
     int out;
     int err;
     rlim_t cpuSeconds;
@@ -62,12 +62,12 @@ struct ChildSetup {
 // In the child, before its program replaces the board's: the recording as
 // standard input, the pipes as its output, and its bounds.
 [[noreturn]] void StartChild(const ChildSetup& s) {
-    if (dup2(s.recording, 0) != 0 || dup2(s.out, 1) != 1 || dup2(s.err, 2) != 2) _exit(126);
-    Limit(RLIMIT_CPU, s.cpuSeconds);
-    Limit(RLIMIT_AS, s.memoryBytes);
-    Limit(RLIMIT_FSIZE, 0);  // a replay writes no file
-    Limit(RLIMIT_CORE, 0);
-    Limit(RLIMIT_NPROC, 0);
+    if (dup2(s.recordingFd, 0) != 0 || dup2(s.out, 1) != 1 || dup2(s.err, 2) != 2) _exit(126);
+    SetLimit(RLIMIT_CPU, s.cpuSeconds);
+    SetLimit(RLIMIT_AS, s.memoryBytes);
+    SetLimit(RLIMIT_FSIZE, 0);  // a replay writes no file
+    SetLimit(RLIMIT_CORE, 0);
+    SetLimit(RLIMIT_NPROC, 0);
     if (chdir("/") != 0) _exit(126);  // the replay's files live in its memory
     // The board blocks SIGINT and SIGTERM for its own stopping; the replay
     // takes signals as any program. The board installs no handlers, so no
@@ -95,13 +95,13 @@ Verifier::Verifier(std::string headless, int workers, VerifyLimits limits)
 Verdict Verifier::Verify(const std::string& recording) {
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        free_.wait(lock, [this] { return idle_ > 0; });
+        workerFreed_.wait(lock, [this] { return idle_ > 0; });
         --idle_;
     }
     Verdict v;
     const int fd = MemoryFileOf(recording);
     if (fd >= 0) {
-        v = Run(fd);
+        v = ProveInChild(fd);
         close(fd);
     } else {
         v.reason = "the board cannot hold the recording for its replay";
@@ -110,11 +110,11 @@ Verdict Verifier::Verify(const std::string& recording) {
         std::lock_guard<std::mutex> lock(mutex_);
         ++idle_;
     }
-    free_.notify_one();
+    workerFreed_.notify_one();
     return v;
 }
 
-Verdict Verifier::Run(int recording) {
+Verdict Verifier::ProveInChild(int recordingFd) {
     // The child reads the recording as its standard input, opened afresh by
     // name so that it is read as the regular file it is.
     const std::string path = "/dev/stdin";
@@ -138,7 +138,7 @@ Verdict Verifier::Run(int recording) {
     const char* const argv[] = {headless_.c_str(), "--prove",      path.c_str(),
                                 "--max-frames",    frames.c_str(), nullptr};
     const char* const envp[] = {"PATH=/usr/bin:/bin", nullptr};
-    const ChildSetup setup{recording,
+    const ChildSetup setup{recordingFd,
                            out[1],
                            err[1],
                            static_cast<rlim_t>(limits_.cpuSeconds),
@@ -160,8 +160,8 @@ Verdict Verifier::Run(int recording) {
     bool late = false;
     bool tooMuch = false;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    int open = 2;
-    while (open > 0) {
+    int openPipes = 2;
+    while (openPipes > 0) {
         const int64_t left = deadline - NowMs();
         if (left <= 0) {
             late = true;
@@ -175,7 +175,7 @@ Verdict Verifier::Run(int recording) {
             if (n <= 0) {
                 close(p.fd);
                 p.fd = -1;
-                --open;
+                --openPipes;
                 continue;
             }
             std::string& into = p.fd == out[0] ? v.output : errors;

@@ -43,12 +43,13 @@ public:
     Verdict Verify(const std::string& recording);
 
 private:
-    Verdict Run(int recording);
+    // One replay of the recording open as `recordingFd`.
+    Verdict ProveInChild(int recordingFd);
 
     std::string headless_;
     VerifyLimits limits_;
     std::mutex mutex_;
-    std::condition_variable free_;
+    std::condition_variable workerFreed_;
     int idle_;
 };
 
