@@ -167,4 +167,19 @@ void PostActivation(bool active);
 // The user or the system asks the program to close.
 void PostClose();
 
+// ---------------------------------------------------------------------------
+// What a host calls besides its input (platform/host_calls.cpp)
+// ---------------------------------------------------------------------------
+
+// The host took the display's memory away (a renderer that lost its
+// textures): the game's surfaces are marked lost, as a recording keeps it.
+void ReportDisplayLoss();
+
+// While a replay keeps the game's files in memory (a watched recording),
+// a host's ReadFileStart and SaveFileImage serve them from there, as these
+// two do, instead of its own storage.
+bool FilesInMemory();
+size_t ReadFileInMemory(const char* name, void* image, size_t size);
+bool SaveFileInMemory(const char* name, const void* image, size_t size);
+
 }  // namespace host

@@ -59,11 +59,17 @@ allowed_for() {
     replay/*)             echo "replay store platform" ;;
     app/*)                echo "app sim gfx sound store replay platform" ;;
     board/*)              echo "board" ;;
-    # A host reaches the game through its one door and the boundary; the
-    # driver (hosts/headless) also sets up faults and acts out scripts.
+    # A host reaches the game through its one door (app/program.h) and the
+    # boundary (platform/host.h, platform/host_keys.h), and records and
+    # plays recordings through replay/.
+    # The driver (hosts/headless) also prints the game's records
+    # (app/state_report.h is its output), watches rounds and human bounds,
+    # sets up faults and acts out scripts over platform/.
     hosts/headless/*)     echo "hosts/headless hosts/*.h app/program.h app/state_report.h app/round_watch.h app/human_bounds.h replay platform" ;;
-    hosts/*/*)            echo "HOST hosts/*.h app/program.h app/state_report.h app/round_watch.h replay platform/host.h platform/display_loss.h platform/files/memory_files.h platform/win32/win32.h" ;;
-    hosts/*)              echo "hosts/*.h replay platform/host.h platform/win32/win32.h" ;;
+    # app/round_watch.h: the page's recordings name their best round (it
+    # moves to replay/).
+    hosts/*/*)            echo "HOST hosts/*.h app/program.h app/round_watch.h replay platform/host.h platform/host_keys.h" ;;
+    hosts/*)              echo "hosts/*.h replay platform/host.h platform/host_keys.h" ;;
     platform/*)           echo "platform" ;;
     *)                    echo "*" ;;
   esac

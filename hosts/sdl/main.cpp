@@ -10,19 +10,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "app/program.h"
 #include "platform/host.h"
 #include "hosts/board_submit.h"
 #include "hosts/sdl/problem_box.h"
 #include "hosts/sdl/sdl_audio.h"
-#include "hosts/sdl/sdl_replay.h"
+#include "hosts/sdl/replay_pacer.h"
 #include "hosts/sdl/start_problem.h"
-#include "replay/recording_player.h"
+#include "hosts/window_replay.h"
 #include "replay/recording_writer.h"
-#include "replay/replay.h"
 #include "replay/session_recording.h"
 
 namespace {
@@ -76,33 +73,15 @@ int RunGame() {
     return code != 0 ? code : kStartFailed;
 }
 
-// Plays a recording in the window at the pace it was recorded. The game
-// runs in a fresh scratch folder holding the recorded start-up files, so a
-// replay's highscore list never reaches the player's own files, and the
-// replay itself is not recorded. After the game's shutdown (which saves its
-// files into the scratch folder) a replay that was not stopped says whether
-// it wrote what the recorded game wrote; then the folder goes.
-int ReplayInWindow(const char* path) {
-    std::vector<Command> commands;
-    ReplayPlan plan;
-    std::string scratch;
-    std::string error;
-    if (!LoadRecordingTellingWhy("zorva", path, &commands, &plan)) return 2;
-    if (!EnterScratchFolder(plan, &scratch, &error)) {
-        std::fprintf(stderr, "zorva: %s\n", error.c_str());
-        RemoveScratchFolder(scratch);
-        return 2;
-    }
-    if (!plan.soundDevice) sdlhost::KeepAudioClosed();
-    RecordingPlayer player(commands, plan.firstFrame, sdlhost::PaceReplayFrame, &player);
-    player.Begin();
+// A replay runs the game as a session does, unrecorded (hosts/window_replay.h).
+int RunReplayedGame(bool* started) {
     const int code = RunGame();
-    player.Finish();
-    if (g_started && !player.Stopped()) VerifyWrittenFiles(plan, stdout);
-    std::fflush(stdout);
-    RemoveScratchFolder(scratch);
+    *started = g_started;
     return code;
 }
+
+constexpr WindowReplayHost kReplayHost{sdlhost::PaceReplayFrame, sdlhost::KeepAudioClosed,
+                                       RunReplayedGame};
 
 int CloseHost(int code) {
     SDL_Quit();
@@ -128,7 +107,7 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    if (replayPath) return CloseHost(ReplayInWindow(replayPath));
+    if (replayPath) return CloseHost(ReplayInWindow(replayPath, kReplayHost));
     // Every session is recorded beside the game's own files, so that it can
     // be watched again and its score checked. Until the game has started it
     // goes to a temporary file the system removes. A folder that cannot be

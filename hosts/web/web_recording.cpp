@@ -87,7 +87,7 @@ void SessionStarted() {
     TableImage(program::Highscores(), g_before);
 }
 
-void KeepSessionRecording() {
+void HandRecordingToPage() {
     if (!g_recorded) return;
     replay::FlushRecording();
     HandOver(false);
