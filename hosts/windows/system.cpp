@@ -1,11 +1,12 @@
 // The Windows host's clock, message boxes, debugger output, the timer
 // resolution and the host's close.
 
+#include "hosts/windows/win_host.h"
+
 #include <mmsystem.h>
 
 #include "platform/host.h"
 #include "hosts/windows/cp1252.h"
-#include "hosts/windows/win_host.h"
 
 namespace {
 
