@@ -4,8 +4,10 @@
 #include "app/program.h"
 
 #include "app/frame.h"
+#include "app/game_flow.h"
 #include "app/globals.h"
 #include "app/startup.h"
+#include "app/state_report.h"
 #include "app/window_proc.h"
 #include "gfx/black_pen_brush.h"
 #include "platform/host.h"
@@ -74,5 +76,19 @@ void SaveFiles() {
 }
 
 const HighscoreTable& Highscores() { return highscoreTable; }
+
+Flow CurrentFlow() {
+    switch (gameFlow.state) {
+        case STATE_PLAYING:
+        case STATE_GET_READY:
+            return Flow::Round;
+        case STATE_NAME_ENTRY:
+            return Flow::NameEntry;
+        default:
+            return Flow::Other;
+    }
+}
+
+void PrintState(std::FILE* out, uint64_t presents) { ::PrintState(out, presents); }
 
 }  // namespace program

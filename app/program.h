@@ -9,6 +9,9 @@
 // that is called back once per display frame (the browser) calls Turn each
 // time instead of RunBlocking and never waits.
 
+#include <cstdint>
+#include <cstdio>
+
 struct HighscoreTable;
 
 namespace program {
@@ -49,5 +52,15 @@ void SaveFiles();
 // The highscore list as the game holds it (read at start-up, with the
 // results entered since).
 const HighscoreTable& Highscores();
+
+// Where the game's flow stands, as a host's controls around the picture need
+// it: a round keeps the screen awake, a waiting name opens a keyboard and
+// has a controller pick letters. Read only; nothing of the game changes.
+enum class Flow { Other, Round, NameEntry };
+Flow CurrentFlow();
+
+// The game's state as the headless driver prints it (one JSON line), with
+// `presents` the frames the host has shown: a watched recording's end.
+void PrintState(std::FILE* out, uint64_t presents);
 
 }  // namespace program

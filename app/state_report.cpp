@@ -68,15 +68,3 @@ void PrintObjects(std::FILE* out) {
     std::fputs("]}\n", out);
     std::fflush(out);
 }
-
-FlowReport ReportFlow() {
-    switch (gameFlow.state) {
-        case STATE_PLAYING:
-        case STATE_GET_READY:
-            return FlowReport::Round;
-        case STATE_NAME_ENTRY:
-            return FlowReport::NameEntry;
-        default:
-            return FlowReport::Other;
-    }
-}

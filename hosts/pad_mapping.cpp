@@ -1,6 +1,6 @@
 #include "hosts/pad_mapping.h"
 
-#include "platform/win32/win32.h"
+#include "platform/host_keys.h"
 
 namespace pad {
 namespace {
@@ -58,7 +58,7 @@ void PadMapping::Aim(const PadState& state, uint32_t pressed, uint32_t elapsedMs
 
 void PadMapping::Pick(int step) {
     if (picking_) {
-        Emit({ActionType::Key, 0, 0, host::MouseButton::Left, VK_BACK, 0});
+        Emit({ActionType::Key, 0, 0, host::MouseButton::Left, host::key::kBackspace, 0});
         letter_ = (letter_ + step + kLetterCount) % kLetterCount;
     }
     Emit({ActionType::Char, 0, 0, host::MouseButton::Left, 0,
@@ -110,11 +110,11 @@ int PadMapping::Update(const PadState& state, uint32_t elapsedMs, bool naming, A
                 Pick(0);
         }
         if (pressed & (kB | kLeft | kLeftTriggerBit)) {
-            key(VK_BACK);
+            key(host::key::kBackspace);
             picking_ = false;
         }
         if (pressed & kStart) {
-            key(VK_RETURN);
+            key(host::key::kEnter);
             picking_ = false;
         }
         return count_;
@@ -128,23 +128,30 @@ int PadMapping::Update(const PadState& state, uint32_t elapsedMs, bool naming, A
         Emit({ActionType::Press, x, y, host::MouseButton::Left, 0, 0});
     if (pressed & (kB | kLeftTriggerBit))
         Emit({ActionType::Press, x, y, host::MouseButton::Right, 0, 0});
-    if (pressed & kX) key(VK_F1);
-    if (pressed & kY) key(VK_F11);
-    if (pressed & kLeftShoulder) key(VK_F2);
-    if (pressed & kRightShoulder) key(VK_F8);
-    if (pressed & kStart) key(VK_ESCAPE);
+    if (pressed & kX) key(host::key::kF1);
+    if (pressed & kY) key(host::key::kF11);
+    if (pressed & kLeftShoulder) key(host::key::kF2);
+    if (pressed & kRightShoulder) key(host::key::kF8);
+    if (pressed & kStart) key(host::key::kEscape);
     // F12 ends the game: only a held Back, never a brush against it.
     if (now & kBack) {
         backHeldMs_ += elapsedMs;
         if (backHeldMs_ >= kEndHoldMs && !endSent_) {
             endSent_ = true;
-            key(VK_F12);
+            key(host::key::kF12);
         }
     } else {
         backHeldMs_ = 0;
         endSent_ = false;
     }
     return count_;
+}
+
+void Feed(PadMapping& mapping, const PadState& state, uint32_t elapsedMs, bool naming) {
+    Action actions[kMaxActions];
+    const int count = mapping.Update(state, elapsedMs > kLongestGapMs ? kLongestGapMs : elapsedMs,
+                                     naming, actions);
+    Post(actions, count);
 }
 
 void Post(const Action* actions, int count) {

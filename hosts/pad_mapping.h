@@ -59,7 +59,7 @@ struct Action {
     ActionType type;
     int x, y;
     host::MouseButton button;
-    uint32_t key;
+    uint32_t key;  // platform/host_keys.h
     uint8_t byte;
 };
 
@@ -106,5 +106,14 @@ private:
 
 // Posts the actions through platform/host.h, in order.
 void Post(const Action* actions, int count);
+
+// A longer gap between readings (the game was away) moves the crosshair no
+// further than this.
+constexpr uint32_t kLongestGapMs = 100;
+
+// What every host does with a reading of its controller: the time since the
+// last reading, at most kLongestGapMs, through the mapping, and the actions
+// posted. `naming` as for PadMapping::Update.
+void Feed(PadMapping& mapping, const PadState& state, uint32_t elapsedMs, bool naming);
 
 }  // namespace pad

@@ -1,7 +1,7 @@
 #pragma once
 // The host boundary: the place to start when bringing ZORVA to a new host.
 //
-// A host is a folder under platform/ with the same shape as the others:
+// A host is a folder under hosts/ with the same shape as the others:
 //   hosts/sdl/       the `zorva` executable on Linux (SDL2)
 //   hosts/windows/   the Windows executables (Win32, cross-built)
 //   hosts/web/       the page (Emscripten)
@@ -10,10 +10,11 @@
 // point in main.cpp. A host
 //   1. provides every function of the first half of this header (the
 //      executable links exactly one host's definitions),
-//   2. hands its input to the game through the second half, and
-//   3. runs the game through app/program.h: program::Start, then
-//      program::RunBlocking (or program::Turn once per display frame), then
-//      program::Shutdown.
+//   2. hands its input to the game through the second half (the key codes
+//      it posts are in platform/host_keys.h), and
+//   3. runs the game through app/program.h, its one door into the game:
+//      program::Start, then program::RunBlocking (or program::Turn once per
+//      display frame), then program::Shutdown.
 // Plain types only, so that a host which includes its system's own headers
 // can include this one too; the game's own Win32 names live apart in
 // platform/win32/ and never reach a host.
@@ -166,5 +167,20 @@ void PostChar(uint8_t byte);
 void PostActivation(bool active);
 // The user or the system asks the program to close.
 void PostClose();
+
+// ---------------------------------------------------------------------------
+// What a host calls besides its input (platform/host_calls.cpp)
+// ---------------------------------------------------------------------------
+
+// The host took the display's memory away (a renderer that lost its
+// textures): the game's surfaces are marked lost, as a recording keeps it.
+void ReportDisplayLoss();
+
+// While a replay keeps the game's files in memory (a watched recording),
+// a host's ReadFileStart and SaveFileImage serve them from there, as these
+// two do, instead of its own storage.
+bool FilesInMemory();
+size_t ReadFileInMemory(const char* name, void* image, size_t size);
+bool SaveFileInMemory(const char* name, const void* image, size_t size);
 
 }  // namespace host

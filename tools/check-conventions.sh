@@ -59,11 +59,15 @@ allowed_for() {
     replay/*)             echo "replay store platform" ;;
     app/*)                echo "app sim gfx sound store replay platform" ;;
     board/*)              echo "board" ;;
-    # A host reaches the game through its one door and the boundary; the
-    # driver (hosts/headless) also sets up faults and acts out scripts.
+    # A host reaches the game through its one door (app/program.h) and the
+    # boundary (platform/host.h, platform/host_keys.h), and records and
+    # plays recordings through replay/.
+    # The driver (hosts/headless) also prints the game's records
+    # (app/state_report.h is its output), sets up faults and acts out
+    # scripts over platform/.
     hosts/headless/*)     echo "hosts/headless hosts/*.h app/program.h app/state_report.h replay platform" ;;
-    hosts/*/*)            echo "HOST hosts/*.h app/program.h app/state_report.h replay platform/host.h platform/display_loss.h platform/files/memory_files.h platform/win32/win32.h" ;;
-    hosts/*)              echo "hosts/*.h replay platform/host.h platform/win32/win32.h" ;;
+    hosts/*/*)            echo "HOST hosts/*.h app/program.h replay platform/host.h platform/host_keys.h" ;;
+    hosts/*)              echo "hosts/*.h replay platform/host.h platform/host_keys.h" ;;
     platform/*)           echo "platform" ;;
     *)                    echo "*" ;;
   esac

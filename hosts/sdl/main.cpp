@@ -10,21 +10,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "app/program.h"
 #include "platform/host.h"
 #include "hosts/board_submit.h"
 #include "hosts/sdl/problem_box.h"
 #include "hosts/sdl/sdl_audio.h"
-#include "hosts/sdl/sdl_replay.h"
+#include "hosts/sdl/replay_pacer.h"
 #include "hosts/sdl/start_problem.h"
-#include "replay/recording_player.h"
+#include "hosts/window_replay.h"
 #include "replay/recording_writer.h"
-#include "replay/recording_load.h"
-#include "replay/scratch_folder.h"
-#include "replay/written_files_check.h"
 #include "replay/session_recording.h"
 
 namespace {
@@ -65,8 +60,7 @@ int RunGame() {
     if (g_started) {
         EndOnHangUp();
         // The folder comes only now: a game that cannot start leaves none.
-        if (g_record)
-            replay::KeepSessionRecording("zorva", replay::kRecordingsFolder, program::Highscores());
+        if (g_record) KeepSessionRecording("zorva", kRecordingsFolder, program::Highscores());
         program::RunBlocking();
     }
     const int code = program::Shutdown();
@@ -79,33 +73,15 @@ int RunGame() {
     return code != 0 ? code : kStartFailed;
 }
 
-// Plays a recording in the window at the pace it was recorded. The game
-// runs in a fresh scratch folder holding the recorded start-up files, so a
-// replay's highscore list never reaches the player's own files, and the
-// replay itself is not recorded. After the game's shutdown (which saves its
-// files into the scratch folder) a replay that was not stopped says whether
-// it wrote what the recorded game wrote; then the folder goes.
-int ReplayInWindow(const char* path) {
-    std::vector<replay::Command> commands;
-    replay::ReplayPlan plan;
-    std::string scratch;
-    std::string error;
-    if (!replay::LoadRecordingReportingProblems("zorva", path, &commands, &plan)) return 2;
-    if (!replay::EnterScratchFolder(plan, &scratch, &error)) {
-        std::fprintf(stderr, "zorva: %s\n", error.c_str());
-        replay::RemoveScratchFolder(scratch);
-        return 2;
-    }
-    if (!plan.soundDevice) sdlhost::KeepAudioClosed();
-    replay::RecordingPlayer player(commands, plan.firstFrame, sdlhost::PaceReplayFrame, &player);
-    player.Begin();
+// A replay runs the game as a session does, unrecorded (hosts/window_replay.h).
+int RunReplayedGame(bool* started) {
     const int code = RunGame();
-    player.Finish();
-    if (g_started && !player.Stopped()) replay::VerifyWrittenFiles(plan, stdout);
-    std::fflush(stdout);
-    replay::RemoveScratchFolder(scratch);
+    *started = g_started;
     return code;
 }
+
+constexpr WindowReplayHost kReplayHost{sdlhost::PaceReplayFrame, sdlhost::KeepAudioClosed,
+                                       RunReplayedGame};
 
 int CloseHost(int code) {
     SDL_Quit();
@@ -131,7 +107,7 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    if (replayPath) return CloseHost(ReplayInWindow(replayPath));
+    if (replayPath) return CloseHost(ReplayInWindow(replayPath, kReplayHost));
     // Every session is recorded beside the game's own files, so that it can
     // be watched again and its score checked. Until the game has started it
     // goes to a temporary file the system removes. A folder that cannot be
@@ -139,7 +115,7 @@ int main(int argc, char** argv) {
     if (record) {
         g_record = true;
         if (!replay::StartRecordingAside(std::tmpfile()))
-            replay::SayNotRecorded("zorva", replay::kRecordingsFolder);
+            SayNotRecorded("zorva", kRecordingsFolder);
     }
     // The recording stays open for the files the game saves at its
     // shutdown, and ends with them.

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "app/state_report.h"
+#include "app/program.h"
 #include "hosts/pad_mapping.h"
 #include "platform/host.h"
 
@@ -81,12 +81,7 @@ void PollController() {
         for (const ButtonBit& b : kButtons)
             if (SDL_GameControllerGetButton(g_controller, b.button)) state.buttons |= b.bit;
     }
-    // A long gap (the game was away) moves the crosshair no further than a
-    // frame's worth.
-    pad::Action actions[pad::kMaxActions];
-    const int count = g_mapping.Update(state, elapsed > 100 ? 100 : elapsed,
-                                       ReportFlow() == FlowReport::NameEntry, actions);
-    pad::Post(actions, count);
+    pad::Feed(g_mapping, state, elapsed, program::CurrentFlow() == program::Flow::NameEntry);
 }
 
 }  // namespace sdlhost

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "platform/host.h"
-#include "platform/display_loss.h"
 #include "hosts/pad_mapping.h"
 #include "hosts/sdl/key_map.h"
 #include "hosts/sdl/sdl_audio.h"
@@ -83,7 +82,7 @@ void Translate(const SDL_Event& e) {
             // with them, as a display taken away. A reset of render targets
             // alone leaves the streaming frame texture as it was.
             sdlhost::RecreateFrameTexture();
-            platform::ReportDisplayLoss();
+            host::ReportDisplayLoss();
             break;
         default:
             break;

@@ -2,15 +2,17 @@
 
 #include <cstring>
 
-#include "platform/win32/win32.h"
+#include "platform/host_keys.h"
 
 namespace webhost {
 
+namespace key = host::key;
+
 const SecondKey kSecondKeys[4] = {
-    {"Insert", VK_F1},
-    {"Home", VK_F11},
-    {"End", VK_F12},
-    {"Delete", VK_ESCAPE},
+    {"Insert", key::kF1},
+    {"Home", key::kF11},
+    {"End", key::kF12},
+    {"Delete", key::kEscape},
 };
 
 namespace {
@@ -23,10 +25,17 @@ struct CodeRow {
 // Keys whose legacy keyCode differs between browsers or keyboard layouts,
 // or that share a code with another key; the rest use keyCode directly.
 constexpr CodeRow kCodes[] = {
-    {"Escape", VK_ESCAPE},  {"Enter", VK_RETURN}, {"NumpadEnter", VK_RETURN},
-    {"Backspace", VK_BACK}, {"Tab", 0x09},        {"Space", 0x20},
-    {"F1", VK_F1},          {"F2", VK_F2},        {"F8", VK_F8},
-    {"F11", VK_F11},        {"F12", VK_F12},
+    {"Escape", key::kEscape},
+    {"Enter", key::kEnter},
+    {"NumpadEnter", key::kEnter},
+    {"Backspace", key::kBackspace},
+    {"Tab", key::kTab},
+    {"Space", key::kSpace},
+    {"F1", key::kF1},
+    {"F2", key::kF2},
+    {"F8", key::kF8},
+    {"F11", key::kF11},
+    {"F12", key::kF12},
 };
 
 }  // namespace
@@ -44,22 +53,22 @@ uint32_t GameKeyFor(const char* code, uint32_t keyCode) {
 }
 
 bool PageKeepsKey(uint32_t gameKey) {
-    if (gameKey >= 0x70 && gameKey <= 0x87) return true;  // F1 .. F24
+    if (gameKey >= key::kF1 && gameKey <= key::kF24) return true;
     switch (gameKey) {
-        case VK_ESCAPE:
-        case VK_RETURN:
-        case VK_BACK:
-        case 0x09:  // Tab
-        case 0x21:
-        case 0x22:  // Page Up/Down
-        case 0x23:
-        case 0x24:  // End, Home
-        case 0x25:
-        case 0x26:
-        case 0x27:
-        case 0x28:  // arrows
-        case 0x2D:
-        case 0x2E:  // Insert, Delete
+        case key::kEscape:
+        case key::kEnter:
+        case key::kBackspace:
+        case key::kTab:
+        case key::kPageUp:
+        case key::kPageDown:
+        case key::kEnd:
+        case key::kHome:
+        case key::kLeft:
+        case key::kUp:
+        case key::kRight:
+        case key::kDown:
+        case key::kInsert:
+        case key::kDelete:
             return true;
         default:
             return false;
@@ -68,7 +77,8 @@ bool PageKeepsKey(uint32_t gameKey) {
 
 int TypedByte(uint32_t charCode) {
     if (charCode == 0 || charCode > 0xFF) return -1;
-    if (charCode == VK_BACK || charCode == VK_RETURN || charCode == VK_ESCAPE) return -1;
+    if (charCode == key::kBackspace || charCode == key::kEnter || charCode == key::kEscape)
+        return -1;
     return static_cast<int>(charCode);
 }
 

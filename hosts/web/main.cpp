@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "app/program.h"
-#include "app/state_report.h"
 #include "hosts/web/web_host.h"
 #include "hosts/web/web_input.h"
 #include "hosts/web/web_pad.h"
@@ -28,18 +27,18 @@ constexpr uint32_t kTestStartTick = 1000000;  // as the headless driver
 constexpr uint32_t kTestFrameMs = 16;
 
 Phase g_phase = Phase::Waiting;
-FlowReport g_flow = FlowReport::Other;
+program::Flow g_flow = program::Flow::Other;
 
 // The page's controls follow the game's flow: it is told each change.
 void TellFlow() {
-    const FlowReport flow = ReportFlow();
+    const program::Flow flow = program::CurrentFlow();
     if (flow == g_flow) return;
     g_flow = flow;
-    zorva_web_flow(flow == FlowReport::Round ? 1 : flow == FlowReport::NameEntry ? 2 : 0);
+    zorva_web_flow(flow == program::Flow::Round ? 1 : flow == program::Flow::NameEntry ? 2 : 0);
 }
 void Finish() {
     g_phase = Phase::Ended;
-    g_flow = FlowReport::Other;
+    g_flow = program::Flow::Other;
     webhost::SetPressTurn(nullptr);
     zorva_web_flow(0);
     emscripten_cancel_main_loop();
@@ -55,7 +54,7 @@ void RunTurn() {
     if (g_phase != Phase::Running) return;
     webhost::PollPad();
     const program::TurnResult result = program::Turn(false);
-    if (program::SaveNewResults()) webhost::KeepSessionRecording();
+    if (program::SaveNewResults()) webhost::HandRecordingToPage();
     if (result == program::TurnResult::Quit) {
         Finish();
         return;
@@ -137,7 +136,7 @@ EMSCRIPTEN_KEEPALIVE int zorva_web_test_frames(int count) {
 EMSCRIPTEN_KEEPALIVE void zorva_web_page_hidden() {
     if (g_phase != Phase::Running) return;
     program::SaveFiles();
-    webhost::KeepSessionRecording();
+    webhost::HandRecordingToPage();
 }
 
 }  // extern "C"

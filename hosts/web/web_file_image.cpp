@@ -6,14 +6,13 @@
 #include <climits>
 
 #include "platform/host.h"
-#include "platform/files/memory_files.h"
 #include "hosts/web/web_host.h"
 
 namespace host {
 
 size_t ReadFileStart(const char* name, void* image, size_t size) {
     if (!name || !image || size == 0) return 0;
-    if (platform::MemoryFilesInUse()) return platform::ReadMemoryFile(name, image, size);
+    if (host::FilesInMemory()) return host::ReadFileInMemory(name, image, size);
     const int capped = size > INT_MAX ? INT_MAX : static_cast<int>(size);
     const int read = zorva_web_storage_read(name, static_cast<uint8_t*>(image), capped);
     return read > 0 ? static_cast<size_t>(read) : 0;
@@ -21,7 +20,7 @@ size_t ReadFileStart(const char* name, void* image, size_t size) {
 
 bool SaveFileImage(const char* name, const void* image, size_t size) {
     if (!name || (!image && size > 0) || size > INT_MAX) return false;
-    if (platform::MemoryFilesInUse()) return platform::SaveMemoryFile(name, image, size);
+    if (host::FilesInMemory()) return host::SaveFileInMemory(name, image, size);
     return zorva_web_storage_write(name, static_cast<const uint8_t*>(image),
                                    static_cast<int>(size)) != 0;
 }

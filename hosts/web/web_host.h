@@ -47,7 +47,7 @@ int zorva_web_name_field_focused(void);
 // 0 when none is connected.
 int zorva_web_read_pad(int* reading);
 // Where the game's flow stands changed: 0 elsewhere, 1 a round, 2 a name
-// is being entered (app/state_report.h).
+// is being entered (program::CurrentFlow in app/program.h).
 void zorva_web_flow(int flow);
 // The recording of the page's game so far, handed over at a save point:
 // its bytes (whole lines), the highscore images (280 bytes each) it read
@@ -106,7 +106,7 @@ void AdvanceVirtualClock(uint32_t milliseconds);
 // point, and ended after the game's shutdown.
 void StartSessionRecording();
 void SessionStarted();
-void KeepSessionRecording();
+void HandRecordingToPage();
 void EndSessionRecording();
 
 // Watching a recording (hosts/web/web_watch.cpp) instead of playing: the bytes are

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "app/state_report.h"
+#include "app/program.h"
 #include "platform/host.h"
 #include "hosts/pad_mapping.h"
 #include "hosts/web/press_turn.h"
@@ -41,10 +41,7 @@ void PollPad() {
     const uint32_t elapsed = g_read ? now - g_lastRead : 0;
     g_lastRead = now;
     g_read = true;
-    pad::Action actions[pad::kMaxActions];
-    const int count = g_mapping.Update(state, elapsed > 100 ? 100 : elapsed,
-                                       ReportFlow() == FlowReport::NameEntry, actions);
-    pad::Post(actions, count);
+    pad::Feed(g_mapping, state, elapsed, program::CurrentFlow() == program::Flow::NameEntry);
 }
 
 }  // namespace webhost

@@ -89,7 +89,7 @@ void SessionStarted() {
     replay::TableImage(program::Highscores(), g_before);
 }
 
-void KeepSessionRecording() {
+void HandRecordingToPage() {
     if (!g_recorded) return;
     replay::FlushRecording();
     HandOver(false);

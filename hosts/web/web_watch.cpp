@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state_report.h"
+#include "app/program.h"
 #include "platform/host.h"
 #include "hosts/web/web_host.h"
 #include "replay/recording_player.h"
@@ -100,7 +100,7 @@ void EndWatch() {
     g_player->Finish();
     const bool stopped = g_player->Stopped();
     PrintInto(g_state, sizeof g_state, [](std::FILE* out) {
-        PrintState(out, PresentCount());
+        program::PrintState(out, PresentCount());
         return true;
     });
     if (!stopped)

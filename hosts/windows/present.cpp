@@ -32,7 +32,6 @@ bool g_haveFrame = false;
 
 bool g_compositorPaces = true;
 int g_quickFlushes = 0;
-bool g_timerPeriodSet = false;
 LONGLONG g_nextFrame = 0;
 
 LONGLONG Now() {
@@ -65,10 +64,7 @@ bool FlushWaited() {
 // Sleeps until one refresh period after the last paced frame; a loop that
 // fell behind starts counting again from now instead of rushing.
 void SleepToNextPeriod() {
-    if (!g_timerPeriodSet) {
-        timeBeginPeriod(1);  // Sleep to the millisecond
-        g_timerPeriodSet = true;
-    }
+    winhost::UseFineTimer();
     const LONGLONG frequency = Frequency();
     const LONGLONG period = frequency / winhost::RefreshRate();
     const LONGLONG now = Now();
@@ -98,11 +94,6 @@ void PaintFrame(HDC dc) {
     SetStretchBltMode(dc, COLORONCOLOR);  // nearest: every game pixel stays sharp
     StretchDIBits(dc, f.x, f.y, f.w, f.h, 0, 0, W, H, g_pixels,
                   reinterpret_cast<const BITMAPINFO*>(&g_info), DIB_RGB_COLORS, SRCCOPY);
-}
-
-void ShutdownPacing() {
-    if (g_timerPeriodSet) timeEndPeriod(1);
-    g_timerPeriodSet = false;
 }
 
 }  // namespace winhost

@@ -1,8 +1,12 @@
-// The Windows host's clock, message boxes, debugger output and shutdown.
+// The Windows host's clock, message boxes, debugger output, the timer
+// resolution and the host's close.
+
+#include "hosts/windows/win_host.h"
+
+#include <mmsystem.h>
 
 #include "platform/host.h"
 #include "hosts/windows/cp1252.h"
-#include "hosts/windows/win_host.h"
 
 namespace {
 
@@ -11,6 +15,8 @@ constexpr int kTextUnits = 2048;
 
 char16_t g_caption[kCaptionUnits];
 char16_t g_text[kTextUnits];
+
+bool g_fineTimer = false;
 
 }  // namespace
 
@@ -37,10 +43,17 @@ void DebugOutput(const char* text) {
 
 namespace winhost {
 
-void Shutdown() {
+void UseFineTimer() {
+    if (g_fineTimer) return;
+    timeBeginPeriod(1);
+    g_fineTimer = true;
+}
+
+void CloseHost() {
     ShutdownWindow();
-    ShutdownPacing();
     ShutdownReplay();
+    if (g_fineTimer) timeEndPeriod(1);
+    g_fineTimer = false;
 }
 
 }  // namespace winhost

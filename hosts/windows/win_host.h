@@ -24,7 +24,11 @@ int RefreshRate();
 
 // Gives back what the host took from the system, after the game's own
 // shutdown: the window class and the timer resolution.
-void Shutdown();
+void CloseHost();
+
+// Sleeps and waits to the millisecond from now on, until CloseHost (the
+// system's timer resolution, set once for the presenter and the replay).
+void UseFineTimer();
 
 // A new temporary file, open for writing and reading, that the system
 // removes when it is closed or the process ends; null when there is none.
@@ -33,16 +37,16 @@ std::FILE* OpenScratchFile();
 // Translates and dispatches the window's waiting messages.
 void ServeWindowMessages();
 
-// Watching a recording in the window (see window_replay.cpp): the replay
-// runner's frame pacer, `player` being the RecordingPlayer. It waits until
-// the frame's recorded time has come, serving the window's messages.
+// Watching a recording in the window (hosts/window_replay.h): the replay
+// runner's frame pacer (replay_pacer.cpp), `player` being the
+// RecordingPlayer. It waits until the frame's recorded time has come,
+// serving the window's messages.
 void PaceReplayFrame(uint32_t gapMs, void* player);
 // A recording made without a sound device replays without one.
 void KeepAudioClosed();
 
-// The parts' own shutdown steps, for Shutdown.
+// The parts' own shutdown steps, for CloseHost.
 void ShutdownWindow();
-void ShutdownPacing();
 void ShutdownReplay();
 
 }  // namespace winhost

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <xinput.h>
 
-#include "app/state_report.h"
+#include "app/program.h"
 #include "hosts/pad_mapping.h"
 #include "hosts/windows/xinput_state.h"
 
@@ -61,10 +61,7 @@ void PollXInput() {
     }
     const DWORD elapsed = now - g_lastReadMs;
     g_lastReadMs = now;
-    pad::Action actions[pad::kMaxActions];
-    const int count = g_mapping.Update(reading, elapsed > 100 ? 100 : elapsed,
-                                       ReportFlow() == FlowReport::NameEntry, actions);
-    pad::Post(actions, count);
+    pad::Feed(g_mapping, reading, elapsed, program::CurrentFlow() == program::Flow::NameEntry);
 }
 
 }  // namespace winhost

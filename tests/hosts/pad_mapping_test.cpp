@@ -59,6 +59,21 @@ TEST(PadMapping, FullTiltCrossesTheScreenInAboutHalfASecond) {
     EXPECT_LE(ms, 550u);
 }
 
+TEST(PadFeed, ALongGapMovesTheCrosshairOnlyAsFarAsTheLongestGap) {
+    // Full tilt moves 1.28 pixels a millisecond from the centre (320).
+    const struct {
+        uint32_t gapMs;
+        int x;
+    } kCases[] = {{50, 320 + 64}, {pad::kLongestGapMs, 320 + 128}, {1000, 320 + 128}};
+    for (const auto& c : kCases) {
+        pad::PadMapping mapping;
+        PadState s = Idle();
+        s.leftX = 32767;
+        pad::Feed(mapping, s, c.gapMs, false);
+        EXPECT_EQ(mapping.CrosshairX(), c.x) << c.gapMs << " ms";
+    }
+}
+
 TEST(PadMapping, SmallDeflectionsAimFinely) {
     Reader r;
     PadState s = Idle();

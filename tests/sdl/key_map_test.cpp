@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win32/win32.h"
+
 namespace {
 
 struct KeyCase {

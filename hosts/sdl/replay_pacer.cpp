@@ -1,4 +1,4 @@
-#include "hosts/sdl/sdl_replay.h"
+#include "hosts/sdl/replay_pacer.h"
 
 #include "hosts/sdl/sdl_video.h"
 #include "replay/recording_player.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Watching a recording in the game's window: the replay runner
+// The SDL window's pace while a recording is watched in it
+// (hosts/window_replay.h): the replay runner
 // (replay/recording_player.h) gives the game its recorded input and clock
 // through the game's taps; the window only shows each frame when its
 // recorded time has come, serving host events meanwhile (Escape and the

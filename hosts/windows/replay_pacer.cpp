@@ -1,12 +1,11 @@
-// Watching a recording in the Windows game's window. The replay runner
-// (replay/recording_player.h) gives the game its recorded input and clock
-// through the game's taps; the window only shows each frame when its
-// recorded time has come, serving its messages meanwhile (Escape and
-// closing the window reach the runner, which ends the replay).
+// The Windows window's pace while a recording is watched in it
+// (hosts/window_replay.h): the replay runner (replay/recording_player.h)
+// gives the game its recorded input and clock through the game's taps; the
+// window only shows each frame when its recorded time has come, serving its
+// messages meanwhile (Escape and closing the window reach the runner,
+// which ends the replay).
 
 #include "hosts/windows/win_host.h"
-
-#include <mmsystem.h>
 
 #include "replay/recording_player.h"
 #include "replay/replay_pace.h"
@@ -14,7 +13,6 @@
 namespace {
 
 replay::ReplayPace g_pace;  // on NowNs
-bool g_timerPeriodSet = false;
 
 // The performance counter in nanoseconds, without overflowing on a
 // counter of many days.
@@ -36,10 +34,7 @@ namespace winhost {
 // stopped.
 void PaceReplayFrame(uint32_t gapMs, void* user) {
     const replay::RecordingPlayer& player = *static_cast<const replay::RecordingPlayer*>(user);
-    if (!g_timerPeriodSet) {
-        timeBeginPeriod(1);  // waits to the millisecond
-        g_timerPeriodSet = true;
-    }
+    UseFineTimer();
     const uint64_t due = g_pace.Next(NowNs(), gapMs);
     for (;;) {
         ServeWindowMessages();
@@ -51,10 +46,6 @@ void PaceReplayFrame(uint32_t gapMs, void* user) {
     }
 }
 
-void ShutdownReplay() {
-    if (g_timerPeriodSet) timeEndPeriod(1);
-    g_timerPeriodSet = false;
-    g_pace.Reset();
-}
+void ShutdownReplay() { g_pace.Reset(); }
 
 }  // namespace winhost
