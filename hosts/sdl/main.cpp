@@ -60,7 +60,8 @@ int RunGame() {
     if (g_started) {
         EndOnHangUp();
         // The folder comes only now: a game that cannot start leaves none.
-        if (g_record) KeepSessionRecording("zorva", kRecordingsFolder, program::Highscores());
+        if (g_record)
+            replay::KeepSessionRecording("zorva", replay::kRecordingsFolder, program::Highscores());
         program::RunBlocking();
     }
     const int code = program::Shutdown();
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
     if (record) {
         g_record = true;
         if (!replay::StartRecordingAside(std::tmpfile()))
-            SayNotRecorded("zorva", kRecordingsFolder);
+            replay::SayNotRecorded("zorva", replay::kRecordingsFolder);
     }
     // The recording stays open for the files the game saves at its
     // shutdown, and ends with them.

@@ -25,7 +25,8 @@ int Usage() {
 int RunGame(bool record, bool* started) {
     *started = program::Start();
     if (*started) {
-        if (record) KeepSessionRecording("zorva", kRecordingsFolder, program::Highscores());
+        if (record)
+            replay::KeepSessionRecording("zorva", replay::kRecordingsFolder, program::Highscores());
         program::RunBlocking();
     }
     return program::Shutdown();
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     // Every session is recorded into recordings\ beside the game's files;
     // until the game has started, into a temporary file the system removes.
     if (record && !replay::StartRecordingAside(winhost::OpenScratchFile()))
-        SayNotRecorded("zorva", kRecordingsFolder);
+        replay::SayNotRecorded("zorva", replay::kRecordingsFolder);
     bool started = false;
     const int code = RunGame(record, &started);
     // The recording stays open for the files the game saves at its
