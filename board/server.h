@@ -25,6 +25,8 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int portNumber = 8090;
     int submissionsPerMinute = 10;
+    // GETs of the API and the board page per client network.
+    int readsPerMinute = 1200;
     int readTimeoutSeconds = 5;
     // The whole body must arrive within this time, however it trickles.
     int bodySeconds = 20;

@@ -27,6 +27,8 @@ Answer Submit(const std::string& body, Store& store, Verifier& verifier);
 
 // A submission not taken, and why: {"accepted": false, "reason": ...}.
 Answer Refuse(int status, const std::string& reason);
+// The database cannot take the run just now (503); nothing was stored.
+Answer RefuseUnavailable();
 // A body or recording over kMaxRecordingBytes.
 Answer RefuseTooLarge();
 

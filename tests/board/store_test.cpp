@@ -16,6 +16,7 @@ namespace {
 
 using board::AddOutcome;
 using board::Entry;
+using board::Lookup;
 using board::ProvenRound;
 
 using board::Store;
@@ -76,16 +77,38 @@ protected:
         ASSERT_TRUE(store_) << problem;
     }
 
-    // The whole board, `limit` entries at a time.
+    // The whole board, `limit` entries at a time: by offset, and again by
+    // key from each page's next, which must give the same entries and places.
     std::vector<Entry> WholeBoard(int64_t limit, int64_t* total) {
         std::vector<Entry> all;
         for (int64_t offset = 0;; offset += limit) {
-            std::vector<Entry> page;
+            board::BoardSlice page;
             std::string error;
-            EXPECT_TRUE(store_->ReadBoard(offset, limit, &page, total, &error)) << error;
-            if (page.empty()) return all;
-            all.insert(all.end(), page.begin(), page.end());
+            board::PageStart start;
+            start.offset = offset;
+            EXPECT_EQ(store_->ReadBoard(start, limit, &page, &error), Lookup::Found) << error;
+            *total = page.total;
+            if (page.entries.empty()) break;
+            all.insert(all.end(), page.entries.begin(), page.entries.end());
         }
+        std::vector<Entry> byKey;
+        board::PageStart start;
+        for (;;) {
+            board::BoardSlice page;
+            std::string error;
+            EXPECT_EQ(store_->ReadBoard(start, limit, &page, &error), Lookup::Found) << error;
+            EXPECT_EQ(page.total, *total);
+            byKey.insert(byKey.end(), page.entries.begin(), page.entries.end());
+            if (page.next == 0) break;
+            EXPECT_EQ(page.next, page.entries.back().id);
+            start.after = page.next;
+        }
+        EXPECT_EQ(byKey.size(), all.size());
+        for (size_t i = 0; i < byKey.size() && i < all.size(); ++i) {
+            EXPECT_EQ(byKey[i].id, all[i].id) << i;
+            EXPECT_EQ(byKey[i].place, all[i].place) << i;
+        }
+        return all;
     }
 
     Database db_{GetParam()};
@@ -124,7 +147,7 @@ TEST_P(StoreTest, RanksByKillsThenPointsThenEntryAcrossPages) {
 
     // One run: its entries in the order played, each with its board place.
     board::StoredRun found;
-    ASSERT_TRUE(store_->FindRun(first.id, &found));
+    ASSERT_EQ(store_->FindRun(first.id, &found), Lookup::Found);
     EXPECT_EQ(found.hash, "h1");
     EXPECT_EQ(found.date, first.date);
     ASSERT_EQ(found.entries.size(), 3u);
@@ -137,8 +160,8 @@ TEST_P(StoreTest, RanksByKillsThenPointsThenEntryAcrossPages) {
 TEST_P(StoreTest, RefusesATakenRecordingOrGameAndStoresNothingOfIt) {
     board::StoredRun added;
     ASSERT_EQ(Add(*store_, "h1", "g1", {{"AAA", 1, 1}}, &added), AddOutcome::Added);
-    EXPECT_TRUE(store_->HasRecording("h1"));
-    EXPECT_FALSE(store_->HasRecording("h2"));
+    EXPECT_EQ(store_->HasRecording("h1"), Lookup::Found);
+    EXPECT_EQ(store_->HasRecording("h2"), Lookup::Missing);
     struct Case {
         const char* hash;
         const char* game;
@@ -153,7 +176,7 @@ TEST_P(StoreTest, RefusesATakenRecordingOrGameAndStoresNothingOfIt) {
     EXPECT_EQ(total, 1);
     ASSERT_EQ(board.size(), 1u);
     EXPECT_EQ(board[0].name, "AAA");
-    EXPECT_FALSE(store_->HasRecording("h2"));
+    EXPECT_EQ(store_->HasRecording("h2"), Lookup::Missing);
     // The store goes on taking runs after refusing one.
     board::StoredRun next;
     EXPECT_EQ(Add(*store_, "h3", "g3", {{"CCC", 2, 2}}, &next), AddOutcome::Added);
@@ -173,17 +196,17 @@ TEST_P(StoreTest, KeepsBytesAndTextsAsGivenAcrossReopening) {
     ASSERT_TRUE(store_) << problem;
 
     std::string stored;
-    ASSERT_TRUE(store_->FindRecording(added.id, &stored));
+    ASSERT_EQ(store_->FindRecording(added.id, &stored), Lookup::Found);
     EXPECT_EQ(stored, recording);
     board::StoredRun found;
-    ASSERT_TRUE(store_->FindRun(added.id, &found));
+    ASSERT_EQ(store_->FindRun(added.id, &found), Lookup::Found);
     ASSERT_EQ(found.entries.size(), 1u);
     EXPECT_EQ(found.entries[0].name, name);
     EXPECT_EQ(found.entries[0].kills, 3);
     EXPECT_EQ(found.entries[0].points, 4);
 
-    EXPECT_FALSE(store_->FindRun(added.id + 1, &found));
-    EXPECT_FALSE(store_->FindRecording(added.id + 1, &stored));
+    EXPECT_EQ(store_->FindRun(added.id + 1, &found), Lookup::Missing);
+    EXPECT_EQ(store_->FindRecording(added.id + 1, &stored), Lookup::Missing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(false, true),
