@@ -84,6 +84,16 @@ public:
 // the reason) when it cannot.
 using OpenReader = std::function<std::unique_ptr<SqlConnection>(std::string* error)>;
 
+// The statements a read of the board runs, each with how many numbers it
+// takes ($1, $2, ...), for a look at how the database plans them.
+struct ReadStatement {
+    const char* name;
+    const char* sql;
+    int values;
+};
+extern const ReadStatement kReadStatements[];
+extern const size_t kReadStatementCount;
+
 // The store over one writing connection and up to `readers` reading ones,
 // opened when first needed; `migrations` are the schema's versions in the
 // connections' own words, oldest first.

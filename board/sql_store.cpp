@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -412,6 +413,13 @@ private:
 };
 
 }  // namespace
+
+const ReadStatement kReadStatements[] = {
+    {"page after a key", kBoardAfter, 4}, {"page from an offset", kBoardFrom, 2},
+    {"entry's key", kEntryKey, 1},        {"entries above a score", kAboveScore, 2},
+    {"total", kCountEntries, 0},          {"entries of a run", kEntriesOfRun, 1},
+};
+const size_t kReadStatementCount = std::size(kReadStatements);
 
 std::unique_ptr<Store> OpenSqlStore(std::unique_ptr<SqlConnection> writer, OpenReader openReader,
                                     size_t readers, const Migration* migrations,

@@ -2,12 +2,17 @@
 // PostgreSQL server), through the one interface the board uses: the same
 // order, places, duplicates and stored bytes from both.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
+#include "board/sql.h"
 #include "board/store.h"
 #include "tests/board/board_process.h"
 #include "tests/support/temp_dir.h"
@@ -30,11 +35,14 @@ public:
             url_ = pg_->uri();
             problem_ = pg_->problem();
         } else {
-            url_ = "sqlite:" + dir_.File("board.sqlite");
+            file_ = dir_.File("board.sqlite");
+            url_ = "sqlite:" + file_;
         }
     }
     const std::string& url() const { return url_; }
     const std::string& problem() const { return problem_; }
+    bool postgres() const { return pg_ != nullptr; }
+    const std::string& file() const { return file_; }
 
     // The store, migrated; null (with the reason in `problem`) when not.
     std::unique_ptr<Store> Open(std::string* problem) const {
@@ -47,6 +55,7 @@ private:
     TempDir dir_;
     std::unique_ptr<PostgresServer> pg_;
     std::string url_;
+    std::string file_;
     std::string problem_;
 };
 
@@ -207,6 +216,133 @@ TEST_P(StoreTest, KeepsBytesAndTextsAsGivenAcrossReopening) {
 
     EXPECT_EQ(store_->FindRun(added.id + 1, &found), Lookup::Missing);
     EXPECT_EQ(store_->FindRecording(added.id + 1, &stored), Lookup::Missing);
+}
+
+// 20,000 rounds of 101 kills values and 3,000 points values, straight into
+// the tables, as the store would have counted them; and the statistics.
+constexpr const char* kFillSqlite =
+    "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20000)"
+    " INSERT INTO runs (id, hash, game, build, submitted_at, recording, proof)"
+    " SELECT i, 'h' || i, 'g' || i, 'b', 'd', X'00', '{}' FROM s;"
+    "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20000)"
+    " INSERT INTO entries (run_id, round, name, kills, points, entered)"
+    " SELECT i, 0, 'N', k, p, 1 - ROW_NUMBER() OVER (PARTITION BY k, p ORDER BY i)"
+    " FROM (SELECT i, i % 101 AS k, (i * 7919) % 3000 AS p FROM s) AS x;";
+constexpr const char* kFillPostgres =
+    "INSERT INTO runs (hash, game, build, submitted_at, recording, proof)"
+    " SELECT 'h' || i, 'g' || i, 'b', 'd', '\\x00'::bytea, '{}' FROM generate_series(1, 20000) i;"
+    "INSERT INTO entries (run_id, round, name, kills, points, entered)"
+    " SELECT i, 0, 'N', k, p, 1 - ROW_NUMBER() OVER (PARTITION BY k, p ORDER BY i)"
+    " FROM (SELECT i, i % 101 AS k, (i * 7919) % 3000 AS p FROM generate_series(1, 20000) i)"
+    " AS x;";
+constexpr const char* kCount =
+    "INSERT INTO score_counts (kills, points, n)"
+    " SELECT kills, points, COUNT(*) FROM entries GROUP BY kills, points;"
+    "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM entries GROUP BY kills;"
+    "ANALYZE";
+
+// Each plan's lines; empty when the database could not plan it.
+std::vector<std::string> SqlitePlan(sqlite3* db, const board::ReadStatement& s) {
+    std::vector<std::string> lines;
+    sqlite3_stmt* plan = nullptr;
+    const std::string sql = std::string("EXPLAIN QUERY PLAN ") + s.sql;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &plan, nullptr) != SQLITE_OK) return lines;
+    while (sqlite3_step(plan) == SQLITE_ROW)
+        lines.push_back(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+    sqlite3_finalize(plan);
+    return lines;
+}
+
+std::vector<std::string> PostgresPlan(PGconn* db, const board::ReadStatement& s) {
+    std::vector<std::string> lines;
+    // A page of 51 rows; every other value 50.
+    std::vector<std::string> values(static_cast<size_t>(s.values), "50");
+    if (!values.empty()) values[0] = "51";
+    std::vector<const char*> pointers;
+    for (const std::string& v : values) pointers.push_back(v.c_str());
+    const std::string sql = std::string("EXPLAIN ") + s.sql;
+    PGresult* r =
+        PQexecParams(db, sql.c_str(), s.values, nullptr, pointers.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) == PGRES_TUPLES_OK)
+        for (int i = 0; i < PQntuples(r); ++i) lines.push_back(PQgetvalue(r, i, 0));
+    else
+        ADD_FAILURE() << s.name << ": " << PQresultErrorMessage(r);
+    PQclear(r);
+    return lines;
+}
+
+// No read walks the entries: pages start on entries_order, by key or
+// from a bounded offset, and places and the total come from the counts.
+TEST_P(StoreTest, EveryReadIsPlannedOnAnIndex) {
+    std::vector<std::vector<std::string>> plans;
+    if (db_.postgres()) {
+        PGconn* pg = PQconnectdb(db_.url().c_str());
+        ASSERT_EQ(PQstatus(pg), CONNECTION_OK) << PQerrorMessage(pg);
+        for (const char* sql : {kFillPostgres, kCount}) {
+            PGresult* r = PQexec(pg, sql);
+            EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+            PQclear(r);
+        }
+        for (size_t i = 0; i < board::kReadStatementCount; ++i)
+            plans.push_back(PostgresPlan(pg, board::kReadStatements[i]));
+        PQfinish(pg);
+    } else {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(db_.file().c_str(), &db), SQLITE_OK);
+        char* message = nullptr;
+        for (const char* sql : {kFillSqlite, kCount})
+            EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK)
+                << (message ? message : "");
+        for (size_t i = 0; i < board::kReadStatementCount; ++i)
+            plans.push_back(SqlitePlan(db, board::kReadStatements[i]));
+        sqlite3_close(db);
+    }
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const board::ReadStatement& s = board::kReadStatements[i];
+        std::string plan;
+        for (const std::string& line : plans[i]) plan += line + "\n";
+        SCOPED_TRACE(std::string(s.name) + ":\n" + plan);
+        ASSERT_FALSE(plans[i].empty());
+        for (const char* walk : {"SCAN e ", "SCAN entries", "SCAN r ", "SCAN runs", "SCAN score",
+                                 "Seq Scan on entries", "Seq Scan on runs",
+                                 "Seq Scan on score_counts", "TEMP B-TREE", "Sort"}) {
+            // An offset page walks entries_order up to the offset, no more;
+            // a run's few rounds are sorted by round.
+            const std::string name = s.name;
+            const std::string w = walk;
+            const bool allowed =
+                (name == "page from an offset" && w == "SCAN e ") ||
+                (name == "entries of a run" && (w == "Sort" || w == "TEMP B-TREE"));
+            EXPECT_TRUE(allowed || plan.find(walk) == std::string::npos) << walk;
+        }
+    }
+    std::string after;
+    for (const std::string& line : plans[0]) after += line;
+    EXPECT_NE(after.find("entries_order"), std::string::npos) << after;
+
+    // The places the counts give are those of the whole board in order,
+    // paged by key, and one run shows the place its entry has there.
+    std::map<int64_t, int64_t> placeOfRun;
+    board::PageStart start;
+    int64_t place = 0;
+    do {
+        board::BoardSlice slice;
+        std::string error;
+        ASSERT_EQ(store_->ReadBoard(start, 100, &slice, &error), Lookup::Found) << error;
+        EXPECT_EQ(slice.total, 20000);
+        for (const Entry& e : slice.entries) {
+            EXPECT_EQ(e.place, ++place);
+            placeOfRun[e.run] = e.place;
+        }
+        start.after = slice.next;
+    } while (start.after != 0);
+    EXPECT_EQ(place, 20000);
+    for (int64_t run : {1, 777, 20000}) {
+        board::StoredRun found;
+        ASSERT_EQ(store_->FindRun(run, &found), Lookup::Found);
+        ASSERT_EQ(found.entries.size(), 1u);
+        EXPECT_EQ(found.entries[0].place, placeOfRun[run]) << run;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(false, true),
