@@ -15,7 +15,8 @@
 // place is then the sum of kill_counts above its kills, of score_counts
 // above its points within its kills, and 1 - entered; and the board order
 // is (kills, points, entered) descending, one index (entries_order) that a
-// page can start after by key. The store keeps the counts in the
+// page can start after by key, and that an offset page walks alone (it
+// holds the entry's id: SQLite's rowid, PostgreSQL's INCLUDE). The store keeps the counts in the
 // transaction that adds the entries.
 
 namespace board {
@@ -96,7 +97,7 @@ constexpr Migration kPostgresMigrations[] = {
      " SELECT kills, points, COUNT(*) FROM entries GROUP BY kills, points;"
      "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM entries GROUP BY kills;"
      "DROP INDEX entries_rank;"
-     "CREATE UNIQUE INDEX entries_order ON entries (kills, points, entered)"},
+     "CREATE UNIQUE INDEX entries_order ON entries (kills, points, entered) INCLUDE (id)"},
 };
 
 }  // namespace board

@@ -45,7 +45,11 @@ constexpr const char* kCountEntries = "SELECT COALESCE(SUM(n), 0) FROM kill_coun
     "SELECT e.id, e.run_id, e.name, e.kills, e.points, r.build, r.submitted_at, r.hash," \
     " e.entered FROM entries e JOIN runs r ON r.id = e.run_id"
 #define ZORVA_BOARD_ORDER " ORDER BY e.kills DESC, e.points DESC, e.entered DESC"
-constexpr const char* kBoardFrom = ZORVA_ENTRY_COLUMNS ZORVA_BOARD_ORDER " LIMIT $1 OFFSET $2";
+// The offset is walked on entries_order alone; only the page's own rows
+// are joined with their runs.
+constexpr const char* kBoardFrom = ZORVA_ENTRY_COLUMNS
+    " WHERE e.id IN (SELECT id FROM entries ORDER BY kills DESC, points DESC, entered DESC"
+    " LIMIT $1 OFFSET $2)" ZORVA_BOARD_ORDER;
 // The entries after one, by key on entries_order: as fast deep in the
 // board as at its top.
 constexpr const char* kBoardAfter = ZORVA_ENTRY_COLUMNS

@@ -8,7 +8,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "board/sql.h"
@@ -154,16 +159,64 @@ sqlite3* OpenFile(const std::string& file, int flags, const char* setup, std::st
 // Reading connections beside the writer.
 constexpr size_t kReaders = 4;
 
+// Moves the write-ahead log into the file, once a second, on a connection
+// and a thread of its own. Left to SQLite, the commit that takes the log
+// past 1,000 pages copies them all into the file and syncs it before its
+// POST is answered (150 ms with a million rounds stored); a passive
+// checkpoint here waits for no writer and no reader, and none for it.
+class Checkpointer {
+public:
+    explicit Checkpointer(sqlite3* db) : db_(db), thread_([this] { Run(); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        sqlite3_close(db_);
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::seconds(1), [&] { return stop_; })) {
+            lock.unlock();
+            // A failure (a full disk) leaves the log as it is, to be moved later.
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
+    sqlite3* db_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 }  // namespace
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& file, std::string* error) {
     // Durable commits: an accepted run survives a kill or a power cut.
     sqlite3* db =
         OpenFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON", error);
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
+                 " PRAGMA wal_autocheckpoint=0",
+                 error);
     if (!db) return nullptr;
+    sqlite3* log = OpenFile(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, "", error);
+    if (!log) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // Kept as long as the store keeps its way of opening readers.
+    auto checkpointer = std::make_shared<Checkpointer>(log);
     // Each reader is lent to one read at a time, so it needs no mutex.
-    OpenReader openReader = [file](std::string* problem) -> std::unique_ptr<SqlConnection> {
+    OpenReader openReader = [file,
+                             checkpointer](std::string* problem) -> std::unique_ptr<SqlConnection> {
         sqlite3* reader = OpenFile(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                                    "PRAGMA query_only=ON", problem);
         if (!reader) return nullptr;

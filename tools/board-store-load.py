@@ -155,8 +155,8 @@ def fill_postgres(pg, rounds):
     runs = (rounds + 3) // 4
     pg.sql("BEGIN;" +
            FILL_RUNS.format(blob="'\\x00'::bytea",
-                            series="generate_series(1, %d) i" % runs) + ";" +
-           FILL_ENTRIES.format(series="generate_series(1, %d) i" % rounds) + ";" +
+                            series="generate_series(1::bigint, %d) i" % runs) + ";" +
+           FILL_ENTRIES.format(series="generate_series(1::bigint, %d) i" % rounds) + ";" +
            ";".join(FILL_COUNTS) +
            ";SELECT setval('runs_id_seq', %d);SELECT setval('entries_id_seq', %d);COMMIT" %
            (runs, rounds))
@@ -168,7 +168,7 @@ def percentile(values, fraction):
     return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
 
 
-def measure_gets(port, paths, requests, clients, deadline):
+def measure_gets(number, paths, requests, clients, deadline):
     """Each route's times in ms, `requests` each, from `clients` at once."""
     results = {}
     for name, make in paths:
@@ -178,7 +178,7 @@ def measure_gets(port, paths, requests, clients, deadline):
         left = [requests]
 
         def client():
-            connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+            connection = http.client.HTTPConnection("127.0.0.1", number, timeout=30)
             while time.monotonic() < deadline:
                 with lock:
                     if left[0] == 0:
@@ -204,8 +204,10 @@ def measure_gets(port, paths, requests, clients, deadline):
     return results
 
 
-def measure_posts(build, port, posts, fixture, folder):
-    """Each POST's answer time less its replay's, in ms."""
+def measure_posts(build, number, posts, fixture, folder):
+    """Each POST's answer time less its replay's (the mean of two replays of
+    the same recording by zorva-headless --prove, one just before and one
+    just after), in ms."""
     headless = os.path.join(build, "zorva-headless")
     overheads, statuses = [], {}
     for i in range(posts):
@@ -214,17 +216,22 @@ def measure_posts(build, port, posts, fixture, folder):
         path = os.path.join(folder, "game.rec")
         with open(path, "wb") as f:
             f.write(body)
-        start = time.perf_counter()
-        subprocess.run([headless, "--prove", path, "--max-frames", "300000"],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        replay = time.perf_counter() - start
-        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=60)
+        def prove():
+            start = time.perf_counter()
+            subprocess.run([headless, "--prove", path, "--max-frames", "300000"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            return time.perf_counter() - start
+
+        before = prove()
+        connection = http.client.HTTPConnection("127.0.0.1", number, timeout=60)
         start = time.perf_counter()
         connection.request("POST", "/api/runs", body, {"Content-Type": "text/plain"})
         answer = connection.getresponse()
         answer.read()
         post = time.perf_counter() - start
         connection.close()
+        # The replay's time is taken just before and just after the POST.
+        replay = (before + prove()) / 2
         statuses[answer.status] = statuses.get(answer.status, 0) + 1
         overheads.append((post - replay) * 1000)
     return overheads, statuses

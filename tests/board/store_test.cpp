@@ -271,6 +271,8 @@ std::vector<std::string> PostgresPlan(PGconn* db, const board::ReadStatement& s)
     return lines;
 }
 
+std::string name(const board::ReadStatement& s) { return s.name; }
+
 // No read walks the entries: pages start on entries_order, by key or
 // from a bounded offset, and places and the total come from the counts.
 TEST_P(StoreTest, EveryReadIsPlannedOnAnIndex) {
@@ -306,19 +308,24 @@ TEST_P(StoreTest, EveryReadIsPlannedOnAnIndex) {
         for (const char* walk : {"SCAN e ", "SCAN entries", "SCAN r ", "SCAN runs", "SCAN score",
                                  "Seq Scan on entries", "Seq Scan on runs",
                                  "Seq Scan on score_counts", "TEMP B-TREE", "Sort"}) {
-            // An offset page walks entries_order up to the offset, no more;
-            // a run's few rounds are sorted by round.
+            // An offset page walks entries_order alone up to the offset and
+            // sorts its own rows; a run's few rounds are sorted by round.
             const std::string name = s.name;
             const std::string w = walk;
+            const bool sorts = w == "Sort" || w == "TEMP B-TREE";
             const bool allowed =
-                (name == "page from an offset" && w == "SCAN e ") ||
-                (name == "entries of a run" && (w == "Sort" || w == "TEMP B-TREE"));
+                (name == "page from an offset" && (sorts || w == "SCAN entries")) ||
+                (name == "entries of a run" && sorts);
             EXPECT_TRUE(allowed || plan.find(walk) == std::string::npos) << walk;
         }
+        // The pages start on entries_order; the offset walk reads nothing
+        // but the index.
+        EXPECT_TRUE(name(s) != "page after a key" ||
+                    plan.find("entries_order") != std::string::npos);
+        EXPECT_TRUE(name(s) != "page from an offset" ||
+                    plan.find("COVERING INDEX entries_order") != std::string::npos ||
+                    plan.find("Index Only Scan Backward using entries_order") != std::string::npos);
     }
-    std::string after;
-    for (const std::string& line : plans[0]) after += line;
-    EXPECT_NE(after.find("entries_order"), std::string::npos) << after;
 
     // The places the counts give are those of the whole board in order,
     // paged by key, and one run shows the place its entry has there.
