@@ -16,8 +16,8 @@
 // above its points within its kills, and 1 - entered; and the board order
 // is (kills, points, entered) descending, one index (entries_order) that a
 // page can start after by key, and that an offset page walks alone (it
-// holds the entry's id: SQLite's rowid, PostgreSQL's INCLUDE). The store keeps the counts in the
-// transaction that adds the entries.
+// holds the entry's id: SQLite's rowid, PostgreSQL's INCLUDE). The store
+// keeps the counts in the transaction that adds the entries.
 
 namespace board {
 

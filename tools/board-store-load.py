@@ -209,7 +209,7 @@ def measure_posts(build, number, posts, fixture, folder):
     the same recording by zorva-headless --prove, one just before and one
     just after), in ms."""
     headless = os.path.join(build, "zorva-headless")
-    overheads, statuses = [], {}
+    overheads, spreads, statuses = [], [], {}
     for i in range(posts):
         name = "LOAD" + "".join(chr(65 + i // 26 ** k % 26) for k in (2, 1, 0))
         body = renamed(fixture, name).encode()
@@ -230,11 +230,14 @@ def measure_posts(build, number, posts, fixture, folder):
         answer.read()
         post = time.perf_counter() - start
         connection.close()
-        # The replay's time is taken just before and just after the POST.
-        replay = (before + prove()) / 2
+        # The replay's time is taken just before and just after the POST;
+        # how far the two lie apart is the noise of the figure.
+        after = prove()
+        replay = (before + after) / 2
+        spreads.append(abs(before - after) * 1000)
         statuses[answer.status] = statuses.get(answer.status, 0) + 1
         overheads.append((post - replay) * 1000)
-    return overheads, statuses
+    return overheads, spreads, statuses
 
 
 def run_store(kind, args, fixture, deadline):
@@ -275,11 +278,35 @@ def run_store(kind, args, fixture, deadline):
                 print("  %-30s p50 %6.2f ms  p99 %6.2f ms  worst %6.2f ms  %s" %
                       (name, percentile(times, 0.5), percentile(times, 0.99), max(times),
                        statuses))
-            overheads, statuses = measure_posts(args.build, board.port, args.posts, fixture,
-                                                folder)
+            # Reads go on while the POSTs are stored: they never wait for
+            # the writer.
+            reading = [True]
+            during = []
+
+            def reader():
+                connection = http.client.HTTPConnection("127.0.0.1", board.port, timeout=30)
+                while reading[0]:
+                    start = time.perf_counter()
+                    connection.request("GET", "/api/board?after=%d" % deep())
+                    connection.getresponse().read()
+                    during.append((time.perf_counter() - start) * 1000)
+                connection.close()
+
+            thread = threading.Thread(target=reader)
+            thread.start()
+            overheads, spreads, statuses = measure_posts(args.build, board.port, args.posts,
+                                                         fixture, folder)
+            reading[0] = False
+            thread.join()
             print("  %-30s p50 %6.2f ms  p99 %6.2f ms  (answer less its replay)  %s" %
                   ("POST /api/runs overhead", statistics.median(overheads),
                    percentile(overheads, 0.99), statuses))
+            print("  %-30s p50 %6.2f ms  p99 %6.2f ms  (the noise of the overhead)" %
+                  ("  two replays apart", statistics.median(spreads),
+                   percentile(spreads, 0.99)))
+            print("  %-30s p50 %6.2f ms  p99 %6.2f ms  %d requests" %
+                  ("GET after=DEEP during POSTs", percentile(during, 0.5),
+                   percentile(during, 0.99), len(during)))
         finally:
             board.stop()
     finally:

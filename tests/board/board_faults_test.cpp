@@ -278,10 +278,12 @@ TEST(BoardOnePostgres, RestartMidStreamAnswers503AndComesBack) {
 // board's files with RLIMIT_FSIZE instead).
 class SmallDisk {
 public:
+    // No tmpfs when `bytes` is 0.
     SmallDisk(const std::string& folder, long bytes) : folder_(folder) {
         mkdir(folder.c_str(), 0700);
-        mounted_ = geteuid() == 0 && mount("tmpfs", folder.c_str(), "tmpfs", 0,
-                                           ("size=" + std::to_string(bytes)).c_str()) == 0;
+        mounted_ = bytes > 0 && geteuid() == 0 &&
+                   mount("tmpfs", folder.c_str(), "tmpfs", 0,
+                         ("size=" + std::to_string(bytes)).c_str()) == 0;
     }
     ~SmallDisk() {
         if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
@@ -300,11 +302,16 @@ private:
 // A disk that fills: the run that does not fit is answered 503 with
 // Retry-After (nothing of it stored), every run answered 201 is there, the
 // board still reads, and it stores again once there is room.
-TEST(BoardSqliteFullDisk, RefusesWith503AndKeepsWhatItAccepted) {
+// Both ways: a real small filesystem (ENOSPC) where the test may mount one,
+// and a bound on the size of the board's files (EFBIG) everywhere.
+class BoardSqliteFullDisk : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BoardSqliteFullDisk, RefusesWith503AndKeepsWhatItAccepted) {
     TempDir dir;
     const long bytes = 1 << 20;
-    SmallDisk disk(dir.File("disk"), bytes);
-    std::printf("full disk by %s\n", disk.mounted() ? "a 1 MiB tmpfs" : "RLIMIT_FSIZE of 1 MiB");
+    const bool tmpfs = GetParam();
+    SmallDisk disk(dir.File("disk"), tmpfs ? bytes : 0);
+    if (tmpfs && !disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (not root)";
     BoardProcess board({"--database", "sqlite:" + dir.File("disk/board.sqlite"),
                         "--max-submissions-per-minute", "1000"},
                        dir.path(), disk.mounted() ? 0 : bytes);
@@ -334,5 +341,10 @@ TEST(BoardSqliteFullDisk, RefusesWith503AndKeepsWhatItAccepted) {
     EXPECT_EQ(later.status, 201) << later.reason;
     EXPECT_EQ(GetJson(portNumber, "/api/board")["total"].get<size_t>(), accepted.size() + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, BoardSqliteFullDisk, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "Tmpfs" : "FileSizeLimit");
+                         });
 
 }  // namespace
