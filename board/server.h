@@ -3,7 +3,7 @@
 //
 //   POST /api/runs                a recording, plain or gzip; the answer
 //                                 names the credited rounds and places
-//   GET  /api/board?offset&limit  the entries in board order
+//   GET  /api/board?after|offset&limit  the entries in board order
 //   GET  /api/runs/ID             one run and its entries
 //   GET  /api/runs/ID/recording   the recording as it was proven
 //   GET  /                        the board as an HTML page
