@@ -40,9 +40,7 @@ ReplayAllowance ReplayBudget::Start(const std::string& address, int cpuSeconds) 
     if (b.seconds <= 0.0 || b.inFlight >= kInFlight) {
         // Until the bucket holds a tenth of a second again, or a replay in
         // flight ends.
-        a.secondsUntil = b.seconds <= 0.0
-                             ? (0.1 - b.seconds) * refill_.count() / seconds_
-                             : 1.0;
+        a.secondsUntil = b.seconds <= 0.0 ? (0.1 - b.seconds) * refill_.count() / seconds_ : 1.0;
         return a;
     }
     ++b.inFlight;

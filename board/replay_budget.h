@@ -24,7 +24,8 @@ class ReplayBudget {
 public:
     // `seconds` is the bucket: what one address may spend at once; it fills
     // again by `seconds` every `refill`.
-    ReplayBudget(double seconds, std::chrono::seconds refill) : seconds_(seconds), refill_(refill) {}
+    ReplayBudget(double seconds, std::chrono::seconds refill)
+        : seconds_(seconds), refill_(refill) {}
 
     // Whether a replay from `address` may start now, and the processor
     // seconds it may use: what is left in its bucket, rounded up to a whole

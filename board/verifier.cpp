@@ -79,12 +79,24 @@ struct ChildSetup {
     _exit(127);
 }
 
-// The first line of the child's complaint, without the program's name.
-std::string FirstLine(const std::string& text) {
-    std::string line = text.substr(0, text.find('\n'));
+std::string WithoutProgramName(std::string line) {
     const std::string prefix = "zorva-headless: ";
     if (line.rfind(prefix, 0) == 0) line = line.substr(prefix.size());
     return line;
+}
+
+// The first line of the child's complaint, without the program's name.
+std::string FirstLine(const std::string& text) {
+    return WithoutProgramName(text.substr(0, text.find('\n')));
+}
+
+// The last line: what the child said as it stopped, after any warning.
+std::string LastLine(const std::string& text) {
+    const size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return "";
+    const size_t start = text.rfind('\n', end);
+    return WithoutProgramName(text.substr(start == std::string::npos ? 0 : start + 1,
+                                          end - (start == std::string::npos ? 0 : start + 1) + 1));
 }
 
 }  // namespace
@@ -263,7 +275,7 @@ Verdict Verifier::ProveInChild(int recordingFd, int cpuSeconds) {
         // The replay stopped, or never began, because the recording asks
         // more replay than its play time allows (replay/replay_cost.h).
         v.kind = Verdict::Kind::TooCostly;
-        v.reason = FirstLine(errors);
+        v.reason = LastLine(errors);
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
         v.kind = Verdict::Kind::Refused;
         v.reason = FirstLine(errors);
