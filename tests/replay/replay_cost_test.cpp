@@ -40,16 +40,15 @@ struct Case {
 
 const Case kCases[] = {
     // Folded runs count every frame; a gap over a second counts as one.
-    {"Runs", "frame 1000000\nmove 100 100\n+16 *60\n+17 3 -2\n+5000\n", 63, 0, 960 + 17 + 1000, true},
+    {"Runs", "frame 1000000\nmove 100 100\n+16 *60\n+17 3 -2\n+5000\n", 63, 0, 960 + 17 + 1000,
+     true},
     // A clock that went back reads as a gap of 49 days: one second of play.
     {"ClockBack", "frame 1000000\n+4294967295\n+16\n", 3, 0, 1016, true},
     {"TenLossesAtOnce", "frame 1000000\n" + Losses(10), 1, 10, 0, true},
     {"ElevenLossesAtOnce", "frame 1000000\n" + Losses(11), 1, 11, 0, false},
     // One loss a second of play, and ten more, is as many as a real game makes.
-    {"OneASecond", "frame 1000000\n" + Losses(15) + "+1000 *5\n", 6, 15, 5000,
-     true},
-    {"MoreThanOneASecond", "frame 1000000\n" + Losses(16) + "+1000 *5\n", 6, 16,
-     5000, false},
+    {"OneASecond", "frame 1000000\n" + Losses(15) + "+1000 *5\n", 6, 15, 5000, true},
+    {"MoreThanOneASecond", "frame 1000000\n" + Losses(16) + "+1000 *5\n", 6, 16, 5000, false},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
