@@ -1,5 +1,7 @@
 #include "board/replay_budget.h"
 
+#include <algorithm>
+#include <algorithm>
 #include <cmath>
 
 namespace board {
@@ -37,25 +39,25 @@ ReplayAllowance ReplayBudget::Start(const std::string& address, int cpuSeconds) 
     Bucket& b = it->second;
     if (!fresh) Refill(b, now);
     ReplayAllowance a;
-    if (b.seconds <= 0.0 || b.inFlight >= kInFlight) {
-        // Until the bucket holds a tenth of a second again, or a replay in
-        // flight ends.
-        a.secondsUntil = b.seconds <= 0.0 ? (0.1 - b.seconds) * refill_.count() / seconds_ : 1.0;
+    if (b.seconds <= 0.0) {
+        // Until the bucket holds a tenth of a second again.
+        a.secondsUntil = (0.1 - b.seconds) * static_cast<double>(refill_.count()) / seconds_;
         return a;
     }
-    ++b.inFlight;
     a.allowed = true;
-    a.cpuSeconds = std::max(1, std::min(cpuSeconds, static_cast<int>(std::ceil(b.seconds))));
+    a.cpuSeconds = std::max(1, std::min(cpuSeconds, static_cast<int>(std::ceil(b.seconds / 2.0))));
+    b.seconds -= a.cpuSeconds;
+    ++b.inFlight;
     return a;
 }
 
-void ReplayBudget::Spend(const std::string& address, double seconds) {
+void ReplayBudget::Spend(const std::string& address, int allowed, double seconds) {
     const Clock::time_point now = Clock::now();
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = buckets_.find(address);
     if (it == buckets_.end()) return;
     Refill(it->second, now);
-    it->second.seconds -= seconds;
+    it->second.seconds = std::min(seconds_, it->second.seconds + allowed - seconds);
     if (it->second.inFlight > 0) --it->second.inFlight;
 }
 

@@ -27,17 +27,16 @@ public:
     ReplayBudget(double seconds, std::chrono::seconds refill)
         : seconds_(seconds), refill_(refill) {}
 
-    // Whether a replay from `address` may start now, and the processor
-    // seconds it may use: what is left in its bucket, rounded up to a whole
-    // second (the child's limit counts whole seconds), at most `cpuSeconds`.
-    // An allowed replay is in flight until Spend; an address has at most
-    // kInFlight at once, so what it spends past its bucket stays bounded.
+    // Whether a replay from `address` may start now (its bucket is not
+    // empty), and the processor seconds it may use, taken from the bucket
+    // until Spend: half of what is left, at least a second (the
+    // child's limit counts whole seconds) and at most `cpuSeconds`. Replays
+    // running side by side each take their share, so together they spend
+    // at most the bucket and a second.
     ReplayAllowance Start(const std::string& address, int cpuSeconds);
-    // The replay that Start allowed used `seconds` of processor time. The
-    // bucket may go below empty: the address then waits until it refills.
-    void Spend(const std::string& address, double seconds);
-
-    static constexpr int kInFlight = 2;
+    // The replay that Start allowed with `allowed` seconds used `seconds`:
+    // the rest goes back into the bucket.
+    void Spend(const std::string& address, int allowed, double seconds);
 
 private:
     using Clock = std::chrono::steady_clock;

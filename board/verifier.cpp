@@ -143,7 +143,7 @@ Verdict Verifier::Verify(const std::string& recording, const std::string& key,
         proving_[key] = proving;
     }
     Verdict v = Replay(recording, allowance.cpuSeconds);
-    budget_.Spend(address, v.cpuSeconds);
+    budget_.Spend(address, allowance.cpuSeconds, v.cpuSeconds);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         proving->verdict = v;

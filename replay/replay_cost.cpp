@@ -38,6 +38,7 @@ bool WithinRecordedCost(const RecordedCost& cost, char* why, size_t size) {
 
 bool ReplayCostBound::Frame(uint32_t gapMs, double cpuMs, char* why, size_t size) {
     playMs_ += PlayedMs(gapMs);
+    if (cpuMs < 0.0) return true;
     const double allowed =
         COST_BASE_MS + COST_MS_PER_PLAY_SECOND * static_cast<double>(playMs_) / 1000.0;
     const double used = cpuMs - startMs_;

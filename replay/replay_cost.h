@@ -19,7 +19,7 @@
 // 1000 frames a second costs 10 ms a second, and a loss every second 2.8 ms
 // more. A replay may use COST_BASE_MS plus COST_MS_PER_PLAY_SECOND for each
 // second of play replayed (a tenth of real time, ten times the fastest
-// honest game), judged at every frame. Play time is the recorded clock
+// honest game), judged every few frames. Play time is the recorded clock
 // between frames, each gap counted up to a second: a longer gap is time the
 // recorded game ran no frames (in the background, a clock set back).
 
@@ -61,9 +61,10 @@ class ReplayCostBound {
 public:
     // `cpuMs` is the replay's processor time as it starts to play.
     explicit ReplayCostBound(double cpuMs) : startMs_(cpuMs) {}
-    // A frame `gapMs` after the one before, with the processor time now.
-    // False, with `why` filled, once the replay has used more than the play
-    // so far allows.
+    // A frame `gapMs` after the one before, with the processor time now
+    // (negative: not read at this frame, only the play is counted). False,
+    // with `why` filled, once the replay has used more than the play so far
+    // allows.
     bool Frame(uint32_t gapMs, double cpuMs, char* why, size_t size);
 
 private:

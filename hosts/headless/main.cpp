@@ -67,9 +67,13 @@ double ProcessorMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCK
 // play it replayed (`user` holds its bound).
 void AdvanceByGap(uint32_t gapMs, void* user) {
     if (user) {
+        // The processor clock is a system call: read at every 16th frame,
+        // it costs the proof of the kept whole game under 1 ms.
+        static uint32_t frames = 0;
+        auto* cost = static_cast<replay::ReplayCostBound*>(user);
         char why[160];
-        if (!static_cast<replay::ReplayCostBound*>(user)->Frame(gapMs, ProcessorMs(), why,
-                                                                sizeof why))
+        if ((++frames & 15u) == 0 ? !cost->Frame(gapMs, ProcessorMs(), why, sizeof why)
+                                  : !cost->Frame(gapMs, -1.0, why, sizeof why))
             RefuseForCost(why);
     }
     headless::AdvanceTicks(gapMs);
