@@ -53,7 +53,10 @@ Answer Submit(const std::string& body, const std::string& address, Store& store,
     if (store.HasRecording(hash))
         return Refuse(409, "duplicate: this recording is on the board already");
 
-    const Verdict v = verifier.Verify(*recording, hash, address);
+    // Held until the run is stored or refused: the same recording arriving
+    // meanwhile waits, gets this verdict, and then finds the run stored.
+    Verifier::Hold hold;
+    const Verdict v = verifier.Verify(*recording, hash, address, &hold);
     switch (v.kind) {
         case Verdict::Kind::Refused:
             return Refuse(422, "bad recording: " + v.reason);

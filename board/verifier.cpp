@@ -112,8 +112,21 @@ uint64_t Verifier::ReplaysStarted() {
     return started_;
 }
 
+Verifier::Hold::~Hold() {
+    if (verifier_) verifier_->Release(key_, proving_);
+}
+
+void Verifier::Release(const std::string& key, const std::shared_ptr<Proving>& proving) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        proving->done = true;
+        proving_.erase(key);
+    }
+    proven_.notify_all();
+}
+
 Verdict Verifier::Verify(const std::string& recording, const std::string& key,
-                         const std::string& address) {
+                         const std::string& address, Hold* hold) {
     std::shared_ptr<Proving> proving;
     ReplayAllowance allowance;
     {
@@ -141,16 +154,14 @@ Verdict Verifier::Verify(const std::string& recording, const std::string& key,
         }
         proving = std::make_shared<Proving>();
         proving_[key] = proving;
+        hold->verifier_ = this;
+        hold->key_ = key;
+        hold->proving_ = proving;
     }
     Verdict v = Replay(recording, allowance.cpuSeconds);
     budget_.Spend(address, allowance.cpuSeconds, v.cpuSeconds);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        proving->verdict = v;
-        proving->done = true;
-        proving_.erase(key);
-    }
-    proven_.notify_all();
+    std::lock_guard<std::mutex> lock(mutex_);
+    proving->verdict = v;
     return v;
 }
 

@@ -57,20 +57,40 @@ public:
     // `headless` is the path of zorva-headless. Each recording reaches its
     // child in memory, never under a name on disk.
     Verifier(std::string headless, int workers, VerifyLimits limits);
+    struct Proving;
+    // Held by the submission that replayed a recording until it has stored
+    // (or refused) the run: identical recordings wait for it to go.
+    class Hold {
+    public:
+        Hold() = default;
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        friend class Verifier;
+        Verifier* verifier_ = nullptr;
+        std::string key_;
+        std::shared_ptr<Proving> proving_;
+    };
+
     // `key` names the recording's bytes (their hash): a second Verify of
-    // the same key while the first runs waits for it and gets its verdict.
-    // `address` is the sender's, whose replay time the replay spends.
-    Verdict Verify(const std::string& recording, const std::string& key,
-                   const std::string& address);
+    // the same key while the first's `hold` lives waits for it and gets its
+    // verdict without a replay of its own. `address` is the sender's, whose
+    // replay time the replay spends.
+    Verdict Verify(const std::string& recording, const std::string& key, const std::string& address,
+                   Hold* hold);
 
     // How many children were started so far.
     uint64_t ReplaysStarted();
 
-private:
     struct Proving {
-        bool done = false;
+        bool done = false;  // the hold was let go
         Verdict verdict;
     };
+
+private:
+    void Release(const std::string& key, const std::shared_ptr<Proving>& proving);
 
     Verdict Replay(const std::string& recording, int cpuSeconds);
     // One replay of the recording open as `recordingFd`, within `cpuSeconds`.
@@ -84,7 +104,7 @@ private:
     std::condition_variable proven_;
     int idle_;
     uint64_t started_ = 0;
-    std::map<std::string, std::shared_ptr<Proving>> proving_;  // by key, while running
+    std::map<std::string, std::shared_ptr<Proving>> proving_;  // by key, while held
 };
 
 }  // namespace board

@@ -1,7 +1,7 @@
 #pragma once
 // What a proof's replay may cost, bounded by what the recording played. A
 // frame of the game costs about 0.01 ms of processor time to replay, but a
-// display loss (`lose-surfaces`) costs about 2.8 ms, reloading the title
+// display loss (`lose-surfaces`) costs about 2.6 ms, reloading the title
 // picture into the restored surfaces: a cheap file of losses could hold a
 // replay for minutes. So a proof checks, before it plays, that the losses
 // are as many as a real game makes, and while it plays, that its processor
@@ -16,7 +16,7 @@
 //
 // Processor time: the proof of the kept whole game (134 s of play) takes
 // about 0.12 s, 0.9 ms a second of play; a round at the reader's fastest
-// 1000 frames a second costs 10 ms a second, and a loss every second 2.8 ms
+// 1000 frames a second costs 10 ms a second, and a loss every second 2.6 ms
 // more. A replay may use COST_BASE_MS plus COST_MS_PER_PLAY_SECOND for each
 // second of play replayed (a tenth of real time, ten times the fastest
 // honest game), judged every few frames. Play time is the recorded clock
