@@ -4,20 +4,26 @@
 // The two lists hold the same tables in each database's own words.
 //
 // runs.hash is the SHA-256 of the recording's bytes; runs.game that of the
-// rounds its replay played (their clock, frames, presses and results), so
-// the same game sent again with a comment or a space added is a duplicate
-// too. Both are unique: two board processes never store one game twice.
+// rounds its replay credited, and entries.game that of one round: its name,
+// result and the random generator's state when it began (submission.h
+// says why), so the same game sent again with a comment added or presses
+// that changed nothing taken out is a duplicate too. All three are unique:
+// two board processes never store one round twice (entries of version 1
+// have no entries.game). entries_name finds a name's best round: the board
+// lists each name once.
 //
-// Version 2 makes a place a few index lookups instead of a count over the
-// board: score_counts holds how many entries have each kills and points,
-// kill_counts how many have each kills, and entries.entered ranks the
-// entries of one score (0 the first stored, -1 the next, ...). An entry's
-// place is then the sum of kill_counts above its kills, of score_counts
-// above its points within its kills, and 1 - entered; and the board order
-// is (kills, points, entered) descending, one index (entries_order) that a
-// page can start after by key, and that an offset page walks alone (it
-// holds the entry's id: SQLite's rowid, PostgreSQL's INCLUDE). The store
-// keeps the counts in the transaction that adds the entries.
+// Version 3 makes a place a few index lookups instead of a count over the
+// board. best holds each name's best round (the one the board lists);
+// score_counts how many listed rounds have each kills and points (n) and
+// how many rounds of that score were ever stored (stored), kill_counts how
+// many listed rounds have each kills; entries.entered ranks the rounds of
+// one score (0 the first stored, -1 the next, ...). A listed round's place
+// is the sum of kill_counts above its kills, of score_counts above its
+// points within its kills, the listed rounds of its score stored before
+// it, and one. The board order is (kills, points, entered) descending on
+// best, one index (best_order) that a page starts after by key and that an
+// offset page walks alone (it holds the entry). The store keeps best and
+// the counts in the transaction that adds the rounds.
 
 namespace board {
 
@@ -46,21 +52,38 @@ constexpr Migration kSqliteMigrations[] = {
      "CREATE INDEX entries_rank ON entries (kills DESC, points DESC, id);"
      "CREATE INDEX entries_run ON entries (run_id)"},
     {2,
+     "ALTER TABLE entries ADD COLUMN game TEXT;"
+     "CREATE UNIQUE INDEX entries_game ON entries (game);"
+     "CREATE INDEX entries_name ON entries (name, kills DESC, points DESC, id)"},
+    {3,
      "ALTER TABLE entries ADD COLUMN entered INTEGER NOT NULL DEFAULT 0;"
      "UPDATE entries SET entered = t.entered FROM"
      " (SELECT id, 1 - ROW_NUMBER() OVER (PARTITION BY kills, points ORDER BY id) AS entered"
      " FROM entries) AS t WHERE t.id = entries.id;"
+     "CREATE TABLE best ("
+     " name TEXT PRIMARY KEY,"
+     " entry BIGINT NOT NULL UNIQUE REFERENCES entries(id),"
+     " kills INTEGER NOT NULL,"
+     " points INTEGER NOT NULL,"
+     " entered BIGINT NOT NULL);"
+     "INSERT INTO best (name, entry, kills, points, entered)"
+     " SELECT name, id, kills, points, entered FROM (SELECT name, id, kills, points, entered,"
+     " ROW_NUMBER() OVER (PARTITION BY name ORDER BY kills DESC, points DESC, id) AS r"
+     " FROM entries) AS t WHERE r = 1;"
      "CREATE TABLE score_counts ("
      " kills INTEGER NOT NULL,"
      " points INTEGER NOT NULL,"
      " n BIGINT NOT NULL,"
+     " stored BIGINT NOT NULL,"
      " PRIMARY KEY (kills, points));"
+     "INSERT INTO score_counts (kills, points, n, stored)"
+     " SELECT kills, points, 0, COUNT(*) FROM entries GROUP BY kills, points;"
+     "UPDATE score_counts SET n = (SELECT COUNT(*) FROM best b"
+     " WHERE b.kills = score_counts.kills AND b.points = score_counts.points);"
      "CREATE TABLE kill_counts (kills INTEGER PRIMARY KEY, n BIGINT NOT NULL);"
-     "INSERT INTO score_counts (kills, points, n)"
-     " SELECT kills, points, COUNT(*) FROM entries GROUP BY kills, points;"
-     "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM entries GROUP BY kills;"
+     "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM best GROUP BY kills;"
      "DROP INDEX entries_rank;"
-     "CREATE UNIQUE INDEX entries_order ON entries (kills, points, entered)"},
+     "CREATE UNIQUE INDEX best_order ON best (kills, points, entered, entry)"},
 };
 
 constexpr Migration kPostgresMigrations[] = {
@@ -83,21 +106,38 @@ constexpr Migration kPostgresMigrations[] = {
      "CREATE INDEX entries_rank ON entries (kills DESC, points DESC, id);"
      "CREATE INDEX entries_run ON entries (run_id)"},
     {2,
+     "ALTER TABLE entries ADD COLUMN game TEXT;"
+     "CREATE UNIQUE INDEX entries_game ON entries (game);"
+     "CREATE INDEX entries_name ON entries (name, kills DESC, points DESC, id)"},
+    {3,
      "ALTER TABLE entries ADD COLUMN entered BIGINT NOT NULL DEFAULT 0;"
      "UPDATE entries SET entered = t.entered FROM"
      " (SELECT id, 1 - ROW_NUMBER() OVER (PARTITION BY kills, points ORDER BY id) AS entered"
      " FROM entries) AS t WHERE t.id = entries.id;"
+     "CREATE TABLE best ("
+     " name TEXT PRIMARY KEY,"
+     " entry BIGINT NOT NULL UNIQUE REFERENCES entries(id),"
+     " kills INTEGER NOT NULL,"
+     " points INTEGER NOT NULL,"
+     " entered BIGINT NOT NULL);"
+     "INSERT INTO best (name, entry, kills, points, entered)"
+     " SELECT name, id, kills, points, entered FROM (SELECT name, id, kills, points, entered,"
+     " ROW_NUMBER() OVER (PARTITION BY name ORDER BY kills DESC, points DESC, id) AS r"
+     " FROM entries) AS t WHERE r = 1;"
      "CREATE TABLE score_counts ("
      " kills INTEGER NOT NULL,"
      " points INTEGER NOT NULL,"
      " n BIGINT NOT NULL,"
+     " stored BIGINT NOT NULL,"
      " PRIMARY KEY (kills, points));"
+     "INSERT INTO score_counts (kills, points, n, stored)"
+     " SELECT kills, points, 0, COUNT(*) FROM entries GROUP BY kills, points;"
+     "UPDATE score_counts SET n = (SELECT COUNT(*) FROM best b"
+     " WHERE b.kills = score_counts.kills AND b.points = score_counts.points);"
      "CREATE TABLE kill_counts (kills INTEGER PRIMARY KEY, n BIGINT NOT NULL);"
-     "INSERT INTO score_counts (kills, points, n)"
-     " SELECT kills, points, COUNT(*) FROM entries GROUP BY kills, points;"
-     "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM entries GROUP BY kills;"
+     "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM best GROUP BY kills;"
      "DROP INDEX entries_rank;"
-     "CREATE UNIQUE INDEX entries_order ON entries (kills, points, entered) INCLUDE (id)"},
+     "CREATE UNIQUE INDEX best_order ON best (kills, points, entered) INCLUDE (entry)"},
 };
 
 }  // namespace board

@@ -28,6 +28,8 @@ namespace {
 // The advisory lock board processes take while they migrate the schema.
 constexpr const char* kLockSchema = "SELECT pg_advisory_lock(7412001)";
 constexpr const char* kUnlockSchema = "SELECT pg_advisory_unlock(7412001)";
+// Held by a writing transaction until it ends.
+constexpr const char* kLockWriting = "SELECT pg_advisory_xact_lock(7412002)";
 
 // Reading connections beside the writer.
 constexpr size_t kReaders = 4;
@@ -171,7 +173,17 @@ public:
         return SqlOutcome::Done;
     }
 
-    bool BeginWriting(std::string* error) override { return Exec("BEGIN", error); }
+    // The board processes sharing the database write one after another, as
+    // SQLite's writers do: a run's rounds read the name's best round and the
+    // counts before they change them, which two writers at once would get
+    // wrong. A write is a few milliseconds and there are at most as many a
+    // second as replays end.
+    bool BeginWriting(std::string* error) override {
+        if (!Exec("BEGIN", error)) return false;
+        if (Exec(kLockWriting, error)) return true;
+        Exec("ROLLBACK", nullptr);
+        return false;
+    }
 
     // Board processes that start together migrate one after another.
     bool LockSchema(std::string* error) override { return Exec(kLockSchema, error); }

@@ -142,7 +142,7 @@ void Routes::SubmitRun(const httplib::Request& req, httplib::Response& res,
         case BodyRead::Whole:
             break;
     }
-    const Answer answer = Submit(body, store_, verifier_);
+    const Answer answer = Submit(body, req.remote_addr, store_, verifier_);
     SendAnswer(res, answer, answer.status == 503 ? store_.RetryAfterSeconds() : 0);
 }
 

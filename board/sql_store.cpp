@@ -1,11 +1,11 @@
 // The board's store over either database: every statement, the reading of
 // rows into the board's records, and the rules (one transaction per run, a
-// taken hash is a duplicate, places from the score counts) live here once.
+// taken hash is a duplicate, each name listed once at its best round,
+// places from the score counts) live here once.
 // One connection writes, behind a lock of its own; reads take one of a few
 // reading connections and never wait for a writer. A connection that lost
 // its server is asked once more, after it has tried to connect again.
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <iterator>
@@ -28,42 +28,57 @@ constexpr const char* kInsertRun =
     "INSERT INTO runs (hash, game, build, submitted_at, recording, proof)"
     " VALUES ($1, $2, $3, $4, $5, $6) RETURNING id";
 constexpr const char* kInsertEntry =
-    "INSERT INTO entries (run_id, round, name, kills, points, entered)"
-    " VALUES ($1, $2, $3, $4, $5, $6) RETURNING id";
-// One more entry with this score; the count it gives ranks the entry among
-// those of its score.
-constexpr const char* kCountScore =
-    "INSERT INTO score_counts (kills, points, n) VALUES ($1, $2, 1)"
-    " ON CONFLICT (kills, points) DO UPDATE SET n = score_counts.n + 1 RETURNING n";
+    "INSERT INTO entries (run_id, round, name, kills, points, game, entered)"
+    " VALUES ($1, $2, $3, $4, $5, NULLIF($6, ''), $7) RETURNING id";
+// One more round of this score stored; the count ranks it among them.
+constexpr const char* kCountStored =
+    "INSERT INTO score_counts (kills, points, n, stored) VALUES ($1, $2, 0, 1)"
+    " ON CONFLICT (kills, points) DO UPDATE SET stored = score_counts.stored + 1"
+    " RETURNING stored";
+// A listed round more ($3 = 1) or less ($3 = -1) with this score.
+constexpr const char* kCountListed =
+    "UPDATE score_counts SET n = n + $3 WHERE kills = $1 AND points = $2";
 constexpr const char* kCountKills =
-    "INSERT INTO kill_counts (kills, n) VALUES ($1, 1)"
-    " ON CONFLICT (kills) DO UPDATE SET n = kill_counts.n + 1";
+    "INSERT INTO kill_counts (kills, n) VALUES ($1, $2)"
+    " ON CONFLICT (kills) DO UPDATE SET n = kill_counts.n + $2";
+constexpr const char* kBestOf = "SELECT kills, points FROM best WHERE name = $1";
+constexpr const char* kListFirst =
+    "INSERT INTO best (name, entry, kills, points, entered) VALUES ($1, $2, $3, $4, $5)";
+constexpr const char* kListBetter =
+    "UPDATE best SET entry = $2, kills = $3, points = $4, entered = $5 WHERE name = $1";
 
+// The board: each name's best round (best), in order.
 constexpr const char* kCountEntries = "SELECT COALESCE(SUM(n), 0) FROM kill_counts";
 // Every entry query reads these columns, in this order (ReadEntry).
-#define ZORVA_ENTRY_COLUMNS                                                              \
+#define ZORVA_ENTRY_COLUMNS                                                                  \
     "SELECT e.id, e.run_id, e.name, e.kills, e.points, r.build, r.submitted_at, r.hash," \
-    " e.entered FROM entries e JOIN runs r ON r.id = e.run_id"
-#define ZORVA_BOARD_ORDER " ORDER BY e.kills DESC, e.points DESC, e.entered DESC"
-// The offset is walked on entries_order alone; only the page's own rows
-// are joined with their runs.
-constexpr const char* kBoardFrom = ZORVA_ENTRY_COLUMNS
-    " WHERE e.id IN (SELECT id FROM entries ORDER BY kills DESC, points DESC, entered DESC"
+    " e.entered"
+#define ZORVA_LISTED \
+    ZORVA_ENTRY_COLUMNS " FROM best b JOIN entries e ON e.id = b.entry JOIN runs r ON r.id = e.run_id"
+#define ZORVA_BOARD_ORDER " ORDER BY b.kills DESC, b.points DESC, b.entered DESC"
+// The offset is walked on best_order alone; only the page's own rows are
+// joined with their entries and runs.
+constexpr const char* kBoardFrom = ZORVA_LISTED
+    " WHERE b.entry IN (SELECT entry FROM best ORDER BY kills DESC, points DESC, entered DESC"
     " LIMIT $1 OFFSET $2)" ZORVA_BOARD_ORDER;
-// The entries after one, by key on entries_order: as fast deep in the
-// board as at its top.
-constexpr const char* kBoardAfter = ZORVA_ENTRY_COLUMNS
-    " WHERE (e.kills, e.points, e.entered) < ($2, $3, $4)" ZORVA_BOARD_ORDER " LIMIT $1";
-constexpr const char* kEntriesOfRun = ZORVA_ENTRY_COLUMNS " WHERE e.run_id = $1 ORDER BY e.round";
+// The rounds after one, by key on best_order: as fast deep in the board as
+// at its top.
+constexpr const char* kBoardAfter = ZORVA_LISTED
+    " WHERE (b.kills, b.points, b.entered) < ($2, $3, $4)" ZORVA_BOARD_ORDER " LIMIT $1";
+constexpr const char* kEntriesOfRun = ZORVA_ENTRY_COLUMNS
+    " FROM entries e JOIN runs r ON r.id = e.run_id WHERE e.run_id = $1 ORDER BY e.round";
 #undef ZORVA_BOARD_ORDER
+#undef ZORVA_LISTED
 #undef ZORVA_ENTRY_COLUMNS
-constexpr const char* kEntryKey = "SELECT kills, points, entered FROM entries WHERE id = $1";
-// How many entries rank above any of this score: more kills, or as many
-// and more points. An entry's place adds those of its own score stored
-// before it (-entered) and one.
-constexpr const char* kAboveScore =
-    "SELECT COALESCE((SELECT SUM(n) FROM kill_counts WHERE kills > $1), 0)"
-    " + COALESCE((SELECT SUM(n) FROM score_counts WHERE kills = $1 AND points > $2), 0)";
+constexpr const char* kEntryKey = "SELECT kills, points, entered FROM best WHERE entry = $1";
+// A round's place: 0 when it is not its name's best (not listed), else
+// one more than the listed rounds above it: more kills, or as many and
+// more points (from the counts), or the same score stored before it.
+constexpr const char* kPlaceOf =
+    "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM best WHERE entry = $3) THEN 0 ELSE"
+    " COALESCE((SELECT SUM(n) FROM kill_counts WHERE kills > $1), 0)"
+    " + COALESCE((SELECT SUM(n) FROM score_counts WHERE kills = $1 AND points > $2), 0)"
+    " + (SELECT COUNT(*) FROM best WHERE kills = $1 AND points = $2 AND entered > $4) + 1 END";
 
 constexpr const char* kRunById = "SELECT id, hash, build, submitted_at FROM runs WHERE id = $1";
 constexpr const char* kRecordingOfRun = "SELECT recording FROM runs WHERE id = $1";
@@ -106,15 +121,13 @@ SqlOutcome NumberOf(SqlConnection& db, const char* sql, std::initializer_list<Sq
     return SqlOutcome::Failed;
 }
 
-// Fills in the entry's place from the counts; false when they cannot be
-// read just now.
+// Fills in the entry's place (0 when its name has a better round); false
+// when it cannot be counted just now.
 bool Place(SqlConnection& db, Entry* e, std::string* error) {
-    int64_t above = 0;
-    if (NumberOf(db, kAboveScore, {SqlValue::Number(e->kills), SqlValue::Number(e->points)}, &above,
-                 error) != SqlOutcome::Done)
-        return false;
-    e->place = above + 1 - e->entered;
-    return true;
+    return NumberOf(db, kPlaceOf,
+                    {SqlValue::Number(e->kills), SqlValue::Number(e->points),
+                     SqlValue::Number(e->id), SqlValue::Number(e->entered)},
+                    &e->place, error) == SqlOutcome::Done;
 }
 
 // The reading connections: at most `size`, opened when first needed, each
@@ -229,6 +242,7 @@ public:
             if (start.after > 0) {
                 Entry key;
                 bool found = false;
+                key.id = start.after;
                 if (db.Query(kEntryKey, {SqlValue::Number(start.after)}, problem,
                              [&](const SqlRow& row) {
                                  key.kills = static_cast<int32_t>(row.Number(0));
@@ -366,6 +380,7 @@ private:
         added->hash = hash;
         added->build = build;
         added->date = date;
+        int64_t round = 0;
         for (const ProvenRound& r : rounds) {
             Entry e;
             e.run = added->id;
@@ -375,38 +390,62 @@ private:
             e.build = build;
             e.date = date;
             e.hash = hash;
+            const AddOutcome outcome = InsertRound(r, round++, &e, error);
+            if (outcome != AddOutcome::Added) return outcome;
             added->entries.push_back(e);
         }
-        // The counts are taken in one order, by score, in every process:
-        // two boards adding runs at once wait for each other's rows and
-        // never lock them the other way round.
-        std::vector<Entry*> byScore;
-        for (Entry& e : added->entries) byScore.push_back(&e);
-        std::stable_sort(byScore.begin(), byScore.end(), [](const Entry* a, const Entry* b) {
-            return a->kills != b->kills ? a->kills < b->kills : a->points < b->points;
-        });
-        for (Entry* e : byScore) {
-            int64_t count = 0;
-            if (NumberOf(*db_, kCountScore,
-                         {SqlValue::Number(e->kills), SqlValue::Number(e->points)}, &count,
-                         error) != SqlOutcome::Done)
-                return AddOutcome::Failed;
-            e->entered = 1 - count;
-        }
-        for (Entry* e : byScore)
-            if (db_->Query(kCountKills, {SqlValue::Number(e->kills)}, error, nullptr) !=
-                SqlOutcome::Done)
-                return AddOutcome::Failed;
-        int64_t round = 0;
-        for (Entry& e : added->entries) {
-            if (NumberOf(*db_, kInsertEntry,
-                         {SqlValue::Number(added->id), SqlValue::Number(round++),
-                          SqlValue::Text(e.name), SqlValue::Number(e.kills),
-                          SqlValue::Number(e.points), SqlValue::Number(e.entered)},
-                         &e.id, error) != SqlOutcome::Done)
-                return AddOutcome::Failed;
-        }
         return AddOutcome::Added;
+    }
+
+    // One round of AddRun's run: stored, ranked among its score, and listed
+    // when it is its name's best so far (the counts follow).
+    AddOutcome InsertRound(const ProvenRound& r, int64_t round, Entry* e, std::string* error) {
+        int64_t stored = 0;
+        if (NumberOf(*db_, kCountStored, {SqlValue::Number(r.kills), SqlValue::Number(r.points)},
+                     &stored, error) != SqlOutcome::Done)
+            return AddOutcome::Failed;
+        e->entered = 1 - stored;
+        switch (NumberOf(*db_, kInsertEntry,
+                         {SqlValue::Number(e->run), SqlValue::Number(round), SqlValue::Text(r.name),
+                          SqlValue::Number(r.kills), SqlValue::Number(r.points),
+                          SqlValue::Text(r.game), SqlValue::Number(e->entered)},
+                         &e->id, error)) {
+            case SqlOutcome::Taken:  // the round is on the board already
+                return AddOutcome::Duplicate;
+            case SqlOutcome::Failed:
+                return AddOutcome::Failed;
+            case SqlOutcome::Done:
+                break;
+        }
+        bool listed = false;
+        int64_t kills = 0;
+        int64_t points = 0;
+        if (db_->Query(kBestOf, {SqlValue::Text(r.name)}, error, [&](const SqlRow& row) {
+                listed = true;
+                kills = row.Number(0);
+                points = row.Number(1);
+            }) != SqlOutcome::Done)
+            return AddOutcome::Failed;
+        // An equal round stored later does not take the place of the first.
+        if (listed && (r.kills < kills || (r.kills == kills && r.points <= points)))
+            return AddOutcome::Added;
+        const std::initializer_list<SqlValue> best = {
+            SqlValue::Text(r.name), SqlValue::Number(e->id), SqlValue::Number(r.kills),
+            SqlValue::Number(r.points), SqlValue::Number(e->entered)};
+        if (db_->Query(listed ? kListBetter : kListFirst, best, error, nullptr) !=
+                SqlOutcome::Done ||
+            (listed && !Count(kills, points, -1, error)) || !Count(r.kills, r.points, 1, error))
+            return AddOutcome::Failed;
+        return AddOutcome::Added;
+    }
+
+    // One listed round more or less with this score.
+    bool Count(int64_t kills, int64_t points, int64_t by, std::string* error) {
+        return db_->Query(kCountListed,
+                          {SqlValue::Number(kills), SqlValue::Number(points), SqlValue::Number(by)},
+                          error, nullptr) == SqlOutcome::Done &&
+               db_->Query(kCountKills, {SqlValue::Number(kills), SqlValue::Number(by)}, error,
+                          nullptr) == SqlOutcome::Done;
     }
 
     std::unique_ptr<SqlConnection> db_;  // the writing connection, under mutex_
@@ -420,7 +459,7 @@ private:
 
 const ReadStatement kReadStatements[] = {
     {"page after a key", kBoardAfter, 4}, {"page from an offset", kBoardFrom, 2},
-    {"entry's key", kEntryKey, 1},        {"entries above a score", kAboveScore, 2},
+    {"entry's key", kEntryKey, 1},        {"place", kPlaceOf, 4},
     {"total", kCountEntries, 0},          {"entries of a run", kEntriesOfRun, 1},
 };
 const size_t kReadStatementCount = std::size(kReadStatements);
