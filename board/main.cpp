@@ -26,7 +26,8 @@ int Usage(const char* message) {
         "zorva-board: %s\n"
         "usage: zorva-board [--listen HOST:NUMBER] [--database sqlite:FILE | "
         "postgresql://...]\n"
-        "       [--max-submissions-per-minute N] [--workers N] [--headless PATH]\n"
+        "       [--max-submissions-per-minute N] [--max-reads-per-minute N]\n"
+        "       [--workers N] [--headless PATH]\n"
         "       [--read-timeout SECONDS] [--body-seconds SECONDS] [--replay-seconds S]\n"
         "       [--replay-budget SECONDS]   (each address's replay time, filled every 600 s)\n"
         "       [--play-dir FOLDER]   (the browser build, dist/web, served under /play/)\n",
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--max-submissions-per-minute") {
             if (!ParseBounded(value, 1, 1000000, &options.submissionsPerMinute))
                 return Usage("--max-submissions-per-minute takes a number from 1");
+        } else if (arg == "--max-reads-per-minute") {
+            if (!ParseBounded(value, 1, 1000000, &options.readsPerMinute))
+                return Usage("--max-reads-per-minute takes a number from 1");
         } else if (arg == "--read-timeout") {
             if (!ParseBounded(value, 1, 3600, &options.readTimeoutSeconds))
                 return Usage("--read-timeout takes seconds");
@@ -108,6 +112,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     signal(SIGPIPE, SIG_IGN);
+    // A file size limit makes a write fail (EFBIG) instead of ending the
+    // board: the write is refused like one on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
 
     std::string error;
     board::PlayFiles play;

@@ -11,6 +11,19 @@
 // two board processes never store one round twice (entries of version 1
 // have no entries.game). entries_name finds a name's best round: the board
 // lists each name once.
+//
+// Version 3 makes a place a few index lookups instead of a count over the
+// board. best holds each name's best round (the one the board lists);
+// score_counts how many listed rounds have each kills and points (n) and
+// how many rounds of that score were ever stored (stored), kill_counts how
+// many listed rounds have each kills; entries.entered ranks the rounds of
+// one score (0 the first stored, -1 the next, ...). A listed round's place
+// is the sum of kill_counts above its kills, of score_counts above its
+// points within its kills, the listed rounds of its score stored before
+// it, and one. The board order is (kills, points, entered) descending on
+// best, one index (best_order) that a page starts after by key and that an
+// offset page walks alone (it holds the entry). The store keeps best and
+// the counts in the transaction that adds the rounds.
 
 namespace board {
 
@@ -42,6 +55,35 @@ constexpr Migration kSqliteMigrations[] = {
      "ALTER TABLE entries ADD COLUMN game TEXT;"
      "CREATE UNIQUE INDEX entries_game ON entries (game);"
      "CREATE INDEX entries_name ON entries (name, kills DESC, points DESC, id)"},
+    {3,
+     "ALTER TABLE entries ADD COLUMN entered INTEGER NOT NULL DEFAULT 0;"
+     "UPDATE entries SET entered = t.entered FROM"
+     " (SELECT id, 1 - ROW_NUMBER() OVER (PARTITION BY kills, points ORDER BY id) AS entered"
+     " FROM entries) AS t WHERE t.id = entries.id;"
+     "CREATE TABLE best ("
+     " name TEXT PRIMARY KEY,"
+     " entry BIGINT NOT NULL UNIQUE REFERENCES entries(id),"
+     " kills INTEGER NOT NULL,"
+     " points INTEGER NOT NULL,"
+     " entered BIGINT NOT NULL);"
+     "INSERT INTO best (name, entry, kills, points, entered)"
+     " SELECT name, id, kills, points, entered FROM (SELECT name, id, kills, points, entered,"
+     " ROW_NUMBER() OVER (PARTITION BY name ORDER BY kills DESC, points DESC, id) AS r"
+     " FROM entries) AS t WHERE r = 1;"
+     "CREATE TABLE score_counts ("
+     " kills INTEGER NOT NULL,"
+     " points INTEGER NOT NULL,"
+     " n BIGINT NOT NULL,"
+     " stored BIGINT NOT NULL,"
+     " PRIMARY KEY (kills, points));"
+     "INSERT INTO score_counts (kills, points, n, stored)"
+     " SELECT kills, points, 0, COUNT(*) FROM entries GROUP BY kills, points;"
+     "UPDATE score_counts SET n = (SELECT COUNT(*) FROM best b"
+     " WHERE b.kills = score_counts.kills AND b.points = score_counts.points);"
+     "CREATE TABLE kill_counts (kills INTEGER PRIMARY KEY, n BIGINT NOT NULL);"
+     "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM best GROUP BY kills;"
+     "DROP INDEX entries_rank;"
+     "CREATE UNIQUE INDEX best_order ON best (kills, points, entered, entry)"},
 };
 
 constexpr Migration kPostgresMigrations[] = {
@@ -67,6 +109,35 @@ constexpr Migration kPostgresMigrations[] = {
      "ALTER TABLE entries ADD COLUMN game TEXT;"
      "CREATE UNIQUE INDEX entries_game ON entries (game);"
      "CREATE INDEX entries_name ON entries (name, kills DESC, points DESC, id)"},
+    {3,
+     "ALTER TABLE entries ADD COLUMN entered BIGINT NOT NULL DEFAULT 0;"
+     "UPDATE entries SET entered = t.entered FROM"
+     " (SELECT id, 1 - ROW_NUMBER() OVER (PARTITION BY kills, points ORDER BY id) AS entered"
+     " FROM entries) AS t WHERE t.id = entries.id;"
+     "CREATE TABLE best ("
+     " name TEXT PRIMARY KEY,"
+     " entry BIGINT NOT NULL UNIQUE REFERENCES entries(id),"
+     " kills INTEGER NOT NULL,"
+     " points INTEGER NOT NULL,"
+     " entered BIGINT NOT NULL);"
+     "INSERT INTO best (name, entry, kills, points, entered)"
+     " SELECT name, id, kills, points, entered FROM (SELECT name, id, kills, points, entered,"
+     " ROW_NUMBER() OVER (PARTITION BY name ORDER BY kills DESC, points DESC, id) AS r"
+     " FROM entries) AS t WHERE r = 1;"
+     "CREATE TABLE score_counts ("
+     " kills INTEGER NOT NULL,"
+     " points INTEGER NOT NULL,"
+     " n BIGINT NOT NULL,"
+     " stored BIGINT NOT NULL,"
+     " PRIMARY KEY (kills, points));"
+     "INSERT INTO score_counts (kills, points, n, stored)"
+     " SELECT kills, points, 0, COUNT(*) FROM entries GROUP BY kills, points;"
+     "UPDATE score_counts SET n = (SELECT COUNT(*) FROM best b"
+     " WHERE b.kills = score_counts.kills AND b.points = score_counts.points);"
+     "CREATE TABLE kill_counts (kills INTEGER PRIMARY KEY, n BIGINT NOT NULL);"
+     "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM best GROUP BY kills;"
+     "DROP INDEX entries_rank;"
+     "CREATE UNIQUE INDEX best_order ON best (kills, points, entered) INCLUDE (entry)"},
 };
 
 }  // namespace board

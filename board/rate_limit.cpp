@@ -1,31 +1,72 @@
 #include "board/rate_limit.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cmath>
+
 namespace board {
-namespace {
-constexpr size_t kAddresses = 100000;
+
+std::string RateLimit::NetworkOf(const std::string& address) {
+    unsigned char bytes[16];
+    if (inet_pton(AF_INET, address.c_str(), bytes) == 1)
+        return std::string("4") + std::string(reinterpret_cast<char*>(bytes), 3);
+    if (inet_pton(AF_INET6, address.c_str(), bytes) == 1) {
+        static const unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+        if (std::equal(kMapped, kMapped + 12, bytes))
+            return std::string("4") + std::string(reinterpret_cast<char*>(bytes + 12), 3);
+        return std::string("6") + std::string(reinterpret_cast<char*>(bytes), 8);
+    }
+    return "?" + address;
 }
 
-bool RateLimit::Allow(const std::string& address) {
-    if (perMinute_ <= 0) return true;
-    const Clock::time_point now = Clock::now();
-    const Clock::time_point minuteAgo = now - std::chrono::minutes(1);
+RateVerdict RateLimit::Allow(const std::string& address, Clock::time_point now, int* retryAfter) {
+    if (perMinute_ <= 0) return RateVerdict::Allowed;
+    const std::string network = NetworkOf(address);
+    const double perSecond = perMinute_ / 60.0;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (seen_.size() >= kAddresses) {
-        // Forget the addresses whose minute has passed; if all are recent,
-        // start afresh rather than grow without end.
-        for (auto it = seen_.begin(); it != seen_.end();) {
-            if (it->second.empty() || it->second.back() < minuteAgo)
-                it = seen_.erase(it);
-            else
-                ++it;
+    auto found = buckets_.find(network);
+    if (found == buckets_.end()) {
+        // Room is made only by forgetting networks whose bucket is full
+        // again: they are as if never seen.
+        while (buckets_.size() >= capacity_ && !byAge_.empty() &&
+               now - buckets_[byAge_.front()].counted >= std::chrono::minutes(1)) {
+            buckets_.erase(byAge_.front());
+            byAge_.pop_front();
         }
-        if (seen_.size() >= kAddresses) seen_.clear();
+        if (buckets_.size() >= capacity_) {
+            if (retryAfter) {
+                const auto left =
+                    std::chrono::minutes(1) - (now - buckets_[byAge_.front()].counted);
+                *retryAfter = static_cast<int>(
+                    std::max<int64_t>(1, std::chrono::ceil<std::chrono::seconds>(left).count()));
+            }
+            return RateVerdict::Crowded;
+        }
+        Bucket fresh;
+        fresh.requests = perMinute_;
+        fresh.counted = now;
+        fresh.age = byAge_.insert(byAge_.end(), network);
+        found = buckets_.emplace(network, fresh).first;
     }
-    std::deque<Clock::time_point>& times = seen_[address];
-    while (!times.empty() && times.front() < minuteAgo) times.pop_front();
-    if (static_cast<int>(times.size()) >= perMinute_) return false;
-    times.push_back(now);
-    return true;
+    Bucket& b = found->second;
+    const double elapsed = std::chrono::duration<double>(now - b.counted).count();
+    const double requests =
+        std::min<double>(perMinute_, b.requests + std::max(0.0, elapsed) * perSecond);
+    if (requests < 1) {
+        if (retryAfter)
+            *retryAfter = std::max(1, static_cast<int>(std::ceil((1 - requests) / perSecond)));
+        return RateVerdict::TooMany;
+    }
+    b.requests = requests - 1;
+    b.counted = now;
+    byAge_.splice(byAge_.end(), byAge_, b.age);
+    return RateVerdict::Allowed;
+}
+
+size_t RateLimit::networks() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return buckets_.size();
 }
 
 }  // namespace board

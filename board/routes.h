@@ -20,12 +20,13 @@ public:
           play_(play),
           store_(store),
           verifier_(verifier),
-          rate_(options.submissionsPerMinute) {}
+          rate_(options.submissionsPerMinute),
+          reads_(options.readsPerMinute) {}
 
     // POST /api/runs
     void SubmitRun(const httplib::Request& req, httplib::Response& res,
                    const httplib::ContentReader& reader);
-    // GET /api/board?offset&limit
+    // GET /api/board?offset&limit, or ?after&limit
     void ListBoard(const httplib::Request& req, httplib::Response& res);
     // GET /api/runs/ID
     void ShowRun(const httplib::Request& req, httplib::Response& res);
@@ -46,11 +47,18 @@ public:
     void RefusePlayPath(const httplib::Request& req, httplib::Response& res);
 
 private:
+    // False, with 429 answered, when the client's network has read too
+    // much this minute.
+    bool AllowRead(const httplib::Request& req, httplib::Response& res);
+    // 503 with Retry-After: the database cannot answer just now.
+    void SendUnavailable(httplib::Response& res);
+
     const ServerOptions& options_;
     const PlayFiles& play_;
     Store& store_;
     Verifier& verifier_;
-    RateLimit rate_;
+    RateLimit rate_;   // submissions
+    RateLimit reads_;  // the API's GETs and the board page
 };
 
 }  // namespace board

@@ -20,6 +20,9 @@ void SetLimits(httplib::Server& server, const ServerOptions& options) {
     server.set_read_timeout(options.readTimeoutSeconds, 0);
     server.set_write_timeout(options.readTimeoutSeconds, 0);
     server.set_keep_alive_timeout(options.readTimeoutSeconds);
+    // An answer goes out as its head and then its body: without this the
+    // body waits for the client's delayed acknowledgement, 40 ms a GET.
+    server.set_tcp_nodelay(true);
     // A gzip body may be as large as a plain one; what it unpacks to is
     // bounded as it is read. SubmitRun answers a body over
     // kMaxRecordingBytes itself (413, with its reason); this is the

@@ -3,7 +3,7 @@
 //
 //   POST /api/runs                a recording, plain or gzip; the answer
 //                                 names the credited rounds and places
-//   GET  /api/board?offset&limit  the entries in board order
+//   GET  /api/board?after|offset&limit  the entries in board order
 //   GET  /api/runs/ID             one run and its entries
 //   GET  /api/runs/ID/recording   the recording as it was proven
 //   GET  /                        the board as an HTML page
@@ -25,6 +25,8 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int portNumber = 8090;
     int submissionsPerMinute = 10;
+    // GETs of the API and the board page per client network.
+    int readsPerMinute = 1200;
     int readTimeoutSeconds = 5;
     // The whole body must arrive within this time, however it trickles.
     int bodySeconds = 20;

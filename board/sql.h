@@ -5,7 +5,8 @@
 // databases do their own way (starting a writing transaction, keeping two
 // board processes from migrating at once). sql_store.cpp holds every
 // query and rule of the store once over this; sqlite_store.cpp and
-// postgres_store.cpp hold one connection each.
+// postgres_store.cpp hold their connections: one that writes and a few
+// that read beside it.
 
 #include <cstdint>
 #include <functional>
@@ -69,11 +70,35 @@ public:
     // migrating the same database at the same moment.
     virtual bool LockSchema(std::string* error) = 0;
     virtual void UnlockSchema() = 0;
+    // A transaction that only reads, on one snapshot of the database.
+    virtual bool BeginReading(std::string* error) = 0;
+    // True when the connection to the database server has been lost; the
+    // next call tries to connect again, as often as the backoff allows.
+    virtual bool Lost() const = 0;
+    // Seconds a client had best wait before asking again when the
+    // database cannot answer; called from any thread.
+    virtual int RetryAfterSeconds() const = 0;
 };
 
-// The store over one connection; `migrations` are the schema's versions in
-// the connection's own words, oldest first.
-std::unique_ptr<Store> OpenSqlStore(std::unique_ptr<SqlConnection> connection,
-                                    const Migration* migrations, size_t migrationCount);
+// Opens another connection to the same database, for reading; null (with
+// the reason) when it cannot.
+using OpenReader = std::function<std::unique_ptr<SqlConnection>(std::string* error)>;
+
+// The statements a read of the board runs, each with how many numbers it
+// takes ($1, $2, ...), for a look at how the database plans them.
+struct ReadStatement {
+    const char* name;
+    const char* sql;
+    int values;
+};
+extern const ReadStatement kReadStatements[];
+extern const size_t kReadStatementCount;
+
+// The store over one writing connection and up to `readers` reading ones,
+// opened when first needed; `migrations` are the schema's versions in the
+// connections' own words, oldest first.
+std::unique_ptr<Store> OpenSqlStore(std::unique_ptr<SqlConnection> writer, OpenReader openReader,
+                                    size_t readers, const Migration* migrations,
+                                    size_t migrationCount);
 
 }  // namespace board

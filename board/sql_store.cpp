@@ -1,10 +1,17 @@
 // The board's store over either database: every statement, the reading of
 // rows into the board's records, and the rules (one transaction per run, a
-// taken hash is a duplicate, places counted on the whole board) live here
-// once. A connection answers one request at a time.
+// taken hash is a duplicate, each name listed once at its best round,
+// places from the score counts) live here once.
+// One connection writes, behind a lock of its own; reads take one of a few
+// reading connections and never wait for a writer. A connection that lost
+// its server is asked once more, after it has tried to connect again.
 
+#include <chrono>
+#include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "board/sql.h"
 
@@ -21,36 +28,63 @@ constexpr const char* kInsertRun =
     "INSERT INTO runs (hash, game, build, submitted_at, recording, proof)"
     " VALUES ($1, $2, $3, $4, $5, $6) RETURNING id";
 constexpr const char* kInsertEntry =
-    "INSERT INTO entries (run_id, round, name, kills, points, game)"
-    " VALUES ($1, $2, $3, $4, $5, NULLIF($6, '')) RETURNING id";
+    "INSERT INTO entries (run_id, round, name, kills, points, game, entered)"
+    " VALUES ($1, $2, $3, $4, $5, NULLIF($6, ''), $7) RETURNING id";
+// One more round of this score stored; the count ranks it among them.
+constexpr const char* kCountStored =
+    "INSERT INTO score_counts (kills, points, n, stored) VALUES ($1, $2, 0, 1)"
+    " ON CONFLICT (kills, points) DO UPDATE SET stored = score_counts.stored + 1"
+    " RETURNING stored";
+// A listed round more ($3 = 1) or less ($3 = -1) with this score.
+constexpr const char* kCountListed =
+    "UPDATE score_counts SET n = n + $3 WHERE kills = $1 AND points = $2";
+constexpr const char* kCountKills =
+    "INSERT INTO kill_counts (kills, n) VALUES ($1, $2)"
+    " ON CONFLICT (kills) DO UPDATE SET n = kill_counts.n + $2";
+constexpr const char* kBestOf = "SELECT kills, points FROM best WHERE name = $1";
+constexpr const char* kListFirst =
+    "INSERT INTO best (name, entry, kills, points, entered) VALUES ($1, $2, $3, $4, $5)";
+constexpr const char* kListBetter =
+    "UPDATE best SET entry = $2, kills = $3, points = $4, entered = $5 WHERE name = $1";
 
-// The board lists each name once, at its best round: an entry is listed
-// when no entry of its name ranks above it.
-#define ZORVA_RANKED_ABOVE \
-    "(kills > $1 OR (kills = $1 AND points > $2) OR (kills = $1 AND points = $2 AND id < $3))"
-constexpr const char* kCountEntries = "SELECT COUNT(DISTINCT name) FROM entries";
+// The board: each name's best round (best), in order.
+constexpr const char* kCountEntries = "SELECT COALESCE(SUM(n), 0) FROM kill_counts";
 // Every entry query reads these columns, in this order (ReadEntry).
-#define ZORVA_ENTRY_COLUMNS                                                             \
-    "SELECT e.id, e.run_id, e.name, e.kills, e.points, r.build, r.submitted_at, r.hash" \
-    " FROM entries e JOIN runs r ON r.id = e.run_id"
-constexpr const char* kBoardOrder = ZORVA_ENTRY_COLUMNS
-    " WHERE NOT EXISTS (SELECT 1 FROM entries b WHERE b.name = e.name AND (b.kills > e.kills"
-    " OR (b.kills = e.kills AND b.points > e.points)"
-    " OR (b.kills = e.kills AND b.points = e.points AND b.id < e.id)))"
-    " ORDER BY e.kills DESC, e.points DESC, e.id LIMIT $1 OFFSET $2";
-constexpr const char* kEntriesOfRun = ZORVA_ENTRY_COLUMNS " WHERE e.run_id = $1 ORDER BY e.round";
+#define ZORVA_ENTRY_COLUMNS                                                                  \
+    "SELECT e.id, e.run_id, e.name, e.kills, e.points, r.build, r.submitted_at, r.hash," \
+    " e.entered"
+#define ZORVA_LISTED \
+    ZORVA_ENTRY_COLUMNS " FROM best b JOIN entries e ON e.id = b.entry JOIN runs r ON r.id = e.run_id"
+#define ZORVA_BOARD_ORDER " ORDER BY b.kills DESC, b.points DESC, b.entered DESC"
+// The offset is walked on best_order alone; only the page's own rows are
+// joined with their entries and runs.
+constexpr const char* kBoardFrom = ZORVA_LISTED
+    " WHERE b.entry IN (SELECT entry FROM best ORDER BY kills DESC, points DESC, entered DESC"
+    " LIMIT $1 OFFSET $2)" ZORVA_BOARD_ORDER;
+// The rounds after one, by key on best_order: as fast deep in the board as
+// at its top.
+constexpr const char* kBoardAfter = ZORVA_LISTED
+    " WHERE (b.kills, b.points, b.entered) < ($2, $3, $4)" ZORVA_BOARD_ORDER " LIMIT $1";
+constexpr const char* kEntriesOfRun = ZORVA_ENTRY_COLUMNS
+    " FROM entries e JOIN runs r ON r.id = e.run_id WHERE e.run_id = $1 ORDER BY e.round";
+#undef ZORVA_BOARD_ORDER
+#undef ZORVA_LISTED
 #undef ZORVA_ENTRY_COLUMNS
-// An entry's place: none (0) when an entry of its name ranks above it (more
-// kills, then more points, then entered earlier), else one more than the
-// other names with an entry ranked above it.
+constexpr const char* kEntryKey = "SELECT kills, points, entered FROM best WHERE entry = $1";
+// A round's place: 0 when it is not its name's best (not listed), else
+// one more than the listed rounds above it: more kills, or as many and
+// more points (from the counts), or the same score stored before it.
 constexpr const char* kPlaceOf =
-    "SELECT CASE WHEN EXISTS (SELECT 1 FROM entries WHERE name = $4 AND " ZORVA_RANKED_ABOVE
-    ") THEN 0 ELSE (SELECT COUNT(DISTINCT name) + 1 FROM entries WHERE name <> $4 "
-    "AND " ZORVA_RANKED_ABOVE ") END";
-#undef ZORVA_RANKED_ABOVE
+    "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM best WHERE entry = $3) THEN 0 ELSE"
+    " COALESCE((SELECT SUM(n) FROM kill_counts WHERE kills > $1), 0)"
+    " + COALESCE((SELECT SUM(n) FROM score_counts WHERE kills = $1 AND points > $2), 0)"
+    " + (SELECT COUNT(*) FROM best WHERE kills = $1 AND points = $2 AND entered > $4) + 1 END";
 
 constexpr const char* kRunById = "SELECT id, hash, build, submitted_at FROM runs WHERE id = $1";
 constexpr const char* kRecordingOfRun = "SELECT recording FROM runs WHERE id = $1";
+
+// How long a read waits for one of the reading connections.
+constexpr auto kReaderWait = std::chrono::seconds(2);
 
 Entry ReadEntry(const SqlRow& row) {
     Entry e;
@@ -62,14 +96,94 @@ Entry ReadEntry(const SqlRow& row) {
     e.build = row.Text(5);
     e.date = row.Text(6);
     e.hash = row.Text(7);
+    e.entered = row.Number(8);
     return e;
 }
 
+// Whether the statement gives a row; false when it fails.
+bool GivesRow(SqlConnection& db, const char* sql, std::initializer_list<SqlValue> values, bool* any,
+              std::string* error) {
+    *any = false;
+    return db.Query(sql, values, error, [&](const SqlRow&) { *any = true; }) == SqlOutcome::Done;
+}
+
+// The one number a statement gives (a count, an id it inserted). Done only
+// when it gave one.
+SqlOutcome NumberOf(SqlConnection& db, const char* sql, std::initializer_list<SqlValue> values,
+                    int64_t* number, std::string* error) {
+    bool given = false;
+    const SqlOutcome outcome = db.Query(sql, values, error, [&](const SqlRow& row) {
+        *number = row.Number(0);
+        given = true;
+    });
+    if (outcome != SqlOutcome::Done || given) return outcome;
+    if (error) *error = "the database gave no number where one was due";
+    return SqlOutcome::Failed;
+}
+
+// Fills in the entry's place (0 when its name has a better round); false
+// when it cannot be counted just now.
+bool Place(SqlConnection& db, Entry* e, std::string* error) {
+    return NumberOf(db, kPlaceOf,
+                    {SqlValue::Number(e->kills), SqlValue::Number(e->points),
+                     SqlValue::Number(e->id), SqlValue::Number(e->entered)},
+                    &e->place, error) == SqlOutcome::Done;
+}
+
+// The reading connections: at most `size`, opened when first needed, each
+// lent to one read at a time.
+class ReaderPool {
+public:
+    ReaderPool(OpenReader open, size_t size) : open_(std::move(open)), size_(size) {}
+
+    // A connection, or null (with the reason) when none is free in time or
+    // none can be opened.
+    std::unique_ptr<SqlConnection> Take(std::string* error) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!freed_.wait_for(lock, kReaderWait,
+                             [&] { return !idle_.empty() || open_count_ < size_; })) {
+            if (error) *error = "every reading connection is busy";
+            return nullptr;
+        }
+        if (!idle_.empty()) {
+            std::unique_ptr<SqlConnection> c = std::move(idle_.back());
+            idle_.pop_back();
+            return c;
+        }
+        ++open_count_;
+        lock.unlock();
+        std::unique_ptr<SqlConnection> c = open_(error);
+        if (!c) {
+            lock.lock();
+            --open_count_;
+            freed_.notify_one();
+        }
+        return c;
+    }
+
+    void Give(std::unique_ptr<SqlConnection> c) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        idle_.push_back(std::move(c));
+        freed_.notify_one();
+    }
+
+private:
+    OpenReader open_;
+    size_t size_;
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<SqlConnection>> idle_;
+    size_t open_count_ = 0;
+};
+
 class SqlStore : public Store {
 public:
-    SqlStore(std::unique_ptr<SqlConnection> connection, const Migration* migrations,
-             size_t migrationCount)
-        : db_(std::move(connection)), migrations_(migrations), migrationCount_(migrationCount) {}
+    SqlStore(std::unique_ptr<SqlConnection> writer, OpenReader openReader, size_t readers,
+             const Migration* migrations, size_t migrationCount)
+        : db_(std::move(writer)),
+          readers_(std::move(openReader), readers),
+          migrations_(migrations),
+          migrationCount_(migrationCount) {}
 
     bool Migrate(std::string* error) override {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -80,10 +194,15 @@ public:
         return ok;
     }
 
-    bool HasRecording(const std::string& hash) override {
-        std::lock_guard<std::mutex> lock(mutex_);
+    Lookup HasRecording(const std::string& hash) override {
         bool stored = false;
-        return GivesRow(kRecordingStored, {SqlValue::Text(hash)}, &stored, nullptr) && stored;
+        const Lookup outcome = Read(nullptr, [&](SqlConnection& db, std::string* error) {
+            return GivesRow(db, kRecordingStored, {SqlValue::Text(hash)}, &stored, error)
+                       ? Lookup::Found
+                       : Lookup::Unavailable;
+        });
+        if (outcome != Lookup::Found) return outcome;
+        return stored ? Lookup::Found : Lookup::Missing;
     }
 
     AddOutcome AddRun(const std::string& hash, const std::string& game, const std::string& build,
@@ -91,81 +210,138 @@ public:
                       const std::vector<ProvenRound>& rounds, StoredRun* added,
                       std::string* error) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!db_->BeginWriting(error)) return AddOutcome::Failed;
-        const AddOutcome outcome =
-            InsertRun(hash, game, build, recording, proof, rounds, added, error);
+        // A connection found lost at the start is connected again and the
+        // transaction begun once more: nothing of it was sent yet.
+        if (!db_->BeginWriting(error) && !(db_->Lost() && db_->BeginWriting(error)))
+            return AddOutcome::Failed;
+        *added = StoredRun();
+        AddOutcome outcome = InsertRun(hash, game, build, recording, proof, rounds, added, error);
+        if (outcome == AddOutcome::Added && !db_->Exec("COMMIT", error))
+            outcome = AddOutcome::Failed;
         if (outcome != AddOutcome::Added) {
             db_->Exec("ROLLBACK", nullptr);
             return outcome;
         }
-        if (!db_->Exec("COMMIT", error)) {
-            db_->Exec("ROLLBACK", nullptr);
-            return AddOutcome::Failed;
-        }
-        for (Entry& e : added->entries) e.place = PlaceOf(e);
+        // Stored: a place that cannot be counted just now is given as 0.
+        for (Entry& e : added->entries)
+            if (!Place(*db_, &e, nullptr)) e.place = 0;
         return AddOutcome::Added;
     }
 
-    bool ReadBoard(int64_t offset, int64_t limit, std::vector<Entry>* entries, int64_t* total,
-                   std::string* error) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (NumberOf(kCountEntries, {}, total, error) != SqlOutcome::Done) return false;
-        int64_t place = offset;
-        return db_->Query(kBoardOrder, {SqlValue::Number(limit), SqlValue::Number(offset)}, error,
-                          [&](const SqlRow& row) {
-                              Entry e = ReadEntry(row);
-                              e.place = ++place;
-                              entries->push_back(e);
-                          }) == SqlOutcome::Done;
-    }
-
-    bool FindRun(int64_t id, StoredRun* run) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        bool found = false;
-        db_->Query(kRunById, {SqlValue::Number(id)}, nullptr, [&](const SqlRow& row) {
-            run->id = row.Number(0);
-            run->hash = row.Text(1);
-            run->build = row.Text(2);
-            run->date = row.Text(3);
-            found = true;
+    Lookup ReadBoard(const PageStart& start, int64_t limit, BoardSlice* slice,
+                     std::string* error) override {
+        return Read(error, [&](SqlConnection& db, std::string* problem) {
+            *slice = BoardSlice();
+            if (NumberOf(db, kCountEntries, {}, &slice->total, problem) != SqlOutcome::Done)
+                return Lookup::Unavailable;
+            // One more than asked says whether more follow.
+            const int64_t rows = limit + 1;
+            auto take = [&](const SqlRow& row) { slice->entries.push_back(ReadEntry(row)); };
+            int64_t place = start.offset;
+            SqlOutcome outcome;
+            if (start.after > 0) {
+                Entry key;
+                bool found = false;
+                key.id = start.after;
+                if (db.Query(kEntryKey, {SqlValue::Number(start.after)}, problem,
+                             [&](const SqlRow& row) {
+                                 key.kills = static_cast<int32_t>(row.Number(0));
+                                 key.points = static_cast<int32_t>(row.Number(1));
+                                 key.entered = row.Number(2);
+                                 found = true;
+                             }) != SqlOutcome::Done)
+                    return Lookup::Unavailable;
+                if (!found) return Lookup::Missing;
+                if (!Place(db, &key, problem)) return Lookup::Unavailable;
+                place = key.place;
+                outcome = db.Query(kBoardAfter,
+                                   {SqlValue::Number(rows), SqlValue::Number(key.kills),
+                                    SqlValue::Number(key.points), SqlValue::Number(key.entered)},
+                                   problem, take);
+            } else {
+                outcome =
+                    db.Query(kBoardFrom, {SqlValue::Number(rows), SqlValue::Number(start.offset)},
+                             problem, take);
+            }
+            if (outcome != SqlOutcome::Done) return Lookup::Unavailable;
+            if (static_cast<int64_t>(slice->entries.size()) > limit) {
+                slice->entries.resize(static_cast<size_t>(limit));
+                slice->next = slice->entries.back().id;
+            }
+            for (Entry& e : slice->entries) e.place = ++place;
+            return Lookup::Found;
         });
-        if (!found) return false;
-        // A run is shown even when its entries cannot be read just now.
-        db_->Query(kEntriesOfRun, {SqlValue::Number(id)}, nullptr,
-                   [&](const SqlRow& row) { run->entries.push_back(ReadEntry(row)); });
-        for (Entry& e : run->entries) e.place = PlaceOf(e);
-        return true;
     }
 
-    bool FindRecording(int64_t id, std::string* recording) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        bool found = false;
-        db_->Query(kRecordingOfRun, {SqlValue::Number(id)}, nullptr,
-                   [&](const SqlRow& row) { found = row.Bytes(0, recording); });
-        return found;
+    Lookup FindRun(int64_t id, StoredRun* run) override {
+        return Read(nullptr, [&](SqlConnection& db, std::string* error) {
+            *run = StoredRun();
+            bool found = false;
+            if (db.Query(kRunById, {SqlValue::Number(id)}, error, [&](const SqlRow& row) {
+                    run->id = row.Number(0);
+                    run->hash = row.Text(1);
+                    run->build = row.Text(2);
+                    run->date = row.Text(3);
+                    found = true;
+                }) != SqlOutcome::Done)
+                return Lookup::Unavailable;
+            if (!found) return Lookup::Missing;
+            if (db.Query(kEntriesOfRun, {SqlValue::Number(id)}, error, [&](const SqlRow& row) {
+                    run->entries.push_back(ReadEntry(row));
+                }) != SqlOutcome::Done)
+                return Lookup::Unavailable;
+            for (Entry& e : run->entries)
+                if (!Place(db, &e, error)) return Lookup::Unavailable;
+            return Lookup::Found;
+        });
     }
+
+    Lookup FindRecording(int64_t id, std::string* recording) override {
+        return Read(nullptr, [&](SqlConnection& db, std::string* error) {
+            bool found = false;
+            bool read = true;
+            if (db.Query(kRecordingOfRun, {SqlValue::Number(id)}, error,
+                         [&](const SqlRow& row) {
+                             found = true;
+                             read = row.Bytes(0, recording);
+                         }) != SqlOutcome::Done ||
+                !read)
+                return Lookup::Unavailable;
+            return found ? Lookup::Found : Lookup::Missing;
+        });
+    }
+
+    // Not under the writer's lock: the connection answers from any thread.
+    int RetryAfterSeconds() override { return db_->RetryAfterSeconds(); }
 
 private:
-    // Whether the statement gives a row; false when it fails.
-    bool GivesRow(const char* sql, std::initializer_list<SqlValue> values, bool* any,
-                  std::string* error) {
-        *any = false;
-        return db_->Query(sql, values, error, [&](const SqlRow&) { *any = true; }) ==
-               SqlOutcome::Done;
-    }
-
-    // The one number a statement gives (a count, an id it inserted). Done
-    // only when it gave one.
-    SqlOutcome NumberOf(const char* sql, std::initializer_list<SqlValue> values, int64_t* number,
-                        std::string* error) {
-        bool given = false;
-        const SqlOutcome outcome = db_->Query(sql, values, error, [&](const SqlRow& row) {
-            *number = row.Number(0);
-            given = true;
-        });
-        if (outcome != SqlOutcome::Done || given) return outcome;
-        if (error) *error = "the database gave no number where one was due";
-        return SqlOutcome::Failed;
+    // `read` on a reading connection, inside one read-only transaction; once
+    // more when the connection had lost its server (it connects again).
+    template <typename ReadFn>
+    Lookup Read(std::string* error, const ReadFn& read) {
+        std::string problem;
+        std::unique_ptr<SqlConnection> db = readers_.Take(&problem);
+        if (!db) {
+            if (error) *error = problem;
+            return Lookup::Unavailable;
+        }
+        Lookup outcome = Lookup::Unavailable;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!db->BeginReading(&problem)) {
+                if (db->Lost()) continue;
+                break;
+            }
+            outcome = read(*db, &problem);
+            if (outcome != Lookup::Unavailable && db->Exec("COMMIT", &problem)) break;
+            outcome = Lookup::Unavailable;
+            if (!db->Lost()) {
+                db->Exec("ROLLBACK", nullptr);
+                break;
+            }
+        }
+        readers_.Give(std::move(db));
+        if (outcome == Lookup::Unavailable && error) *error = problem;
+        return outcome;
     }
 
     // One version in its own transaction, unless it was applied before.
@@ -174,7 +350,7 @@ private:
     bool Apply(const Migration& m, std::string* error) {
         if (!db_->BeginWriting(error)) return false;
         bool applied = false;
-        bool ok = GivesRow(kMigrationApplied, {SqlValue::Number(m.version)}, &applied, error);
+        bool ok = GivesRow(*db_, kMigrationApplied, {SqlValue::Number(m.version)}, &applied, error);
         if (ok && !applied)
             ok = db_->Exec(m.statements, error) &&
                  db_->Query(kNoteMigration, {SqlValue::Number(m.version)}, error, nullptr) ==
@@ -184,24 +360,13 @@ private:
         return ok;
     }
 
-    // 0 when the place cannot be counted just now.
-    int64_t PlaceOf(const Entry& e) {
-        int64_t place = 0;
-        if (NumberOf(kPlaceOf,
-                     {SqlValue::Number(e.kills), SqlValue::Number(e.points), SqlValue::Number(e.id),
-                      SqlValue::Text(e.name)},
-                     &place, nullptr) != SqlOutcome::Done)
-            return 0;
-        return place;
-    }
-
     // Inside AddRun's transaction.
     AddOutcome InsertRun(const std::string& hash, const std::string& game, const std::string& build,
                          const std::string& recording, const std::string& proof,
                          const std::vector<ProvenRound>& rounds, StoredRun* added,
                          std::string* error) {
         const std::string date = UtcNow();
-        switch (NumberOf(kInsertRun,
+        switch (NumberOf(*db_, kInsertRun,
                          {SqlValue::Text(hash), SqlValue::Text(game), SqlValue::Text(build),
                           SqlValue::Text(date), SqlValue::Bytes(recording), SqlValue::Text(proof)},
                          &added->id, error)) {
@@ -218,18 +383,6 @@ private:
         int64_t round = 0;
         for (const ProvenRound& r : rounds) {
             Entry e;
-            switch (NumberOf(
-                kInsertEntry,
-                {SqlValue::Number(added->id), SqlValue::Number(round++), SqlValue::Text(r.name),
-                 SqlValue::Number(r.kills), SqlValue::Number(r.points), SqlValue::Text(r.game)},
-                &e.id, error)) {
-                case SqlOutcome::Taken:  // the round is on the board already
-                    return AddOutcome::Duplicate;
-                case SqlOutcome::Failed:
-                    return AddOutcome::Failed;
-                case SqlOutcome::Done:
-                    break;
-            }
             e.run = added->id;
             e.name = r.name;
             e.kills = r.kills;
@@ -237,12 +390,66 @@ private:
             e.build = build;
             e.date = date;
             e.hash = hash;
+            const AddOutcome outcome = InsertRound(r, round++, &e, error);
+            if (outcome != AddOutcome::Added) return outcome;
             added->entries.push_back(e);
         }
         return AddOutcome::Added;
     }
 
-    std::unique_ptr<SqlConnection> db_;
+    // One round of AddRun's run: stored, ranked among its score, and listed
+    // when it is its name's best so far (the counts follow).
+    AddOutcome InsertRound(const ProvenRound& r, int64_t round, Entry* e, std::string* error) {
+        int64_t stored = 0;
+        if (NumberOf(*db_, kCountStored, {SqlValue::Number(r.kills), SqlValue::Number(r.points)},
+                     &stored, error) != SqlOutcome::Done)
+            return AddOutcome::Failed;
+        e->entered = 1 - stored;
+        switch (NumberOf(*db_, kInsertEntry,
+                         {SqlValue::Number(e->run), SqlValue::Number(round), SqlValue::Text(r.name),
+                          SqlValue::Number(r.kills), SqlValue::Number(r.points),
+                          SqlValue::Text(r.game), SqlValue::Number(e->entered)},
+                         &e->id, error)) {
+            case SqlOutcome::Taken:  // the round is on the board already
+                return AddOutcome::Duplicate;
+            case SqlOutcome::Failed:
+                return AddOutcome::Failed;
+            case SqlOutcome::Done:
+                break;
+        }
+        bool listed = false;
+        int64_t kills = 0;
+        int64_t points = 0;
+        if (db_->Query(kBestOf, {SqlValue::Text(r.name)}, error, [&](const SqlRow& row) {
+                listed = true;
+                kills = row.Number(0);
+                points = row.Number(1);
+            }) != SqlOutcome::Done)
+            return AddOutcome::Failed;
+        // An equal round stored later does not take the place of the first.
+        if (listed && (r.kills < kills || (r.kills == kills && r.points <= points)))
+            return AddOutcome::Added;
+        const std::initializer_list<SqlValue> best = {
+            SqlValue::Text(r.name), SqlValue::Number(e->id), SqlValue::Number(r.kills),
+            SqlValue::Number(r.points), SqlValue::Number(e->entered)};
+        if (db_->Query(listed ? kListBetter : kListFirst, best, error, nullptr) !=
+                SqlOutcome::Done ||
+            (listed && !Count(kills, points, -1, error)) || !Count(r.kills, r.points, 1, error))
+            return AddOutcome::Failed;
+        return AddOutcome::Added;
+    }
+
+    // One listed round more or less with this score.
+    bool Count(int64_t kills, int64_t points, int64_t by, std::string* error) {
+        return db_->Query(kCountListed,
+                          {SqlValue::Number(kills), SqlValue::Number(points), SqlValue::Number(by)},
+                          error, nullptr) == SqlOutcome::Done &&
+               db_->Query(kCountKills, {SqlValue::Number(kills), SqlValue::Number(by)}, error,
+                          nullptr) == SqlOutcome::Done;
+    }
+
+    std::unique_ptr<SqlConnection> db_;  // the writing connection, under mutex_
+    ReaderPool readers_;
     const Migration* migrations_;
     size_t migrationCount_;
     std::mutex mutex_;
@@ -250,9 +457,18 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Store> OpenSqlStore(std::unique_ptr<SqlConnection> connection,
-                                    const Migration* migrations, size_t migrationCount) {
-    return std::make_unique<SqlStore>(std::move(connection), migrations, migrationCount);
+const ReadStatement kReadStatements[] = {
+    {"page after a key", kBoardAfter, 4}, {"page from an offset", kBoardFrom, 2},
+    {"entry's key", kEntryKey, 1},        {"place", kPlaceOf, 4},
+    {"total", kCountEntries, 0},          {"entries of a run", kEntriesOfRun, 1},
+};
+const size_t kReadStatementCount = std::size(kReadStatements);
+
+std::unique_ptr<Store> OpenSqlStore(std::unique_ptr<SqlConnection> writer, OpenReader openReader,
+                                    size_t readers, const Migration* migrations,
+                                    size_t migrationCount) {
+    return std::make_unique<SqlStore>(std::move(writer), std::move(openReader), readers, migrations,
+                                      migrationCount);
 }
 
 }  // namespace board

@@ -33,6 +33,10 @@ struct Entry {
     std::string build;
     std::string date;  // UTC, ISO 8601
     std::string hash;
+    // Among the entries with the same kills and points: 0 for the first
+    // stored, -1 for the next, and so on. Descending like kills and points,
+    // so that (kills, points, entered) descending is the board order.
+    int64_t entered = 0;
 };
 
 struct StoredRun {
@@ -43,7 +47,26 @@ struct StoredRun {
     std::vector<Entry> entries;
 };
 
+// Failed: nothing was stored, the database could not take it just now.
 enum class AddOutcome { Added, Duplicate, Failed };
+
+// Unavailable: the database cannot answer just now (down, unreachable, a
+// disk that fails); the question may be asked again later.
+enum class Lookup { Found, Missing, Unavailable };
+
+// Where a page of the board starts: after the entry `after` (an entry's id,
+// the key a previous page gave as its `next`), or else at `offset`.
+struct PageStart {
+    int64_t after = 0;
+    int64_t offset = 0;
+};
+
+struct BoardSlice {
+    std::vector<Entry> entries;
+    int64_t total = 0;
+    // The id of the last entry when more follow it, else 0.
+    int64_t next = 0;
+};
 
 class Store {
 public:
@@ -51,7 +74,7 @@ public:
     // Brings the schema up to the newest version, each migration in its
     // own transaction; several processes may start at once.
     virtual bool Migrate(std::string* error) = 0;
-    virtual bool HasRecording(const std::string& hash) = 0;
+    virtual Lookup HasRecording(const std::string& hash) = 0;
     // The run, its recording and its rounds in one transaction: all of it
     // is stored or none. A recording, a game or a round (its `game`)
     // already stored is a Duplicate, also when another process stored it a
@@ -60,13 +83,16 @@ public:
                               const std::string& build, const std::string& recording,
                               const std::string& proof, const std::vector<ProvenRound>& rounds,
                               StoredRun* added, std::string* error) = 0;
-    // `limit` entries in board order from `offset`, and how many there are:
-    // each name's best round, once.
-    virtual bool ReadBoard(int64_t offset, int64_t limit, std::vector<Entry>* entries,
-                           int64_t* total, std::string* error) = 0;
-    // False when there is no such run.
-    virtual bool FindRun(int64_t id, StoredRun* run) = 0;
-    virtual bool FindRecording(int64_t id, std::string* recording) = 0;
+    // `limit` entries in board order from `start`, and how many there are:
+    // each name's best round, once. Missing when `start.after` names no
+    // entry on the board.
+    virtual Lookup ReadBoard(const PageStart& start, int64_t limit, BoardSlice* slice,
+                             std::string* error) = 0;
+    virtual Lookup FindRun(int64_t id, StoredRun* run) = 0;
+    virtual Lookup FindRecording(int64_t id, std::string* recording) = 0;
+    // Seconds a client had best wait before asking again after Unavailable
+    // or Failed.
+    virtual int RetryAfterSeconds() = 0;
 };
 
 // "sqlite:FILE" or "postgresql://..." (a libpq connection URI).

@@ -12,6 +12,10 @@ Answer Refuse(int status, const std::string& reason) {
     return Answer{status, json{{"accepted", false}, {"reason", reason}}};
 }
 
+Answer RefuseUnavailable() {
+    return Refuse(503, "the board cannot store runs just now: send the recording again later");
+}
+
 Answer RefuseTooLarge() {
     return Refuse(413, "too large: more than " + std::to_string(kMaxRecordingBytes) + " bytes");
 }
@@ -50,8 +54,16 @@ Answer Submit(const std::string& body, const std::string& address, Store& store,
     }
     if (recording->size() > kMaxRecordingBytes) return RefuseTooLarge();
     const std::string hash = Sha256Hex(*recording);
-    if (store.HasRecording(hash))
-        return Refuse(409, "duplicate: this recording is on the board already");
+    // Asked before the replay: a board whose database is away answers at
+    // once, without spending a replay it could not store.
+    switch (store.HasRecording(hash)) {
+        case Lookup::Found:
+            return Refuse(409, "duplicate: this recording is on the board already");
+        case Lookup::Unavailable:
+            return RefuseUnavailable();
+        case Lookup::Missing:
+            break;
+    }
 
     // Held until the run is stored or refused: the same recording arriving
     // meanwhile waits, gets this verdict, and then finds the run stored.
@@ -116,7 +128,8 @@ Answer Submit(const std::string& body, const std::string& address, Store& store,
         case AddOutcome::Duplicate:
             return Refuse(409, "duplicate: this game is on the board already");
         case AddOutcome::Failed:
-            return Refuse(500, "the board could not store the run: " + error);
+            // Nothing of it was stored: the client may send it again.
+            return RefuseUnavailable();
         case AddOutcome::Added:
             break;
     }

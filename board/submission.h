@@ -48,6 +48,8 @@ std::string RoundIdentity(const std::string& name, int32_t kills, int32_t points
 
 // A submission not taken, and why: {"accepted": false, "reason": ...}.
 Answer Refuse(int status, const std::string& reason);
+// The database cannot take the run just now (503); nothing was stored.
+Answer RefuseUnavailable();
 // A body or recording over kMaxRecordingBytes.
 Answer RefuseTooLarge();
 

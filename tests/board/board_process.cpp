@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +40,8 @@ int Run(const std::string& command) { return std::system(command.c_str()); }
 
 }  // namespace
 
-BoardProcess::BoardProcess(const std::vector<std::string>& options, const std::string& tmp) {
+BoardProcess::BoardProcess(const std::vector<std::string>& options, const std::string& tmp,
+                           long fileBytes) {
     char name[] = "/tmp/zorva-board-log-XXXXXX";
     const int fd = mkstemp(name);
     if (fd < 0) return;
@@ -58,6 +60,10 @@ BoardProcess::BoardProcess(const std::vector<std::string>& options, const std::s
         dup2(nothing, 0);
         dup2(nothing, 1);
         if (!tmp.empty()) setenv("TMPDIR", tmp.c_str(), 1);
+        if (fileBytes > 0) {
+            const rlimit size{static_cast<rlim_t>(fileBytes), static_cast<rlim_t>(fileBytes)};
+            setrlimit(RLIMIT_FSIZE, &size);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -112,22 +118,30 @@ PostgresServer::PostgresServer() {
     chmod(folder_.c_str(), 0700);
     // A socket number of its own, from the process id, and no TCP at all: only the
     // socket in the folder.
-    const int portNumber = 20000 + static_cast<int>(getpid() % 20000);
+    port_ = 20000 + static_cast<int>(getpid() % 20000);
     if (Run(as_ + bin_ + "/initdb -A trust -U postgres -D " + folder_ + "/data >" + folder_ +
             "/initdb.log 2>&1") != 0) {
         problem_ = "initdb failed: " + Slurp(folder_ + "/initdb.log");
         return;
     }
-    if (Run(as_ + bin_ + "/pg_ctl -w -D " + folder_ + "/data -l " + folder_ +
-            "/server.log -o \"-k " + folder_ + " -p " + std::to_string(portNumber) +
-            " -c listen_addresses='' -c fsync=on\" start >/dev/null 2>&1") != 0) {
+    if (!Start()) {
         problem_ = "the server did not start: " + Slurp(folder_ + "/server.log");
         return;
     }
     // The socket's folder as the URI's host, percent-encoded.
     std::string host;
     for (char c : folder_) host += c == '/' ? std::string("%2F") : std::string(1, c);
-    uri_ = "postgresql://postgres@" + host + ":" + std::to_string(portNumber) + "/postgres";
+    uri_ = "postgresql://postgres@" + host + ":" + std::to_string(port_) + "/postgres";
+}
+
+bool PostgresServer::Start() {
+    return Run(as_ + bin_ + "/pg_ctl -w -D " + folder_ + "/data -l " + folder_ +
+               "/server.log -o \"-k " + folder_ + " -p " + std::to_string(port_) +
+               " -c listen_addresses='' -c fsync=on\" start >/dev/null 2>&1") == 0;
+}
+
+bool PostgresServer::Stop() {
+    return Run(as_ + bin_ + "/pg_ctl -w -m fast -D " + folder_ + "/data stop >/dev/null 2>&1") == 0;
 }
 
 PostgresServer::~PostgresServer() {

@@ -13,8 +13,10 @@ class BoardProcess {
 public:
     // Starts zorva-board with `options` plus --listen 127.0.0.1:0, its
     // temporary folder in `tmp` when given, and waits until it listens;
-    // portNumber() is 0 when it did not start.
-    explicit BoardProcess(const std::vector<std::string>& options, const std::string& tmp = "");
+    // portNumber() is 0 when it did not start. `fileBytes`, when not 0,
+    // bounds the size of every file it writes (RLIMIT_FSIZE).
+    explicit BoardProcess(const std::vector<std::string>& options, const std::string& tmp = "",
+                          long fileBytes = 0);
     ~BoardProcess();
     BoardProcess(const BoardProcess&) = delete;
     BoardProcess& operator=(const BoardProcess&) = delete;
@@ -40,6 +42,10 @@ public:
     PostgresServer& operator=(const PostgresServer&) = delete;
 
     bool ok() const { return !uri_.empty(); }
+    // Stops the server (pg_ctl stop -m fast: every connection is cut) and
+    // starts it again on the same socket; true when it did.
+    bool Stop();
+    bool Start();
     const std::string& uri() const { return uri_; }
     const std::string& problem() const { return problem_; }
 
@@ -49,6 +55,7 @@ private:
     std::string as_;
     std::string uri_;
     std::string problem_;
+    int port_ = 0;
 };
 
 // The kept whole game with its player's first letter changed, so that each

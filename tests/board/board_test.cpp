@@ -244,6 +244,29 @@ TEST_F(BoardTest, OrdersGamesByKillsThenPointsAndPages) {
     ASSERT_EQ(page.body["entries"].size(), 1u);
     EXPECT_EQ(page.body["entries"][0], all.body["entries"][2]);
     EXPECT_EQ(page.body["total"], 4);
+    EXPECT_EQ(page.body["next"], all.body["entries"][2]["id"]);
+    EXPECT_TRUE(all.body["next"].is_null()) << all.text;
+
+    // Page by page by key: each page's next is where the following starts.
+    std::string path = "/api/board?limit=3";
+    std::vector<json> byKey;
+    for (int i = 0; i < 3; ++i) {
+        const Reply r = Get(port_, path);
+        ASSERT_EQ(r.status, 200) << r.text;
+        for (const json& e : r.body["entries"]) byKey.push_back(e);
+        if (r.body["next"].is_null()) break;
+        path = "/api/board?limit=3&after=" + std::to_string(r.body["next"].get<int64_t>());
+    }
+    ASSERT_EQ(byKey.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(byKey[i], all.body["entries"][i]) << i;
+
+    // A deep offset is refused at once, pointing to the key; a key that
+    // names no entry is not found.
+    const Reply deep = Get(port_, "/api/board?offset=999999999999");
+    EXPECT_EQ(deep.status, 400) << deep.text;
+    EXPECT_NE(deep.body.value("error", "").find("after="), std::string::npos) << deep.text;
+    EXPECT_EQ(Get(port_, "/api/board?offset=10000").status, 200);
+    EXPECT_EQ(Get(port_, "/api/board?after=999999").status, 404);
 }
 
 struct Hostile {
@@ -405,7 +428,26 @@ TEST(BoardRateLimit, AnswersTooManyWith429) {
     const Reply third = Post(board.portNumber(), Fixture());
     EXPECT_EQ(third.status, 429) << third.text;
     EXPECT_NE(third.body.value("reason", "").find("at most 2 a minute"), std::string::npos);
-    EXPECT_EQ(Get(board.portNumber(), "/api/board").status, 200);  // reading is not limited
+    EXPECT_EQ(Get(board.portNumber(), "/api/board").status, 200);  // reading is limited apart
+}
+
+TEST(BoardRateLimit, LimitsReadsPerNetwork) {
+    TempDir dir;
+    BoardProcess board(
+        {"--database", "sqlite:" + dir.File("board.sqlite"), "--max-reads-per-minute", "3"});
+    ASSERT_NE(board.portNumber(), 0) << board.errors();
+    EXPECT_EQ(Get(board.portNumber(), "/api/board").status, 200);
+    EXPECT_EQ(Get(board.portNumber(), "/api/runs/1").status, 404);
+    EXPECT_EQ(Get(board.portNumber(), "/").status, 200);
+    for (const char* path : {"/api/board", "/api/runs/1", "/api/runs/1/recording", "/"}) {
+        httplib::Client client("127.0.0.1", board.portNumber());
+        auto res = client.Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 429) << path;
+        EXPECT_EQ(res->get_header_value("Retry-After"), "20") << path;
+    }
+    // Submitting is counted apart.
+    EXPECT_EQ(Post(board.portNumber(), "recording 1\nfly\n").status, 422);
 }
 
 // A replay that crashes or hangs fails its own submission, and the board

@@ -2,12 +2,17 @@
 // PostgreSQL server), through the one interface the board uses: the same
 // order, places, duplicates and stored bytes from both.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
+#include "board/sql.h"
 #include "board/store.h"
 #include "tests/board/board_process.h"
 #include "tests/support/temp_dir.h"
@@ -16,6 +21,7 @@ namespace {
 
 using board::AddOutcome;
 using board::Entry;
+using board::Lookup;
 using board::ProvenRound;
 
 using board::Store;
@@ -29,11 +35,14 @@ public:
             url_ = pg_->uri();
             problem_ = pg_->problem();
         } else {
-            url_ = "sqlite:" + dir_.File("board.sqlite");
+            file_ = dir_.File("board.sqlite");
+            url_ = "sqlite:" + file_;
         }
     }
     const std::string& url() const { return url_; }
     const std::string& problem() const { return problem_; }
+    bool postgres() const { return pg_ != nullptr; }
+    const std::string& file() const { return file_; }
 
     // The store, migrated; null (with the reason in `problem`) when not.
     std::unique_ptr<Store> Open(std::string* problem) const {
@@ -46,6 +55,7 @@ private:
     TempDir dir_;
     std::unique_ptr<PostgresServer> pg_;
     std::string url_;
+    std::string file_;
     std::string problem_;
 };
 
@@ -76,16 +86,38 @@ protected:
         ASSERT_TRUE(store_) << problem;
     }
 
-    // The whole board, `limit` entries at a time.
+    // The whole board, `limit` entries at a time: by offset, and again by
+    // key from each page's next, which must give the same entries and places.
     std::vector<Entry> WholeBoard(int64_t limit, int64_t* total) {
         std::vector<Entry> all;
         for (int64_t offset = 0;; offset += limit) {
-            std::vector<Entry> page;
+            board::BoardSlice page;
             std::string error;
-            EXPECT_TRUE(store_->ReadBoard(offset, limit, &page, total, &error)) << error;
-            if (page.empty()) return all;
-            all.insert(all.end(), page.begin(), page.end());
+            board::PageStart start;
+            start.offset = offset;
+            EXPECT_EQ(store_->ReadBoard(start, limit, &page, &error), Lookup::Found) << error;
+            *total = page.total;
+            if (page.entries.empty()) break;
+            all.insert(all.end(), page.entries.begin(), page.entries.end());
         }
+        std::vector<Entry> byKey;
+        board::PageStart start;
+        for (;;) {
+            board::BoardSlice page;
+            std::string error;
+            EXPECT_EQ(store_->ReadBoard(start, limit, &page, &error), Lookup::Found) << error;
+            EXPECT_EQ(page.total, *total);
+            byKey.insert(byKey.end(), page.entries.begin(), page.entries.end());
+            if (page.next == 0) break;
+            EXPECT_EQ(page.next, page.entries.back().id);
+            start.after = page.next;
+        }
+        EXPECT_EQ(byKey.size(), all.size());
+        for (size_t i = 0; i < byKey.size() && i < all.size(); ++i) {
+            EXPECT_EQ(byKey[i].id, all[i].id) << i;
+            EXPECT_EQ(byKey[i].place, all[i].place) << i;
+        }
+        return all;
     }
 
     Database db_{GetParam()};
@@ -125,7 +157,7 @@ TEST_P(StoreTest, RanksByKillsThenPointsThenEntryAcrossPages) {
 
     // One run: its entries in the order played, each with its board place.
     board::StoredRun found;
-    ASSERT_TRUE(store_->FindRun(first.id, &found));
+    ASSERT_EQ(store_->FindRun(first.id, &found), Lookup::Found);
     EXPECT_EQ(found.hash, "h1");
     EXPECT_EQ(found.date, first.date);
     ASSERT_EQ(found.entries.size(), 3u);
@@ -138,8 +170,8 @@ TEST_P(StoreTest, RanksByKillsThenPointsThenEntryAcrossPages) {
 TEST_P(StoreTest, RefusesATakenRecordingOrGameAndStoresNothingOfIt) {
     board::StoredRun added;
     ASSERT_EQ(Add(*store_, "h1", "g1", {{"AAA", 1, 1, ""}}, &added), AddOutcome::Added);
-    EXPECT_TRUE(store_->HasRecording("h1"));
-    EXPECT_FALSE(store_->HasRecording("h2"));
+    EXPECT_EQ(store_->HasRecording("h1"), Lookup::Found);
+    EXPECT_EQ(store_->HasRecording("h2"), Lookup::Missing);
     struct Case {
         const char* hash;
         const char* game;
@@ -154,7 +186,7 @@ TEST_P(StoreTest, RefusesATakenRecordingOrGameAndStoresNothingOfIt) {
     EXPECT_EQ(total, 1);
     ASSERT_EQ(board.size(), 1u);
     EXPECT_EQ(board[0].name, "AAA");
-    EXPECT_FALSE(store_->HasRecording("h2"));
+    EXPECT_EQ(store_->HasRecording("h2"), Lookup::Missing);
     // The store goes on taking runs after refusing one.
     board::StoredRun next;
     EXPECT_EQ(Add(*store_, "h3", "g3", {{"CCC", 2, 2, ""}}, &next), AddOutcome::Added);
@@ -187,7 +219,7 @@ TEST_P(StoreTest, ListsEachNamesBestRoundOnceAndStoresARoundOnce) {
 
     // Every run of AAA is kept: the first, now beaten, has no place.
     board::StoredRun found;
-    ASSERT_TRUE(store_->FindRun(first.id, &found));
+    ASSERT_EQ(store_->FindRun(first.id, &found), Lookup::Found);
     ASSERT_EQ(found.entries.size(), 1u);
     EXPECT_EQ(found.entries[0].kills, 3);
     EXPECT_EQ(found.entries[0].place, 0);
@@ -198,7 +230,7 @@ TEST_P(StoreTest, ListsEachNamesBestRoundOnceAndStoresARoundOnce) {
               AddOutcome::Duplicate);
     WholeBoard(100, &total);
     EXPECT_EQ(total, 2);
-    EXPECT_FALSE(store_->HasRecording("h5"));
+    EXPECT_EQ(store_->HasRecording("h5"), Lookup::Missing);
 }
 
 TEST_P(StoreTest, KeepsBytesAndTextsAsGivenAcrossReopening) {
@@ -214,17 +246,151 @@ TEST_P(StoreTest, KeepsBytesAndTextsAsGivenAcrossReopening) {
     ASSERT_TRUE(store_) << problem;
 
     std::string stored;
-    ASSERT_TRUE(store_->FindRecording(added.id, &stored));
+    ASSERT_EQ(store_->FindRecording(added.id, &stored), Lookup::Found);
     EXPECT_EQ(stored, recording);
     board::StoredRun found;
-    ASSERT_TRUE(store_->FindRun(added.id, &found));
+    ASSERT_EQ(store_->FindRun(added.id, &found), Lookup::Found);
     ASSERT_EQ(found.entries.size(), 1u);
     EXPECT_EQ(found.entries[0].name, name);
     EXPECT_EQ(found.entries[0].kills, 3);
     EXPECT_EQ(found.entries[0].points, 4);
 
-    EXPECT_FALSE(store_->FindRun(added.id + 1, &found));
-    EXPECT_FALSE(store_->FindRecording(added.id + 1, &stored));
+    EXPECT_EQ(store_->FindRun(added.id + 1, &found), Lookup::Missing);
+    EXPECT_EQ(store_->FindRecording(added.id + 1, &stored), Lookup::Missing);
+}
+
+// 20,000 rounds of 101 kills values and 3,000 points values, straight into
+// the tables, as the store would have counted them; and the statistics.
+constexpr const char* kFillSqlite =
+    "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20000)"
+    " INSERT INTO runs (id, hash, game, build, submitted_at, recording, proof)"
+    " SELECT i, 'h' || i, 'g' || i, 'b', 'd', X'00', '{}' FROM s;"
+    "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20000)"
+    " INSERT INTO entries (run_id, round, name, kills, points, entered)"
+    " SELECT i, 0, 'N', k, p, 1 - ROW_NUMBER() OVER (PARTITION BY k, p ORDER BY i)"
+    " FROM (SELECT i, i % 101 AS k, (i * 7919) % 3000 AS p FROM s) AS x;";
+constexpr const char* kFillPostgres =
+    "INSERT INTO runs (hash, game, build, submitted_at, recording, proof)"
+    " SELECT 'h' || i, 'g' || i, 'b', 'd', '\\x00'::bytea, '{}' FROM generate_series(1, 20000) i;"
+    "INSERT INTO entries (run_id, round, name, kills, points, entered)"
+    " SELECT i, 0, 'N', k, p, 1 - ROW_NUMBER() OVER (PARTITION BY k, p ORDER BY i)"
+    " FROM (SELECT i, i % 101 AS k, (i * 7919) % 3000 AS p FROM generate_series(1, 20000) i)"
+    " AS x;";
+constexpr const char* kCount =
+    "INSERT INTO score_counts (kills, points, n)"
+    " SELECT kills, points, COUNT(*) FROM entries GROUP BY kills, points;"
+    "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM entries GROUP BY kills;"
+    "ANALYZE";
+
+// Each plan's lines; empty when the database could not plan it.
+std::vector<std::string> SqlitePlan(sqlite3* db, const board::ReadStatement& s) {
+    std::vector<std::string> lines;
+    sqlite3_stmt* plan = nullptr;
+    const std::string sql = std::string("EXPLAIN QUERY PLAN ") + s.sql;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &plan, nullptr) != SQLITE_OK) return lines;
+    while (sqlite3_step(plan) == SQLITE_ROW)
+        lines.push_back(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+    sqlite3_finalize(plan);
+    return lines;
+}
+
+std::vector<std::string> PostgresPlan(PGconn* db, const board::ReadStatement& s) {
+    std::vector<std::string> lines;
+    // A page of 51 rows; every other value 50.
+    std::vector<std::string> values(static_cast<size_t>(s.values), "50");
+    if (!values.empty()) values[0] = "51";
+    std::vector<const char*> pointers;
+    for (const std::string& v : values) pointers.push_back(v.c_str());
+    const std::string sql = std::string("EXPLAIN ") + s.sql;
+    PGresult* r =
+        PQexecParams(db, sql.c_str(), s.values, nullptr, pointers.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) == PGRES_TUPLES_OK)
+        for (int i = 0; i < PQntuples(r); ++i) lines.push_back(PQgetvalue(r, i, 0));
+    else
+        ADD_FAILURE() << s.name << ": " << PQresultErrorMessage(r);
+    PQclear(r);
+    return lines;
+}
+
+std::string name(const board::ReadStatement& s) { return s.name; }
+
+// No read walks the entries: pages start on entries_order, by key or
+// from a bounded offset, and places and the total come from the counts.
+TEST_P(StoreTest, EveryReadIsPlannedOnAnIndex) {
+    std::vector<std::vector<std::string>> plans;
+    if (db_.postgres()) {
+        PGconn* pg = PQconnectdb(db_.url().c_str());
+        ASSERT_EQ(PQstatus(pg), CONNECTION_OK) << PQerrorMessage(pg);
+        for (const char* sql : {kFillPostgres, kCount}) {
+            PGresult* r = PQexec(pg, sql);
+            EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+            PQclear(r);
+        }
+        for (size_t i = 0; i < board::kReadStatementCount; ++i)
+            plans.push_back(PostgresPlan(pg, board::kReadStatements[i]));
+        PQfinish(pg);
+    } else {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(db_.file().c_str(), &db), SQLITE_OK);
+        char* message = nullptr;
+        for (const char* sql : {kFillSqlite, kCount})
+            EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK)
+                << (message ? message : "");
+        for (size_t i = 0; i < board::kReadStatementCount; ++i)
+            plans.push_back(SqlitePlan(db, board::kReadStatements[i]));
+        sqlite3_close(db);
+    }
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const board::ReadStatement& s = board::kReadStatements[i];
+        std::string plan;
+        for (const std::string& line : plans[i]) plan += line + "\n";
+        SCOPED_TRACE(std::string(s.name) + ":\n" + plan);
+        ASSERT_FALSE(plans[i].empty());
+        for (const char* walk : {"SCAN e ", "SCAN entries", "SCAN r ", "SCAN runs", "SCAN score",
+                                 "Seq Scan on entries", "Seq Scan on runs",
+                                 "Seq Scan on score_counts", "TEMP B-TREE", "Sort"}) {
+            // An offset page walks entries_order alone up to the offset and
+            // sorts its own rows; a run's few rounds are sorted by round.
+            const std::string name = s.name;
+            const std::string w = walk;
+            const bool sorts = w == "Sort" || w == "TEMP B-TREE";
+            const bool allowed =
+                (name == "page from an offset" && (sorts || w == "SCAN entries")) ||
+                (name == "entries of a run" && sorts);
+            EXPECT_TRUE(allowed || plan.find(walk) == std::string::npos) << walk;
+        }
+        // The pages start on entries_order; the offset walk reads nothing
+        // but the index.
+        EXPECT_TRUE(name(s) != "page after a key" ||
+                    plan.find("entries_order") != std::string::npos);
+        EXPECT_TRUE(name(s) != "page from an offset" ||
+                    plan.find("COVERING INDEX entries_order") != std::string::npos ||
+                    plan.find("Index Only Scan Backward using entries_order") != std::string::npos);
+    }
+
+    // The places the counts give are those of the whole board in order,
+    // paged by key, and one run shows the place its entry has there.
+    std::map<int64_t, int64_t> placeOfRun;
+    board::PageStart start;
+    int64_t place = 0;
+    do {
+        board::BoardSlice slice;
+        std::string error;
+        ASSERT_EQ(store_->ReadBoard(start, 100, &slice, &error), Lookup::Found) << error;
+        EXPECT_EQ(slice.total, 20000);
+        for (const Entry& e : slice.entries) {
+            EXPECT_EQ(e.place, ++place);
+            placeOfRun[e.run] = e.place;
+        }
+        start.after = slice.next;
+    } while (start.after != 0);
+    EXPECT_EQ(place, 20000);
+    for (int64_t run : {1, 777, 20000}) {
+        board::StoredRun found;
+        ASSERT_EQ(store_->FindRun(run, &found), Lookup::Found);
+        ASSERT_EQ(found.entries.size(), 1u);
+        EXPECT_EQ(found.entries[0].place, placeOfRun[run]) << run;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(false, true),
