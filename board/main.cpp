@@ -27,7 +27,9 @@ int Usage(const char* message) {
         "usage: zorva-board [--listen HOST:NUMBER] [--database sqlite:FILE | "
         "postgresql://...]\n"
         "       [--max-submissions-per-minute N] [--workers N] [--headless PATH]\n"
-        "       [--read-timeout SECONDS] [--body-seconds SECONDS] [--replay-seconds S]\n"
+        "       [--read-timeout SECONDS] [--header-seconds S] [--body-seconds S]\n"
+        "       [--send-seconds S] [--replay-seconds S] [--max-connections N]\n"
+        "       [--connections-per-address N]\n"
         "       [--play-dir FOLDER]   (the browser build, dist/web, served under /play/)\n",
         message);
     return 2;
@@ -79,6 +81,18 @@ int main(int argc, char** argv) {
         } else if (arg == "--read-timeout") {
             if (!ParseBounded(value, 1, 3600, &options.readTimeoutSeconds))
                 return Usage("--read-timeout takes seconds");
+        } else if (arg == "--header-seconds") {
+            if (!ParseBounded(value, 1, 3600, &options.headerSeconds))
+                return Usage("--header-seconds takes seconds");
+        } else if (arg == "--send-seconds") {
+            if (!ParseBounded(value, 1, 3600, &options.sendSeconds))
+                return Usage("--send-seconds takes seconds");
+        } else if (arg == "--max-connections") {
+            if (!ParseBounded(value, 1, 1000000, &options.maxConnections))
+                return Usage("--max-connections takes a number from 1");
+        } else if (arg == "--connections-per-address") {
+            if (!ParseBounded(value, 1, 1000000, &options.connectionsPerAddress))
+                return Usage("--connections-per-address takes a number from 1");
         } else if (arg == "--body-seconds") {
             if (!ParseBounded(value, 1, 3600, &options.bodySeconds))
                 return Usage("--body-seconds takes seconds");
@@ -114,6 +128,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorva-board: %s\n", error.c_str());
         return 1;
     }
+    options.workers = workers;
     board::Verifier verifier(headless, workers, limits);
     const bool served = board::Serve(options, play, *store, verifier, &error);
     if (!served) {

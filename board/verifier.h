@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_set>
+
+#include <sys/types.h>
 
 namespace board {
 
@@ -41,6 +44,9 @@ public:
     // child in memory, never under a name on disk.
     Verifier(std::string headless, int workers, VerifyLimits limits);
     Verdict Verify(const std::string& recording);
+    // Kills the replays in flight and refuses new ones (Failed), for the
+    // board's stop: their submissions are answered, nothing is stored.
+    void Stop();
 
 private:
     // One replay of the recording open as `recordingFd`.
@@ -51,6 +57,8 @@ private:
     std::mutex mutex_;
     std::condition_variable workerFreed_;
     int idle_;
+    bool stopping_ = false;
+    std::unordered_set<pid_t> children_;  // the replays running, under mutex_
 };
 
 }  // namespace board
