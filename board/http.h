@@ -24,8 +24,8 @@ struct Request {
     std::string path;   // decoded, without the query
     std::string query;  // as sent, without the '?'
     std::string remoteAddress;
-    Fields headers;               // in the order sent, names as sent
-    Fields params;                // the query's decoded key=value pairs
+    Fields headers;                  // in the order sent, names as sent
+    Fields params;                   // the query's decoded key=value pairs
     std::vector<std::string> parts;  // what the route's {id} and {name} matched
     std::string body;
     BodyState bodyState = BodyState::None;

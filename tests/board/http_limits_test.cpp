@@ -142,7 +142,8 @@ public:
         : thread_([this, portNumber] {
               httplib::Client client("127.0.0.1", portNumber);
               client.set_read_timeout(120, 0);
-              if (auto res = client.Post("/api/runs", Fixture(), "text/plain")) status_ = res->status;
+              if (auto res = client.Post("/api/runs", Fixture(), "text/plain"))
+                  status_ = res->status;
           }) {}
     ~Submission() {
         if (thread_.joinable()) thread_.join();
@@ -177,13 +178,13 @@ std::vector<std::string> BoardOptions(const TempDir& dir, std::vector<std::strin
 
 // Clients that send a header line now and then are cut off after the
 // header time, however long they keep sending; meanwhile, more of them
-// than the old layer had threads, an ordinary GET is answered at once.
+// than a thread each could serve, an ordinary GET is answered at once.
 TEST(BoardHttpLimits, CutsHeaderTricklersAndServesOthersMeanwhile) {
     TempDir dir;
     BoardProcess board(BoardOptions(dir, {"--header-seconds", "2", "--read-timeout", "5"}));
     ASSERT_NE(board.portNumber(), 0) << board.errors();
     std::vector<int> slow;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 24; ++i) {
         const int s = ConnectFrom(board.portNumber());
         ASSERT_GE(s, 0);
         ASSERT_TRUE(SendAll(s, "GET /api/board HTTP/1.1\r\nHost: x\r\n"));
@@ -240,8 +241,8 @@ TEST(BoardHttpLimits, BoundsAFloodOfHeaderFields) {
     EXPECT_TRUE(answer.empty() || answer.rfind("HTTP/1.1 431", 0) == 0) << answer.substr(0, 200);
     EXPECT_LT(sent, size_t{10} << 20) << "the board took ten megabytes of headers";
     const long peak = StatusKb(board.pid(), "VmHWM");
-    EXPECT_LT(peak - before, 16 * 1024) << "resident memory grew from " << before << " to " << peak
-                                        << " kB";
+    EXPECT_LT(peak - before, 16 * 1024)
+        << "resident memory grew from " << before << " to " << peak << " kB";
     httplib::Client client("127.0.0.1", board.portNumber());
     const auto res = client.Get("/api/board");
     ASSERT_TRUE(res);
@@ -278,8 +279,7 @@ TEST(BoardHttpLimits, ASecondBoardOnTheSameSocketRefusesToStart) {
     BoardProcess second({"--database", "sqlite:" + dir.File("other.sqlite"), "--listen",
                          "127.0.0.1:" + std::to_string(first.portNumber())});
     EXPECT_EQ(second.portNumber(), 0) << "two boards listen on one socket";
-    EXPECT_NE(second.errors().find("Address already in use"), std::string::npos)
-        << second.errors();
+    EXPECT_NE(second.errors().find("Address already in use"), std::string::npos) << second.errors();
     ASSERT_EQ(Exchange(first.portNumber(),
                        "POST /api/runs HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
                        "Content-Length: 16\r\nConnection: close\r\n\r\nrecording 1\nfly\n")
