@@ -15,8 +15,7 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 enum class BodyState {
     None,      // the route takes no body, or none was sent
     Whole,     // `body` holds all of it
-    TooLarge,  // declared or grown over the route's bound; nothing kept
-    Late,      // it took longer than the body time to arrive; nothing kept
+    TooLarge,  // declared longer than the route's bound; nothing read
 };
 
 struct Request {

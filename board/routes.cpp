@@ -73,14 +73,11 @@ void Routes::SubmitRun(const Request& req, Response& res) {
                                       "unknown Content-Encoding: a recording is sent as it "
                                       "is or gzip-encoded"));
     // The server answers a declared length over the limit before a byte of
-    // the body is read, and stops reading one that grows over it.
+    // the body is read, and cuts off a body that grows over it or comes
+    // late.
     switch (req.bodyState) {
         case BodyState::TooLarge:
             return SendAnswer(res, RefuseTooLarge());
-        case BodyState::Late:
-            return SendAnswer(
-                res, Refuse(408, "too slow: the body took more than " +
-                                     std::to_string(options_.bodySeconds) + " s to arrive"));
         case BodyState::None:
         case BodyState::Whole:
             break;

@@ -299,18 +299,16 @@ private:
         }
         if (ex.answered) return server->Queue(connection, ex);
         if (*uploadSize > 0) {
+            // A body that grows over the route's bound (chunked: its length
+            // was not declared) or arrives late is cut off: the library
+            // takes no answer while a body is still coming.
             Request& req = ex.request;
-            if (NowMs() - ex.bodyStart > int64_t{server->options_.bodySeconds} * 1000)
-                req.bodyState = BodyState::Late;
-            else if (req.body.size() + *uploadSize > ex.route->maxBody)
-                req.bodyState = BodyState::TooLarge;
-            else
-                req.body.append(upload, *uploadSize);
+            if (NowMs() - ex.bodyStart > int64_t{server->options_.bodySeconds} * 1000 ||
+                req.body.size() + *uploadSize > ex.route->maxBody)
+                return MHD_NO;
+            req.body.append(upload, *uploadSize);
             *uploadSize = 0;
-            if (req.bodyState == BodyState::None) return MHD_YES;
-            // Refused before the rest arrives: the connection closes after.
-            req.body.clear();
-            ex.closeAfter = true;
+            return MHD_YES;
         }
         return server->Dispatch(connection, ex);
     }
@@ -374,8 +372,7 @@ private:
         Request& req = ex.request;
         if (req.bodyState == BodyState::None && ex.route->maxBody > 0)
             req.bodyState = BodyState::Whole;
-        if (ex.route->runs == Runs::Inline || req.bodyState == BodyState::TooLarge ||
-            req.bodyState == BodyState::Late) {
+        if (ex.route->runs == Runs::Inline || req.bodyState == BodyState::TooLarge) {
             Run(ex);
             return Queue(connection, ex);
         }
@@ -469,10 +466,8 @@ private:
                     case Phase::Headers:
                         limit = int64_t{options_.headerSeconds} * 1000;
                         break;
-                    // A second past the body's time, so that a body still
-                    // arriving is answered 408 first.
                     case Phase::Body:
-                        limit = int64_t{options_.bodySeconds} * 1000 + 1000;
+                        limit = int64_t{options_.bodySeconds} * 1000;
                         break;
                     case Phase::Sending:
                         limit = int64_t{options_.sendSeconds} * 1000;
