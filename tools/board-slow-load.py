@@ -43,7 +43,7 @@ def raise_file_limit(wanted):
         resource.setrlimit(resource.RLIMIT_NOFILE, (limit, hard))
 
 
-def slow_clients(port, count, addresses, seconds, ready, counts):
+def slow_clients(port_number, count, addresses, seconds, ready, counts):
     """Keeps `count` slow connections open for `seconds`."""
     raise_file_limit(count + 256)
     selector = selectors.DefaultSelector()
@@ -54,7 +54,7 @@ def slow_clients(port, count, addresses, seconds, ready, counts):
         s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         s.bind(("127.0.1.%d" % (1 + index % addresses), 0))
         try:
-            s.connect(("127.0.0.1", port))
+            s.connect(("127.0.0.1", port_number))
         except OSError:
             s.close()
             return False
@@ -95,7 +95,7 @@ def slow_clients(port, count, addresses, seconds, ready, counts):
         s.close()
 
 
-def measure(port, seconds):
+def measure(port_number, seconds):
     """GET /api/board one after another for `seconds`; the times in ms."""
     times = []
     failed = 0
@@ -104,7 +104,7 @@ def measure(port, seconds):
     while time.monotonic() < deadline:
         start = time.monotonic()
         try:
-            with socket.create_connection(("127.0.0.1", port), timeout=5) as s:
+            with socket.create_connection(("127.0.0.1", port_number), timeout=5) as s:
                 s.sendall(request)
                 answer = b""
                 while True:
@@ -161,17 +161,17 @@ def main():
     if not match:
         print("board-slow-load: the board did not start: " + line, file=sys.stderr)
         return 1
-    port = int(match.group(1))
+    port_number = int(match.group(1))
 
-    alone = measure(port, 5)
+    alone = measure(port_number, 5)
     manager = multiprocessing.Manager()
     counts = manager.dict()
     ready = multiprocessing.Event()
     driver = multiprocessing.Process(
-        target=slow_clients, args=(port, slow, addresses, seconds, ready, counts))
+        target=slow_clients, args=(port_number, slow, addresses, seconds, ready, counts))
     driver.start()
     ready.wait(120)
-    loaded = measure(port, seconds)
+    loaded = measure(port_number, seconds)
     driver.join()
 
     with open("/proc/%d/status" % board.pid) as f:
