@@ -18,11 +18,13 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
 #include <vector>
 
+#include "board/gunzip.h"
 #include "board/http.h"
 #include "board/routes.h"
 #include "board/submission.h"
@@ -116,6 +118,33 @@ std::string DecodedPath(const std::string& target) {
 // HEAD is answered as GET, without the body.
 bool MethodFits(const char* routeMethod, const std::string& method) {
     return method == routeMethod || (method == "HEAD" && std::strcmp(routeMethod, "GET") == 0);
+}
+
+// Whether the client takes gzip: "gzip" or "*" in Accept-Encoding, without
+// q=0.
+bool AcceptsGzip(const Request& req) {
+    const std::string list = req.Header("Accept-Encoding");
+    size_t at = 0;
+    while (at < list.size()) {
+        size_t end = list.find(',', at);
+        if (end == std::string::npos) end = list.size();
+        const std::string one = list.substr(at, end - at);
+        const std::string coding = MediaType(one);
+        if (coding == "gzip" || coding == "*") {
+            const size_t q = one.find("q=");
+            return q == std::string::npos || std::strtod(one.c_str() + q + 2, nullptr) > 0;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+// Text, JSON and scripts are sent gzip-encoded to a client that takes it;
+// the wasm and recordings are not (they pack little, or are packed).
+bool Compressible(const std::string& contentType) {
+    const std::string type = MediaType(contentType);
+    return type.rfind("text/", 0) == 0 || type == "application/json" ||
+           type == "application/javascript" || type == "text/javascript";
 }
 
 // The phase a connection is in, each with its own time limit, kept where
@@ -407,7 +436,36 @@ private:
         return Queue(connection, ex);
     }
 
+    // The answer's body gzip-encoded when the client takes it; a page file
+    // (it has an ETag) is packed once and kept.
+    void Pack(Exchange& ex) {
+        Response& res = ex.response;
+        std::string type;
+        std::string tag;
+        for (const auto& [name, value] : res.headers) {
+            if (SameWord(name, "Content-Type")) type = value;
+            if (SameWord(name, "ETag")) tag = value;
+            if (SameWord(name, "Content-Encoding")) return;
+        }
+        if (res.body.empty() || !Compressible(type)) return;
+        res.SetHeader("Vary", "Accept-Encoding");
+        if (!AcceptsGzip(ex.request)) return;
+        std::string packed;
+        if (!tag.empty()) {
+            std::lock_guard<std::mutex> lock(packedMutex_);
+            auto kept = packed_.find(tag);
+            if (kept == packed_.end()) kept = packed_.emplace(tag, Gzip(res.body)).first;
+            packed = kept->second;
+        } else {
+            packed = Gzip(res.body);
+        }
+        if (packed.empty()) return;
+        res.body = std::move(packed);
+        res.SetHeader("Content-Encoding", "gzip");
+    }
+
     MHD_Result Queue(MHD_Connection* connection, Exchange& ex) {
+        Pack(ex);
         auto* body = new std::string(std::move(ex.response.body));
         MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
             body->size(), body->data(), [](void* text) { delete static_cast<std::string*>(text); },
@@ -497,6 +555,9 @@ private:
     Verifier& verifier_;
     WorkerPool pool_;
     MHD_Daemon* daemon_ = nullptr;
+    // The packed page files by ETag: a fixed list, read once at start.
+    std::mutex packedMutex_;
+    std::map<std::string, std::string> packed_;
     std::mutex linksMutex_;
     std::unordered_set<Link*> links_;
     std::mutex watchMutex_;

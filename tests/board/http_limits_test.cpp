@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "board/gunzip.h"
 #include "tests/board/board_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -353,6 +354,44 @@ TEST(BoardHttpLimits, AReplayDiesWithItsKilledBoard) {
     EXPECT_TRUE(gone) << "replay " << replay << " outlived its board";
     if (!gone) kill(replay, SIGKILL);
     EXPECT_EQ(submission.status(), 0);
+}
+
+// The body of a whole answer (Content-Length framed, as the board sends it).
+std::string BodyOf(const std::string& answer) {
+    const size_t at = answer.find("\r\n\r\n");
+    return at == std::string::npos ? "" : answer.substr(at + 4);
+}
+
+// Text answers go out gzip-encoded to a client that takes gzip, the same
+// bytes once unpacked; not to one that refuses it, and never the wasm.
+TEST(BoardHttpLimits, SendsTextGzipEncodedToClientsThatTakeIt) {
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.File("web").c_str(), 0700), 0);
+    ASSERT_TRUE(WriteFileBytes(dir.File("web/index.html"), "<html>" + std::string(900, 'p')));
+    ASSERT_TRUE(WriteFileBytes(dir.File("web/zorva.js"), "let a = 1;\n" + std::string(900, ';')));
+    ASSERT_TRUE(WriteFileBytes(dir.File("web/zorva.wasm"), std::string(900, 'w')));
+    BoardProcess board(BoardOptions(dir, {"--play-dir", dir.File("web")}), dir.path());
+    ASSERT_NE(board.portNumber(), 0) << board.errors();
+    auto get = [&](const std::string& path, const std::string& accept) {
+        return Exchange(board.portNumber(), "GET " + path + " HTTP/1.1\r\nHost: x\r\n" + accept +
+                                                "Connection: close\r\n\r\n");
+    };
+    for (const char* path : {"/", "/api/board", "/play/zorva.js", "/play/zorva.js"}) {
+        const std::string plain = get(path, "");
+        ASSERT_EQ(plain.rfind("HTTP/1.1 200", 0), 0u) << plain;
+        EXPECT_EQ(plain.find("Content-Encoding"), std::string::npos) << path;
+        const std::string packed = get(path, "Accept-Encoding: deflate, gzip\r\n");
+        EXPECT_NE(packed.find("Content-Encoding: gzip"), std::string::npos) << packed;
+        std::string unpacked;
+        ASSERT_EQ(board::Gunzip(BodyOf(packed), 1 << 20, &unpacked), board::GunzipResult::Ok)
+            << path;
+        EXPECT_EQ(unpacked, BodyOf(plain)) << path;
+        EXPECT_EQ(get(path, "Accept-Encoding: gzip;q=0\r\n").find("Content-Encoding"),
+                  std::string::npos)
+            << path;
+    }
+    EXPECT_EQ(get("/play/zorva.wasm", "Accept-Encoding: gzip\r\n").find("Content-Encoding"),
+              std::string::npos);
 }
 
 struct OddRequest {
