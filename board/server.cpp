@@ -174,6 +174,24 @@ struct Exchange {
     int64_t bodyStart = 0;
     Request request;
     Response response;
+    // The bytes of body this request holds of the server's budget.
+    std::atomic<size_t>* budget = nullptr;
+    size_t held = 0;
+
+    ~Exchange() {
+        if (budget) *budget -= held;
+    }
+
+    // Takes `more` bytes of a budget of `limit`; false when it has not room.
+    bool Hold(std::atomic<size_t>& from, size_t limit, size_t more) {
+        budget = &from;
+        if (from.fetch_add(more) + more > limit) {
+            from -= more;
+            return false;
+        }
+        held += more;
+        return true;
+    }
 };
 
 // Threads for the handlers that wait. A task posted is always run, also on
@@ -331,9 +349,14 @@ private:
             // A body that grows over the route's bound (chunked: its length
             // was not declared) or arrives late is cut off: the library
             // takes no answer while a body is still coming.
+            // So is one the bodies arriving at once have no room left for.
             Request& req = ex.request;
+            const size_t size = req.body.size() + *uploadSize;
             if (NowMs() - ex.bodyStart > int64_t{server->options_.bodySeconds} * 1000 ||
-                req.body.size() + *uploadSize > ex.route->maxBody)
+                size > ex.route->maxBody)
+                return MHD_NO;
+            if (size > ex.held &&
+                !ex.Hold(server->bodyBytes_, server->options_.bodyMemoryBytes, size - ex.held))
                 return MHD_NO;
             req.body.append(upload, *uploadSize);
             *uploadSize = 0;
@@ -392,6 +415,11 @@ private:
             ex.closeAfter = true;
             return Dispatch(connection, ex);
         }
+        // A declared body's bytes are held of the budget before it is read,
+        // so that many bodies trickling at once cannot fill the memory.
+        if (lengths == 1 && !ex.Hold(bodyBytes_, options_.bodyMemoryBytes, std::stoull(length)))
+            return Plain(connection, ex, 503,
+                         "busy: too many bodies are arriving at once; try again later");
         return MHD_YES;
     }
 
@@ -554,6 +582,7 @@ private:
     Routes& routes_;
     Verifier& verifier_;
     WorkerPool pool_;
+    std::atomic<size_t> bodyBytes_{0};  // the bodies held by requests in flight
     MHD_Daemon* daemon_ = nullptr;
     // The packed page files by ETag: a fixed list, read once at start.
     std::mutex packedMutex_;

@@ -24,6 +24,7 @@
 // bodySeconds however they trickle, an answer must leave within
 // sendSeconds, and a connection idle for readTimeoutSeconds is closed.
 
+#include <cstddef>
 #include <string>
 
 #include "board/play_files.h"
@@ -44,6 +45,9 @@ struct ServerOptions {
     int bodySeconds = 20;
     // The whole answer must leave within this time, however slowly it is read.
     int sendSeconds = 60;
+    // The bodies of all requests in flight together, received or waiting
+    // for a worker: a request past it is answered 503 or cut off.
+    size_t bodyMemoryBytes = size_t{512} << 20;
     int maxConnections = 4096;
     int connectionsPerAddress = 32;
     // Threads that run the handlers that wait (submissions), and how many

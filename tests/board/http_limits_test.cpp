@@ -271,6 +271,34 @@ TEST(BoardHttpLimits, CapsConnectionsPerAddress) {
     EXPECT_EQ(Exchange(board.portNumber(), get, "127.0.0.1").rfind("HTTP/1.1 200", 0), 0u);
 }
 
+// Bodies arriving at once share a bound of memory: one that would pass it
+// is answered 503 before its body is read, and room comes back when the
+// others end.
+TEST(BoardHttpLimits, BoundsTheBodiesArrivingAtOnce) {
+    TempDir dir;
+    BoardProcess board(BoardOptions(dir, {"--body-memory", "1"}));
+    ASSERT_NE(board.portNumber(), 0) << board.errors();
+    const std::string head =
+        "POST /api/runs HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
+        "Content-Length: 800000\r\n\r\n";
+    const int first = ConnectFrom(board.portNumber());
+    ASSERT_TRUE(SendAll(first, head + std::string(1000, 'r')));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int second = ConnectFrom(board.portNumber(), "127.0.0.2");
+    ASSERT_TRUE(SendAll(second, head));
+    const std::string refused = ReadToEnd(second, 3);
+    close(second);
+    EXPECT_EQ(refused.rfind("HTTP/1.1 503", 0), 0u) << refused;
+    EXPECT_NE(refused.find("too many bodies"), std::string::npos) << refused;
+    close(first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string taken =
+        Exchange(board.portNumber(),
+                 "POST /api/runs HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
+                 "Content-Length: 16\r\nConnection: close\r\n\r\nrecording 1\nfly\n");
+    EXPECT_EQ(taken.rfind("HTTP/1.1 422", 0), 0u) << taken;
+}
+
 // A second board on a socket in use refuses to start, saying why, and the
 // first keeps every request.
 TEST(BoardHttpLimits, ASecondBoardOnTheSameSocketRefusesToStart) {
