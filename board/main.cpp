@@ -29,7 +29,7 @@ int Usage(const char* message) {
         "       [--max-submissions-per-minute N] [--workers N] [--headless PATH]\n"
         "       [--read-timeout SECONDS] [--header-seconds S] [--body-seconds S]\n"
         "       [--send-seconds S] [--replay-seconds S] [--max-connections N]\n"
-        "       [--connections-per-address N] [--body-memory MIB]\n"
+        "       [--connections-per-address N] [--body-memory MIB] [--waiting-submissions N]\n"
         "       [--play-dir FOLDER]   (the browser build, dist/web, served under /play/)\n",
         message);
     return 2;
@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--connections-per-address") {
             if (!ParseBounded(value, 1, 1000000, &options.connectionsPerAddress))
                 return Usage("--connections-per-address takes a number from 1");
+        } else if (arg == "--waiting-submissions") {
+            if (!ParseBounded(value, 1, 1000000, &options.waitingSubmissions))
+                return Usage("--waiting-submissions takes a number from 1");
         } else if (arg == "--body-memory") {
             int mib = 0;
             if (!ParseBounded(value, 1, 1 << 20, &mib))

@@ -58,30 +58,37 @@ Coding CodingOf(const Request& req) {
 
 }  // namespace
 
-void Routes::SubmitRun(const Request& req, Response& res) {
-    if (!rate_.Allow(req.remoteAddress))
-        return SendAnswer(res, Refuse(429, "too many submissions: at most " +
-                                               std::to_string(options_.submissionsPerMinute) +
-                                               " a minute from one address"));
-    if (!AcceptedType(req.Header("Content-Type")))
-        return SendAnswer(res, Refuse(415,
-                                      "a recording is sent as application/octet-stream, "
-                                      "text/plain or application/gzip"));
-    const Coding coding = CodingOf(req);
-    if (coding == Coding::Unknown)
-        return SendAnswer(res, Refuse(415,
-                                      "unknown Content-Encoding: a recording is sent as it "
-                                      "is or gzip-encoded"));
+bool Routes::AdmitRun(const Request& req, Response& res) {
+    if (!rate_.Allow(req.remoteAddress)) {
+        SendAnswer(res, Refuse(429, "too many submissions: at most " +
+                                        std::to_string(options_.submissionsPerMinute) +
+                                        " a minute from one address"));
+        return false;
+    }
+    if (!AcceptedType(req.Header("Content-Type"))) {
+        SendAnswer(res, Refuse(415,
+                               "a recording is sent as application/octet-stream, "
+                               "text/plain or application/gzip"));
+        return false;
+    }
+    if (CodingOf(req) == Coding::Unknown) {
+        SendAnswer(res, Refuse(415,
+                               "unknown Content-Encoding: a recording is sent as it "
+                               "is or gzip-encoded"));
+        return false;
+    }
     // The server answers a declared length over the limit before a byte of
     // the body is read, and cuts off a body that grows over it or comes
     // late.
-    switch (req.bodyState) {
-        case BodyState::TooLarge:
-            return SendAnswer(res, RefuseTooLarge());
-        case BodyState::None:
-        case BodyState::Whole:
-            break;
+    if (req.bodyState == BodyState::TooLarge) {
+        SendAnswer(res, RefuseTooLarge());
+        return false;
     }
+    return true;
+}
+
+void Routes::SubmitRun(const Request& req, Response& res) {
+    const Coding coding = CodingOf(req);
     if (coding == Coding::Identity) return SendAnswer(res, Submit(req.body, store_, verifier_));
     // Unpacked within the limit: a small body that would unpack to
     // gigabytes stops there.

@@ -22,7 +22,10 @@ public:
           verifier_(verifier),
           rate_(options.submissionsPerMinute) {}
 
-    // POST /api/runs (runs on a worker: it waits for a replay)
+    // POST /api/runs, before it waits for a worker: false, with the
+    // answer, when the submission is refused (rate, type, encoding, size).
+    bool AdmitRun(const Request& req, Response& res);
+    // POST /api/runs once admitted (runs on a worker: it waits for a replay)
     void SubmitRun(const Request& req, Response& res);
     // GET /api/board?offset&limit
     void ListBoard(const Request& req, Response& res);

@@ -33,6 +33,8 @@ namespace board {
 namespace {
 
 using Handler = void (Routes::*)(const Request&, Response&);
+// Run on the event thread before a worker's handler: false when it answered.
+using Admit = bool (Routes::*)(const Request&, Response&);
 
 enum class Runs { Inline, OnWorker };
 
@@ -45,11 +47,13 @@ struct Route {
     Handler handler;
     Runs runs = Runs::Inline;
     size_t maxBody = 0;  // the largest body read for the route; 0: none
+    Admit admit = nullptr;
 };
 
 // Every route; the first whose path and method fit takes the request.
 const Route kRoutes[] = {
-    {"POST", "/api/runs", &Routes::SubmitRun, Runs::OnWorker, kMaxRecordingBytes},
+    {"POST", "/api/runs", &Routes::SubmitRun, Runs::OnWorker, kMaxRecordingBytes,
+     &Routes::AdmitRun},
     {"GET", "/api/board", &Routes::ListBoard},
     {"GET", "/api/runs/{id}", &Routes::ShowRun},
     {"GET", "/api/runs/{id}/recording", &Routes::SendRecording},
@@ -429,8 +433,14 @@ private:
         Request& req = ex.request;
         if (req.bodyState == BodyState::None && ex.route->maxBody > 0)
             req.bodyState = BodyState::Whole;
-        if (ex.route->runs == Runs::Inline || req.bodyState == BodyState::TooLarge) {
+        if (ex.route->runs == Runs::Inline) {
             Run(ex);
+            return Queue(connection, ex);
+        }
+        // Refusals that need no worker are answered here, so that only
+        // admitted submissions wait for one.
+        if (ex.route->admit && !(routes_.*(ex.route->admit))(req, ex.response)) {
+            Routes::AllowAnyOrigin(req, ex.response);
             return Queue(connection, ex);
         }
         if (Link* link = LinkOf(connection)) link->Enter(Phase::Working);

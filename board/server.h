@@ -15,8 +15,8 @@
 // board's own Request and Response (board/http.h). Adding a route is one
 // line in the table kRoutes at the top of board/server.cpp: its method,
 // its path pattern, the member, and whether it runs on a worker (a handler
-// that may wait, as a submission waits for its replay) and the body it
-// reads.
+// that may wait, as a submission waits for its replay), the body it reads
+// and the check that admits it to a worker.
 //
 // The HTTP layer is GNU libmicrohttpd on a few event threads (epoll): no
 // connection holds a thread while it sends or waits. A connection's
@@ -51,7 +51,7 @@ struct ServerOptions {
     int maxConnections = 4096;
     int connectionsPerAddress = 32;
     // Threads that run the handlers that wait (submissions), and how many
-    // such requests may wait for one before the board answers 503.
+    // admitted requests may wait for one before the board answers 503.
     int workers = 1;
     int waitingSubmissions = 64;
 };

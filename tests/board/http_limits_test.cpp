@@ -299,6 +299,32 @@ TEST(BoardHttpLimits, BoundsTheBodiesArrivingAtOnce) {
     EXPECT_EQ(taken.rfind("HTTP/1.1 422", 0), 0u) << taken;
 }
 
+// Submissions waiting for a worker are bounded: past the bound one is
+// answered 503 at once; and those waiting are answered on a stop.
+TEST(BoardHttpLimits, BoundsTheSubmissionsWaitingForAWorker) {
+    TempDir dir;
+    auto board = std::make_unique<BoardProcess>(
+        BoardOptions(dir, {"--headless", HangingReplay(dir), "--workers", "1",
+                           "--waiting-submissions", "1"}),
+        dir.path());
+    ASSERT_NE(board->portNumber(), 0) << board->errors();
+    Submission running(board->portNumber());
+    ASSERT_NE(ReplayOf(board->pid()), 0) << "the replay did not start";
+    Submission waiting(board->portNumber());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = Clock::now();
+    const std::string refused =
+        Exchange(board->portNumber(),
+                 "POST /api/runs HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
+                 "Content-Length: 16\r\nConnection: close\r\n\r\nrecording 1\nfly\n");
+    EXPECT_EQ(refused.rfind("HTTP/1.1 503", 0), 0u) << refused;
+    EXPECT_NE(refused.find("busy"), std::string::npos) << refused;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    board->Kill(SIGTERM);
+    EXPECT_EQ(running.status(), 503);
+    EXPECT_EQ(waiting.status(), 503);
+}
+
 // A second board on a socket in use refuses to start, saying why, and the
 // first keeps every request.
 TEST(BoardHttpLimits, ASecondBoardOnTheSameSocketRefusesToStart) {
