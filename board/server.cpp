@@ -411,7 +411,9 @@ private:
             ex.response.SetHeader("Allow", allowed);
             return Plain(connection, ex, 405, "this path takes " + allowed);
         }
-        if (ex.route->maxBody == 0) return Dispatch(connection, ex);
+        // The answer is queued on the next call: one queued in this first
+        // call makes the library close the connection after it.
+        if (ex.route->maxBody == 0) return MHD_YES;
         // A declared length over the bound is answered before a byte of
         // the body is read.
         if (lengths == 1 && (length.size() > 18 || std::stoull(length) > ex.route->maxBody)) {

@@ -222,6 +222,28 @@ TEST(BoardHttpLimits, CutsHeaderTricklersAndServesOthersMeanwhile) {
     }
 }
 
+// A connection carries one request after another: the header time starts
+// again with each.
+TEST(BoardHttpLimits, KeepsAConnectionForTheNextRequest) {
+    TempDir dir;
+    BoardProcess board(BoardOptions(dir, {"--header-seconds", "1"}));
+    ASSERT_NE(board.portNumber(), 0) << board.errors();
+    const int s = ConnectFrom(board.portNumber());
+    ASSERT_GE(s, 0);
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        ASSERT_TRUE(SendAll(s, "GET /api/board HTTP/1.1\r\nHost: x\r\n\r\n")) << i;
+    }
+    ASSERT_TRUE(SendAll(s, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+    const std::string answers = ReadToEnd(s);
+    close(s);
+    size_t count = 0;
+    for (size_t at = answers.find("HTTP/1.1 200"); at != std::string::npos;
+         at = answers.find("HTTP/1.1 200", at + 1))
+        ++count;
+    EXPECT_EQ(count, 4u) << answers;
+}
+
 // Ten megabytes of short header fields: the board answers 431 or closes,
 // and its memory stays bounded.
 TEST(BoardHttpLimits, BoundsAFloodOfHeaderFields) {
