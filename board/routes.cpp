@@ -89,7 +89,8 @@ bool Routes::AdmitRun(const Request& req, Response& res) {
 
 void Routes::SubmitRun(const Request& req, Response& res) {
     const Coding coding = CodingOf(req);
-    if (coding == Coding::Identity) return SendAnswer(res, Submit(req.body, store_, verifier_));
+    if (coding == Coding::Identity)
+        return SendAnswer(res, Submit(req.body, req.remoteAddress, store_, verifier_));
     // Unpacked within the limit: a small body that would unpack to
     // gigabytes stops there.
     std::string unpacked;
@@ -102,7 +103,7 @@ void Routes::SubmitRun(const Request& req, Response& res) {
         case GunzipResult::Ok:
             break;
     }
-    SendAnswer(res, Submit(unpacked, store_, verifier_));
+    SendAnswer(res, Submit(unpacked, req.remoteAddress, store_, verifier_));
 }
 
 void Routes::ListBoard(const Request& req, Response& res) {
