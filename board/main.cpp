@@ -28,7 +28,9 @@ int Usage(const char* message) {
         "postgresql://...]\n"
         "       [--max-submissions-per-minute N] [--max-reads-per-minute N]\n"
         "       [--workers N] [--headless PATH]\n"
-        "       [--read-timeout SECONDS] [--body-seconds SECONDS] [--replay-seconds S]\n"
+        "       [--read-timeout SECONDS] [--header-seconds S] [--body-seconds S]\n"
+        "       [--send-seconds S] [--replay-seconds S] [--max-connections N]\n"
+        "       [--connections-per-address N] [--body-memory MIB] [--waiting-submissions N]\n"
         "       [--replay-budget SECONDS]   (each address's replay time, filled every 600 s)\n"
         "       [--play-dir FOLDER]   (the browser build, dist/web, served under /play/)\n",
         message);
@@ -84,6 +86,26 @@ int main(int argc, char** argv) {
         } else if (arg == "--read-timeout") {
             if (!ParseBounded(value, 1, 3600, &options.readTimeoutSeconds))
                 return Usage("--read-timeout takes seconds");
+        } else if (arg == "--header-seconds") {
+            if (!ParseBounded(value, 1, 3600, &options.headerSeconds))
+                return Usage("--header-seconds takes seconds");
+        } else if (arg == "--send-seconds") {
+            if (!ParseBounded(value, 1, 3600, &options.sendSeconds))
+                return Usage("--send-seconds takes seconds");
+        } else if (arg == "--max-connections") {
+            if (!ParseBounded(value, 1, 1000000, &options.maxConnections))
+                return Usage("--max-connections takes a number from 1");
+        } else if (arg == "--connections-per-address") {
+            if (!ParseBounded(value, 1, 1000000, &options.connectionsPerAddress))
+                return Usage("--connections-per-address takes a number from 1");
+        } else if (arg == "--waiting-submissions") {
+            if (!ParseBounded(value, 1, 1000000, &options.waitingSubmissions))
+                return Usage("--waiting-submissions takes a number from 1");
+        } else if (arg == "--body-memory") {
+            int mib = 0;
+            if (!ParseBounded(value, 1, 1 << 20, &mib))
+                return Usage("--body-memory takes MiB from 1");
+            options.bodyMemoryBytes = static_cast<size_t>(mib) << 20;
         } else if (arg == "--body-seconds") {
             if (!ParseBounded(value, 1, 3600, &options.bodySeconds))
                 return Usage("--body-seconds takes seconds");
@@ -127,6 +149,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorva-board: %s\n", error.c_str());
         return 1;
     }
+    options.workers = workers;
     board::Verifier verifier(headless, workers, limits);
     const bool served = board::Serve(options, play, *store, verifier, &error);
     if (!served) {

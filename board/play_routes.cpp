@@ -9,9 +9,9 @@ constexpr const char* kNoPlayDir =
     "watching in the browser is not available: this board was started without --play-dir";
 constexpr const char* kNotAPlayFile = "not a file of the page";
 
-void NotFound(httplib::Response& res, const std::string& text) {
+void NotFound(Response& res, const std::string& text) {
     res.status = 404;
-    res.set_content(text + "\n", "text/plain; charset=utf-8");
+    res.SetContent(text + "\n", "text/plain; charset=utf-8");
 }
 
 // Whether an If-None-Match list ("a", W/"b" or *) names this tag.
@@ -32,34 +32,33 @@ bool TagMatches(const std::string& list, const std::string& tag) {
 
 }  // namespace
 
-void Routes::RedirectToPlay(const httplib::Request& req, httplib::Response& res) {
+void Routes::RedirectToPlay(const Request& req, Response& res) {
     if (!play_.loaded()) return NotFound(res, kNoPlayDir);
     // The page's own requests are relative to /play/.
-    const size_t query = req.target.find('?');
-    res.set_redirect("/play/" + (query == std::string::npos ? "" : req.target.substr(query)), 301);
+    res.Redirect("/play/" + (req.query.empty() ? "" : "?" + req.query), 301);
 }
 
 // A file's name is not content-hashed, so a browser asks again each time
 // (no-cache) and gets 304 while the tag still matches. The page is
 // isolated, so that it may share memory with its audio worklet.
-void Routes::SendPlayFile(const httplib::Request& req, httplib::Response& res) {
+void Routes::SendPlayFile(const Request& req, Response& res) {
     if (!play_.loaded()) return NotFound(res, kNoPlayDir);
-    const std::string name = req.matches[1].str();
+    const std::string name = req.parts.at(0);
     const PlayFile* file = play_.Find(name.empty() ? "index.html" : name);
     if (!file) return NotFound(res, kNotAPlayFile);
-    res.set_header("Cache-Control", "no-cache");
-    res.set_header("ETag", file->etag);
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("Cross-Origin-Opener-Policy", "same-origin");
-    res.set_header("Cross-Origin-Embedder-Policy", "require-corp");
-    if (TagMatches(req.get_header_value("If-None-Match"), file->etag)) {
+    res.SetHeader("Cache-Control", "no-cache");
+    res.SetHeader("ETag", file->etag);
+    res.SetHeader("X-Content-Type-Options", "nosniff");
+    res.SetHeader("Cross-Origin-Opener-Policy", "same-origin");
+    res.SetHeader("Cross-Origin-Embedder-Policy", "require-corp");
+    if (TagMatches(req.Header("If-None-Match"), file->etag)) {
         res.status = 304;
         return;
     }
-    res.set_content(file->bytes, file->type);
+    res.SetContent(file->bytes, file->type);
 }
 
-void Routes::RefusePlayPath(const httplib::Request&, httplib::Response& res) {
+void Routes::RefusePlayPath(const Request&, Response& res) {
     NotFound(res, play_.loaded() ? kNotAPlayFile : kNoPlayDir);
 }
 

@@ -1,9 +1,7 @@
 // The API's handlers and the board page: submitting a run, reading the
 // board, one run and its recording.
 
-#include <chrono>
-#include <cstdlib>
-
+#include "board/gunzip.h"
 #include "board/links.h"
 #include "board/page.h"
 #include "board/routes.h"
@@ -14,26 +12,26 @@ namespace {
 
 using nlohmann::json;
 
-void SendJson(httplib::Response& res, int status, const json& body) {
+void SendJson(Response& res, int status, const json& body) {
     res.status = status;
     // Names are the game's own characters, but a stored text that is not
     // UTF-8 must still give valid JSON.
-    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace) + "\n",
-                    "application/json");
+    res.SetContent(body.dump(-1, ' ', false, json::error_handler_t::replace) + "\n",
+                   "application/json");
 }
 
 // A refusal a client may send again later says when.
-void SendAnswer(httplib::Response& res, const Answer& answer, int retryAfter) {
+void SendAnswer(Response& res, const Answer& answer, int retryAfter) {
     if (answer.status == 503 || answer.status == 429)
-        res.set_header("Retry-After", std::to_string(retryAfter));
+        res.SetHeader("Retry-After", std::to_string(retryAfter));
     SendJson(res, answer.status, answer.body);
 }
 
 // A whole number from the query within [low, high], or `fallback`.
-int64_t QueryNumber(const httplib::Request& req, const char* key, int64_t fallback, int64_t low,
+int64_t QueryNumber(const Request& req, const char* key, int64_t fallback, int64_t low,
                     int64_t high) {
-    if (!req.has_param(key)) return fallback;
-    const std::string text = req.get_param_value(key);
+    if (!req.HasParam(key)) return fallback;
+    const std::string text = req.Param(key);
     if (text.empty() || text.size() > 12) return fallback;
     int64_t value = 0;
     for (char c : text) {
@@ -43,38 +41,24 @@ int64_t QueryNumber(const httplib::Request& req, const char* key, int64_t fallba
     return value < low ? low : value > high ? high : value;
 }
 
-// The run's number from a route's (\d{1,18}): it always fits.
-int64_t RunIdOf(const httplib::Request& req) { return std::stoll(req.matches[1]); }
+// The run's number from a route's {id}: at most 18 digits, so it fits.
+int64_t RunIdOf(const Request& req) { return std::stoll(req.parts.at(0)); }
 
 bool AcceptedType(const std::string& contentType) {
-    const std::string type = contentType.substr(0, contentType.find(';'));
+    const std::string type = MediaType(contentType);
     return type == "application/octet-stream" || type == "text/plain" ||
            type == "application/gzip" || type == "application/x-gzip";
 }
 
-enum class BodyRead { Whole, TooLarge, Late, Cut };
+enum class Coding { Identity, Gzip, Unknown };
 
-// The body, as long as it stays within kMaxRecordingBytes and arrives
-// within `seconds`, however it trickles.
-BodyRead ReadBody(const httplib::ContentReader& reader, int seconds, std::string* body) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    bool tooLarge = false;
-    bool late = false;
-    const bool whole = reader([&](const char* data, size_t length) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            late = true;
-            return false;
-        }
-        if (body->size() + length > kMaxRecordingBytes) {
-            tooLarge = true;
-            return false;
-        }
-        body->append(data, length);
-        return true;
-    });
-    if (tooLarge) return BodyRead::TooLarge;
-    if (late) return BodyRead::Late;
-    return whole ? BodyRead::Whole : BodyRead::Cut;
+// The body's Content-Encoding: none, gzip, or one the board cannot undo.
+Coding CodingOf(const Request& req) {
+    if (req.HeaderCount("Content-Encoding") > 1) return Coding::Unknown;
+    const std::string coding = MediaType(req.Header("Content-Encoding"));
+    if (coding.empty() || coding == "identity") return Coding::Identity;
+    if (coding == "gzip" || coding == "x-gzip") return Coding::Gzip;
+    return Coding::Unknown;
 }
 
 // The deepest page `offset` reaches; deeper pages start after a key.
@@ -82,10 +66,10 @@ constexpr int64_t kMaxOffset = 10000;
 
 }  // namespace
 
-bool Routes::AllowRead(const httplib::Request& req, httplib::Response& res) {
+bool Routes::AllowRead(const Request& req, Response& res) {
     int retryAfter = 1;
-    if (reads_.Allow(req.remote_addr, &retryAfter) == RateVerdict::Allowed) return true;
-    res.set_header("Retry-After", std::to_string(retryAfter));
+    if (reads_.Allow(req.remoteAddress, &retryAfter) == RateVerdict::Allowed) return true;
+    res.SetHeader("Retry-After", std::to_string(retryAfter));
     SendJson(
         res, 429,
         json{{"error", "too many requests: at most " + std::to_string(options_.readsPerMinute) +
@@ -93,60 +77,79 @@ bool Routes::AllowRead(const httplib::Request& req, httplib::Response& res) {
     return false;
 }
 
-void Routes::SendUnavailable(httplib::Response& res) {
-    res.set_header("Retry-After", std::to_string(store_.RetryAfterSeconds()));
+void Routes::SendUnavailable(Response& res) {
+    res.SetHeader("Retry-After", std::to_string(store_.RetryAfterSeconds()));
     SendJson(res, 503, json{{"error", "the board's database cannot answer just now"}});
 }
 
-void Routes::SubmitRun(const httplib::Request& req, httplib::Response& res,
-                       const httplib::ContentReader& reader) {
+bool Routes::AdmitRun(const Request& req, Response& res) {
     int retryAfter = 1;
-    switch (rate_.Allow(req.remote_addr, &retryAfter)) {
+    switch (rate_.Allow(req.remoteAddress, &retryAfter)) {
         case RateVerdict::TooMany:
-            return SendAnswer(res,
-                              Refuse(429, "too many submissions: at most " +
-                                              std::to_string(options_.submissionsPerMinute) +
-                                              " a minute from one network"),
-                              retryAfter);
+            SendAnswer(res,
+                       Refuse(429, "too many submissions: at most " +
+                                       std::to_string(options_.submissionsPerMinute) +
+                                       " a minute from one network"),
+                       retryAfter);
+            return false;
         case RateVerdict::Crowded:
-            return SendAnswer(
-                res, Refuse(429, "too many networks are submitting just now: try again later"),
-                retryAfter);
+            SendAnswer(res,
+                       Refuse(429, "too many networks are submitting just now: try again later"),
+                       retryAfter);
+            return false;
         case RateVerdict::Allowed:
             break;
     }
-    if (!AcceptedType(req.get_header_value("Content-Type")))
-        return SendAnswer(res,
-                          Refuse(415,
-                                 "a recording is sent as application/octet-stream, "
-                                 "text/plain or application/gzip"),
-                          0);
-    // A declared length over the limit is answered before a byte of the
-    // body is read.
-    const std::string declared = req.get_header_value("Content-Length");
-    if (declared.size() > 9 ||
-        (!declared.empty() && std::strtoull(declared.c_str(), nullptr, 10) > kMaxRecordingBytes))
-        return SendAnswer(res, RefuseTooLarge(), 0);
-    std::string body;
-    switch (ReadBody(reader, options_.bodySeconds, &body)) {
-        case BodyRead::TooLarge:
-            return SendAnswer(res, RefuseTooLarge(), 0);
-        case BodyRead::Late:
-            return SendAnswer(
-                res,
-                Refuse(408, "too slow: the body took more than " +
-                                std::to_string(options_.bodySeconds) + " s to arrive"),
-                0);
-        case BodyRead::Cut:
-            return SendAnswer(res, Refuse(400, "the body did not arrive whole"), 0);
-        case BodyRead::Whole:
-            break;
+    if (!AcceptedType(req.Header("Content-Type"))) {
+        SendAnswer(res,
+                   Refuse(415,
+                          "a recording is sent as application/octet-stream, "
+                          "text/plain or application/gzip"),
+                   0);
+        return false;
     }
-    const Answer answer = Submit(body, req.remote_addr, store_, verifier_);
+    if (CodingOf(req) == Coding::Unknown) {
+        SendAnswer(res,
+                   Refuse(415,
+                          "unknown Content-Encoding: a recording is sent as it "
+                          "is or gzip-encoded"),
+                   0);
+        return false;
+    }
+    // The server answers a declared length over the limit before a byte of
+    // the body is read, and cuts off a body that grows over it or comes
+    // late.
+    if (req.bodyState == BodyState::TooLarge) {
+        SendAnswer(res, RefuseTooLarge(), 0);
+        return false;
+    }
+    return true;
+}
+
+void Routes::SubmitRun(const Request& req, Response& res) {
+    const Coding coding = CodingOf(req);
+    std::string unpacked;
+    if (coding != Coding::Identity) {
+        // Unpacked within the limit: a small body that would unpack to
+        // gigabytes stops there.
+        switch (Gunzip(req.body, kMaxRecordingBytes, &unpacked)) {
+            case GunzipResult::Bad:
+                return SendAnswer(res, Refuse(400, "bad gzip: the body does not unpack"), 0);
+            case GunzipResult::TooLarge:
+                return SendAnswer(res,
+                                  Refuse(413, "too large: the body unpacks to more than " +
+                                                  std::to_string(kMaxRecordingBytes) + " bytes"),
+                                  0);
+            case GunzipResult::Ok:
+                break;
+        }
+    }
+    const Answer answer = Submit(coding == Coding::Identity ? req.body : unpacked,
+                                 req.remoteAddress, store_, verifier_);
     SendAnswer(res, answer, answer.status == 503 ? store_.RetryAfterSeconds() : 0);
 }
 
-void Routes::ListBoard(const httplib::Request& req, httplib::Response& res) {
+void Routes::ListBoard(const Request& req, Response& res) {
     if (!AllowRead(req, res)) return;
     PageStart start;
     start.after = QueryNumber(req, "after", 0, 1, int64_t{1} << 62);
@@ -180,7 +183,7 @@ void Routes::ListBoard(const httplib::Request& req, httplib::Response& res) {
     SendJson(res, 200, body);
 }
 
-void Routes::ShowRun(const httplib::Request& req, httplib::Response& res) {
+void Routes::ShowRun(const Request& req, Response& res) {
     if (!AllowRead(req, res)) return;
     StoredRun run;
     switch (store_.FindRun(RunIdOf(req), &run)) {
@@ -202,7 +205,7 @@ void Routes::ShowRun(const httplib::Request& req, httplib::Response& res) {
                   {"entries", entries}});
 }
 
-void Routes::SendRecording(const httplib::Request& req, httplib::Response& res) {
+void Routes::SendRecording(const Request& req, Response& res) {
     if (!AllowRead(req, res)) return;
     std::string recording;
     const int64_t id = RunIdOf(req);
@@ -214,23 +217,23 @@ void Routes::SendRecording(const httplib::Request& req, httplib::Response& res) 
         case Lookup::Found:
             break;
     }
-    res.set_header("Content-Disposition",
-                   "attachment; filename=\"zorva-run-" + std::to_string(id) + ".rec\"");
-    res.set_content(recording, "application/octet-stream");
+    res.SetHeader("Content-Disposition",
+                  "attachment; filename=\"zorva-run-" + std::to_string(id) + ".rec\"");
+    res.SetContent(recording, "application/octet-stream");
 }
 
-void Routes::ShowBoardPage(const httplib::Request& req, httplib::Response& res) {
+void Routes::ShowBoardPage(const Request& req, Response& res) {
     if (!AllowRead(req, res)) return;
     BoardSlice slice;
     std::string problem;
     if (store_.ReadBoard(PageStart(), 100, &slice, &problem) != Lookup::Found) {
         res.status = 503;
-        res.set_header("Retry-After", std::to_string(store_.RetryAfterSeconds()));
-        res.set_content("the board's database cannot answer just now\n", "text/plain");
+        res.SetHeader("Retry-After", std::to_string(store_.RetryAfterSeconds()));
+        res.SetContent("the board's database cannot answer just now\n", "text/plain");
         return;
     }
-    res.set_content(BoardPage(slice.entries, slice.total, play_.loaded()),
-                    "text/html; charset=utf-8");
+    res.SetContent(BoardPage(slice.entries, slice.total, play_.loaded()),
+                   "text/html; charset=utf-8");
 }
 
 // The API answers pages of any origin: a game page served elsewhere shows
@@ -240,15 +243,15 @@ void Routes::ShowBoardPage(const httplib::Request& req, httplib::Response& res) 
 // needs no preflight), and CORS only lets the page read the answer and send
 // a recording as octet-stream or gzip. Submissions stay bounded by the rate
 // per address and the proof.
-void Routes::AnswerPreflight(const httplib::Request&, httplib::Response& res) {
+void Routes::AnswerPreflight(const Request&, Response& res) {
     res.status = 204;
-    res.set_header("Access-Control-Allow-Methods", "GET, POST");
-    res.set_header("Access-Control-Allow-Headers", "Content-Type");
-    res.set_header("Access-Control-Max-Age", "600");
+    res.SetHeader("Access-Control-Allow-Methods", "GET, POST");
+    res.SetHeader("Access-Control-Allow-Headers", "Content-Type");
+    res.SetHeader("Access-Control-Max-Age", "600");
 }
 
-void Routes::AllowAnyOrigin(const httplib::Request& req, httplib::Response& res) {
-    if (req.path.rfind("/api/", 0) == 0) res.set_header("Access-Control-Allow-Origin", "*");
+void Routes::AllowAnyOrigin(const Request& req, Response& res) {
+    if (req.path.rfind("/api/", 0) == 0) res.SetHeader("Access-Control-Allow-Origin", "*");
 }
 
 }  // namespace board

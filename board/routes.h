@@ -1,10 +1,10 @@
 #pragma once
 // The board's routes, one named handler each; server.cpp wires them to
 // their paths (listed in server.h). The API's handlers are in routes.cpp,
-// those of the browser build under /play/ in play_routes.cpp.
+// those of the browser build under /play/ in play_routes.cpp. They see only
+// the board's own Request and Response (board/http.h).
 
-#include <httplib.h>
-
+#include "board/http.h"
 #include "board/play_files.h"
 #include "board/rate_limit.h"
 #include "board/server.h"
@@ -23,35 +23,37 @@ public:
           rate_(options.submissionsPerMinute),
           reads_(options.readsPerMinute) {}
 
-    // POST /api/runs
-    void SubmitRun(const httplib::Request& req, httplib::Response& res,
-                   const httplib::ContentReader& reader);
+    // POST /api/runs, before it waits for a worker: false, with the
+    // answer, when the submission is refused (rate, type, encoding, size).
+    bool AdmitRun(const Request& req, Response& res);
+    // POST /api/runs once admitted (runs on a worker: it waits for a replay)
+    void SubmitRun(const Request& req, Response& res);
     // GET /api/board?offset&limit, or ?after&limit
-    void ListBoard(const httplib::Request& req, httplib::Response& res);
+    void ListBoard(const Request& req, Response& res);
     // GET /api/runs/ID
-    void ShowRun(const httplib::Request& req, httplib::Response& res);
+    void ShowRun(const Request& req, Response& res);
     // GET /api/runs/ID/recording
-    void SendRecording(const httplib::Request& req, httplib::Response& res);
+    void SendRecording(const Request& req, Response& res);
     // GET /
-    void ShowBoardPage(const httplib::Request& req, httplib::Response& res);
+    void ShowBoardPage(const Request& req, Response& res);
     // OPTIONS /api/...
-    static void AnswerPreflight(const httplib::Request& req, httplib::Response& res);
+    void AnswerPreflight(const Request& req, Response& res);
     // After every route: the API answers pages of any origin.
-    static void AllowAnyOrigin(const httplib::Request& req, httplib::Response& res);
+    static void AllowAnyOrigin(const Request& req, Response& res);
 
     // GET /play: on to /play/, keeping the query.
-    void RedirectToPlay(const httplib::Request& req, httplib::Response& res);
+    void RedirectToPlay(const Request& req, Response& res);
     // GET /play/NAME: a file of the browser build's fixed list.
-    void SendPlayFile(const httplib::Request& req, httplib::Response& res);
+    void SendPlayFile(const Request& req, Response& res);
     // GET /play/ANY/THING: no file of the page is in a folder.
-    void RefusePlayPath(const httplib::Request& req, httplib::Response& res);
+    void RefusePlayPath(const Request& req, Response& res);
 
 private:
     // False, with 429 answered, when the client's network has read too
     // much this minute.
-    bool AllowRead(const httplib::Request& req, httplib::Response& res);
+    bool AllowRead(const Request& req, Response& res);
     // 503 with Retry-After: the database cannot answer just now.
-    void SendUnavailable(httplib::Response& res);
+    void SendUnavailable(Response& res);
 
     const ServerOptions& options_;
     const PlayFiles& play_;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -55,6 +56,7 @@ struct ChildSetup {
     int err;
     rlim_t cpuSeconds;
     rlim_t memoryBytes;
+    pid_t board;
     const char* const* argv;
     const char* const* envp;
 };
@@ -62,6 +64,9 @@ struct ChildSetup {
 // In the child, before its program replaces the board's: the recording as
 // standard input, the pipes as its output, and its bounds.
 [[noreturn]] void StartChild(const ChildSetup& s) {
+    // The replay dies with its board, even one killed with SIGKILL; and if
+    // the board is gone already, it does not start.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != s.board) _exit(126);
     if (dup2(s.recordingFd, 0) != 0 || dup2(s.out, 1) != 1 || dup2(s.err, 2) != 2) _exit(126);
     SetLimit(RLIMIT_CPU, s.cpuSeconds);
     SetLimit(RLIMIT_AS, s.memoryBytes);
@@ -106,6 +111,23 @@ Verifier::Verifier(std::string headless, int workers, VerifyLimits limits)
       limits_(limits),
       budget_(limits.addressSeconds, limits.addressRefill),
       idle_(workers > 0 ? workers : 1) {}
+
+namespace {
+
+Verdict Stopping() {
+    Verdict v;
+    v.reason = "the board is stopping; send it again later";
+    return v;
+}
+
+}  // namespace
+
+void Verifier::Stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    for (const pid_t child : children_) kill(child, SIGKILL);
+    workerFreed_.notify_all();
+}
 
 uint64_t Verifier::ReplaysStarted() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -168,7 +190,8 @@ Verdict Verifier::Verify(const std::string& recording, const std::string& key,
 Verdict Verifier::Replay(const std::string& recording, int cpuSeconds) {
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        workerFreed_.wait(lock, [this] { return idle_ > 0; });
+        workerFreed_.wait(lock, [this] { return idle_ > 0 || stopping_; });
+        if (stopping_) return Stopping();
         --idle_;
         ++started_;
     }
@@ -183,6 +206,8 @@ Verdict Verifier::Replay(const std::string& recording, int cpuSeconds) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++idle_;
+        // A replay the stop killed proved nothing.
+        if (stopping_) v = Stopping();
     }
     workerFreed_.notify_one();
     return v;
@@ -217,6 +242,7 @@ Verdict Verifier::ProveInChild(int recordingFd, int cpuSeconds) {
                            err[1],
                            static_cast<rlim_t>(cpuSeconds),
                            static_cast<rlim_t>(limits_.memoryBytes),
+                           getpid(),
                            argv,
                            envp};
     const pid_t child = vfork();
@@ -228,6 +254,11 @@ Verdict Verifier::ProveInChild(int recordingFd, int cpuSeconds) {
         close(err[0]);
         v.reason = "the board cannot start a replay";
         return v;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        children_.insert(child);
+        if (stopping_) kill(child, SIGKILL);
     }
     std::string errors;
     const int64_t deadline = NowMs() + static_cast<int64_t>(limits_.wallSeconds) * 1000;
@@ -261,6 +292,16 @@ Verdict Verifier::ProveInChild(int recordingFd, int cpuSeconds) {
     if (late || tooMuch) kill(child, SIGKILL);
     for (pollfd& p : fds)
         if (p.fd >= 0) close(p.fd);
+    // Waited for without reaping first, so that a stop never kills a
+    // number the system has given to another process meanwhile.
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        children_.erase(child);
+    }
     int status = 0;
     rusage usage{};
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {

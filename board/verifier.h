@@ -16,6 +16,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
+
+#include <sys/types.h>
 
 #include "board/replay_budget.h"
 
@@ -81,6 +84,10 @@ public:
     Verdict Verify(const std::string& recording, const std::string& key, const std::string& address,
                    Hold* hold);
 
+    // Kills the replays in flight and refuses new ones (Failed), for the
+    // board's stop: their submissions are answered, nothing is stored.
+    void Stop();
+
     // How many children were started so far.
     uint64_t ReplaysStarted();
 
@@ -105,6 +112,8 @@ private:
     int idle_;
     uint64_t started_ = 0;
     std::map<std::string, std::shared_ptr<Proving>> proving_;  // by key, while held
+    bool stopping_ = false;
+    std::unordered_set<pid_t> children_;  // the replays running, under mutex_
 };
 
 }  // namespace board

@@ -7,7 +7,7 @@
 #   tools/deps.sh web      the browser build (Emscripten, node)
 #   tools/deps.sh browser  the browser tests (Chromium, npm)
 #   tools/deps.sh checks   the convention and format checks (python3, clang-format 14)
-#   tools/deps.sh board    the board of proven scores (cpp-httplib, SQLite, libpq)
+#   tools/deps.sh board    the board of proven scores (libmicrohttpd, SQLite, libpq)
 # A node or npm that did not come from Debian serves as well as Debian's.
 set -euo pipefail
 
@@ -17,10 +17,11 @@ tests=(
   xvfb xauth x11-utils xdotool libgl1-mesa-dri xfonts-base
   desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
-  libcpp-httplib-dev libsqlite3-dev libpq-dev zlib1g-dev libssl-dev postgresql-15 openssl
+  libcpp-httplib-dev libmicrohttpd-dev libsqlite3-dev libpq-dev zlib1g-dev libssl-dev postgresql-15
+  openssl
 )
 board=(build-essential cmake pkg-config libsdl2-dev libcurl4-openssl-dev nlohmann-json3-dev
-  libcpp-httplib-dev libsqlite3-dev libpq-dev zlib1g-dev libssl-dev)
+  libmicrohttpd-dev libsqlite3-dev libpq-dev zlib1g-dev libssl-dev)
 windows=(
   cmake make python3 zip file
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix

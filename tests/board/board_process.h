@@ -22,6 +22,7 @@ public:
     BoardProcess& operator=(const BoardProcess&) = delete;
 
     int portNumber() const { return port_; }
+    pid_t pid() const { return pid_; }
     const std::string& errors() const { return errors_; }
     void Kill(int signal);
 

@@ -267,18 +267,21 @@ constexpr const char* kFillSqlite =
     " SELECT i, 'h' || i, 'g' || i, 'b', 'd', X'00', '{}' FROM s;"
     "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 20000)"
     " INSERT INTO entries (run_id, round, name, kills, points, entered)"
-    " SELECT i, 0, 'N', k, p, 1 - ROW_NUMBER() OVER (PARTITION BY k, p ORDER BY i)"
+    " SELECT i, 0, 'N' || i, k, p, 1 - ROW_NUMBER() OVER (PARTITION BY k, p ORDER BY i)"
     " FROM (SELECT i, i % 101 AS k, (i * 7919) % 3000 AS p FROM s) AS x;";
 constexpr const char* kFillPostgres =
     "INSERT INTO runs (hash, game, build, submitted_at, recording, proof)"
     " SELECT 'h' || i, 'g' || i, 'b', 'd', '\\x00'::bytea, '{}' FROM generate_series(1, 20000) i;"
     "INSERT INTO entries (run_id, round, name, kills, points, entered)"
-    " SELECT i, 0, 'N', k, p, 1 - ROW_NUMBER() OVER (PARTITION BY k, p ORDER BY i)"
+    " SELECT i, 0, 'N' || i, k, p, 1 - ROW_NUMBER() OVER (PARTITION BY k, p ORDER BY i)"
     " FROM (SELECT i, i % 101 AS k, (i * 7919) % 3000 AS p FROM generate_series(1, 20000) i)"
     " AS x;";
+// Every name has one round, so each is its name's best and listed.
 constexpr const char* kCount =
-    "INSERT INTO score_counts (kills, points, n)"
-    " SELECT kills, points, COUNT(*) FROM entries GROUP BY kills, points;"
+    "INSERT INTO best (name, entry, kills, points, entered)"
+    " SELECT name, id, kills, points, entered FROM entries;"
+    "INSERT INTO score_counts (kills, points, n, stored)"
+    " SELECT kills, points, COUNT(*), COUNT(*) FROM entries GROUP BY kills, points;"
     "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM entries GROUP BY kills;"
     "ANALYZE";
 
@@ -314,7 +317,7 @@ std::vector<std::string> PostgresPlan(PGconn* db, const board::ReadStatement& s)
 
 std::string name(const board::ReadStatement& s) { return s.name; }
 
-// No read walks the entries: pages start on entries_order, by key or
+// No read walks the entries: pages start on best_order, by key or
 // from a bounded offset, and places and the total come from the counts.
 TEST_P(StoreTest, EveryReadIsPlannedOnAnIndex) {
     std::vector<std::vector<std::string>> plans;
@@ -349,7 +352,7 @@ TEST_P(StoreTest, EveryReadIsPlannedOnAnIndex) {
         for (const char* walk : {"SCAN e ", "SCAN entries", "SCAN r ", "SCAN runs", "SCAN score",
                                  "Seq Scan on entries", "Seq Scan on runs",
                                  "Seq Scan on score_counts", "TEMP B-TREE", "Sort"}) {
-            // An offset page walks entries_order alone up to the offset and
+            // An offset page walks best_order alone up to the offset and
             // sorts its own rows; a run's few rounds are sorted by round.
             const std::string name = s.name;
             const std::string w = walk;
@@ -359,13 +362,13 @@ TEST_P(StoreTest, EveryReadIsPlannedOnAnIndex) {
                 (name == "entries of a run" && sorts);
             EXPECT_TRUE(allowed || plan.find(walk) == std::string::npos) << walk;
         }
-        // The pages start on entries_order; the offset walk reads nothing
+        // The pages start on best_order; the offset walk reads nothing
         // but the index.
         EXPECT_TRUE(name(s) != "page after a key" ||
-                    plan.find("entries_order") != std::string::npos);
+                    plan.find("best_order") != std::string::npos);
         EXPECT_TRUE(name(s) != "page from an offset" ||
-                    plan.find("COVERING INDEX entries_order") != std::string::npos ||
-                    plan.find("Index Only Scan Backward using entries_order") != std::string::npos);
+                    plan.find("COVERING INDEX best_order") != std::string::npos ||
+                    plan.find("Index Only Scan Backward using best_order") != std::string::npos);
     }
 
     // The places the counts give are those of the whole board in order,
