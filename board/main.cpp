@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "board/moderation.h"
 #include "board/play_files.h"
 #include "board/server.h"
 #include "board/store.h"
@@ -21,15 +22,17 @@
 namespace {
 
 int Usage(const char* message) {
-    std::fprintf(
-        stderr,
-        "zorva-board: %s\n"
-        "usage: zorva-board [--listen HOST:NUMBER] [--database sqlite:FILE | "
-        "postgresql://...]\n"
-        "       [--max-submissions-per-minute N] [--workers N] [--headless PATH]\n"
-        "       [--read-timeout SECONDS] [--body-seconds SECONDS] [--replay-seconds S]\n"
-        "       [--play-dir FOLDER]   (the browser build, dist/web, served under /play/)\n",
-        message);
+    std::fprintf(stderr,
+                 "zorva-board: %s\n"
+                 "usage: zorva-board [--listen HOST:NUMBER] [--database sqlite:FILE | "
+                 "postgresql://...]\n"
+                 "       [--max-submissions-per-minute N] [--workers N] [--headless PATH]\n"
+                 "       [--read-timeout SECONDS] [--body-seconds SECONDS] [--replay-seconds S]\n"
+                 "       [--play-dir FOLDER]   (the browser build, dist/web, served under /play/)\n"
+                 "       [--access-log FILE]   (one line per request; standard error without it)\n"
+                 "       zorva-board hide ID --reason TEXT [--database D] [--by NAME]\n"
+                 "       zorva-board unhide ID [--reason TEXT] [--database D] [--by NAME]\n",
+                 message);
     return 2;
 }
 
@@ -53,6 +56,7 @@ std::string HeadlessBesideUs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && board::IsModerationCommand(argv[1])) return board::RunModeration(argc, argv);
     board::ServerOptions options;
     std::string database = "sqlite:zorva-board.sqlite";
     std::string headless = HeadlessBesideUs();
@@ -90,6 +94,9 @@ int main(int argc, char** argv) {
             if (!ParseBounded(value, 1, 1024, &workers)) return Usage("--workers takes a number");
         } else if (arg == "--headless") {
             headless = value;
+        } else if (arg == "--access-log") {
+            options.accessLog = value;
+            if (options.accessLog.empty()) return Usage("--access-log takes a file");
         } else if (arg == "--play-dir") {
             playDir = value;
             if (playDir.empty()) return Usage("--play-dir takes a folder");

@@ -7,6 +7,9 @@
 // rounds its replay played (their clock, frames, presses and results), so
 // the same game sent again with a comment or a space added is a duplicate
 // too. Both are unique: two board processes never store one game twice.
+//
+// hidden_runs holds the runs a moderator took off the board (one row while
+// hidden); moderation_log every hide and unhide, with who, when and why.
 
 namespace board {
 
@@ -34,6 +37,19 @@ constexpr Migration kSqliteMigrations[] = {
      " points INTEGER NOT NULL);"
      "CREATE INDEX entries_rank ON entries (kills DESC, points DESC, id);"
      "CREATE INDEX entries_run ON entries (run_id)"},
+    {2,
+     "CREATE TABLE hidden_runs ("
+     " run_id INTEGER PRIMARY KEY REFERENCES runs(id),"
+     " reason TEXT NOT NULL,"
+     " moderator TEXT NOT NULL,"
+     " hidden_at TEXT NOT NULL);"
+     "CREATE TABLE moderation_log ("
+     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+     " run_id INTEGER NOT NULL REFERENCES runs(id),"
+     " action TEXT NOT NULL,"
+     " reason TEXT NOT NULL,"
+     " moderator TEXT NOT NULL,"
+     " at TEXT NOT NULL)"},
 };
 
 constexpr Migration kPostgresMigrations[] = {
@@ -55,6 +71,19 @@ constexpr Migration kPostgresMigrations[] = {
      " points INTEGER NOT NULL);"
      "CREATE INDEX entries_rank ON entries (kills DESC, points DESC, id);"
      "CREATE INDEX entries_run ON entries (run_id)"},
+    {2,
+     "CREATE TABLE hidden_runs ("
+     " run_id BIGINT PRIMARY KEY REFERENCES runs(id),"
+     " reason TEXT NOT NULL,"
+     " moderator TEXT NOT NULL,"
+     " hidden_at TEXT NOT NULL);"
+     "CREATE TABLE moderation_log ("
+     " id BIGSERIAL PRIMARY KEY,"
+     " run_id BIGINT NOT NULL REFERENCES runs(id),"
+     " action TEXT NOT NULL,"
+     " reason TEXT NOT NULL,"
+     " moderator TEXT NOT NULL,"
+     " at TEXT NOT NULL)"},
 };
 
 }  // namespace board

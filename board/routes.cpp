@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "board/links.h"
+#include "board/metrics.h"
 #include "board/page.h"
 #include "board/routes.h"
 #include "board/submission.h"
@@ -23,6 +24,9 @@ void SendJson(httplib::Response& res, int status, const json& body) {
 }
 
 void SendAnswer(httplib::Response& res, const Answer& answer) {
+    if (answer.status != 201)
+        BoardMetrics().CountRefusal(
+            RefusalReasonOf(answer.status, answer.body.value("reason", std::string())));
     SendJson(res, answer.status, answer.body);
 }
 
@@ -128,13 +132,21 @@ void Routes::ShowRun(const httplib::Request& req, httplib::Response& res) {
         return SendJson(res, 404, json{{"error", "no such run"}});
     json entries = json::array();
     for (const Entry& e : run.entries) entries.push_back(EntryJson(e));
-    SendJson(res, 200,
-             json{{"id", run.id},
-                  {"hash", run.hash},
-                  {"build", run.build},
-                  {"date", run.date},
-                  {"recording", RecordingLink(run.id)},
-                  {"entries", entries}});
+    json body{{"id", run.id},      {"hash", run.hash},     {"build", run.build},
+              {"date", run.date},  {"hidden", run.hidden}, {"recording", RecordingLink(run.id)},
+              {"entries", entries}};
+    if (run.hidden) {
+        // Off the board: the rounds it played are listed without places,
+        // and its recording is not served.
+        body.erase("recording");
+        for (json& e : body["entries"]) {
+            e.erase("place");
+            e.erase("recording");
+        }
+        body["hidden_reason"] = run.hiddenReason;
+        body["hidden_at"] = run.hiddenAt;
+    }
+    SendJson(res, 200, body);
 }
 
 void Routes::SendRecording(const httplib::Request& req, httplib::Response& res) {
@@ -145,6 +157,17 @@ void Routes::SendRecording(const httplib::Request& req, httplib::Response& res) 
     res.set_header("Content-Disposition",
                    "attachment; filename=\"zorva-run-" + std::to_string(id) + ".rec\"");
     res.set_content(recording, "application/octet-stream");
+}
+
+void Routes::CheckHealth(const httplib::Request&, httplib::Response& res) {
+    std::string problem;
+    const bool healthy = store_.Healthy(&problem);
+    res.status = healthy ? 200 : 503;
+    res.set_content(healthy ? "ok\n" : "the store does not answer\n", "text/plain");
+}
+
+void Routes::ShowMetrics(const httplib::Request&, httplib::Response& res) {
+    res.set_content(BoardMetrics().Render(), "text/plain; version=0.0.4; charset=utf-8");
 }
 
 void Routes::ShowBoardPage(const httplib::Request&, httplib::Response& res) {

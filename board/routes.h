@@ -31,6 +31,10 @@ public:
     void ShowRun(const httplib::Request& req, httplib::Response& res);
     // GET /api/runs/ID/recording
     void SendRecording(const httplib::Request& req, httplib::Response& res);
+    // GET /healthz: 200 "ok" when the store answers, 503 when not.
+    void CheckHealth(const httplib::Request& req, httplib::Response& res);
+    // GET /metrics, in the Prometheus text format (board/metrics.h).
+    static void ShowMetrics(const httplib::Request& req, httplib::Response& res);
     // GET /
     void ShowBoardPage(const httplib::Request& req, httplib::Response& res);
     // OPTIONS /api/...

@@ -3,9 +3,12 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
+#include "board/access_log.h"
+#include "board/metrics.h"
 #include "board/routes.h"
 #include "board/submission.h"
 
@@ -38,6 +41,9 @@ void WireRoutes(httplib::Server& server, Routes& routes) {
     server.Get(R"(/api/runs/(\d{1,18})/recording)",
                [&](const Request& req, Response& res) { routes.SendRecording(req, res); });
     server.Get("/", [&](const Request& req, Response& res) { routes.ShowBoardPage(req, res); });
+    server.Get("/healthz",
+               [&](const Request& req, Response& res) { routes.CheckHealth(req, res); });
+    server.Get("/metrics", Routes::ShowMetrics);
     server.Get("/play",
                [&](const Request& req, Response& res) { routes.RedirectToPlay(req, res); });
     server.Get(R"(/play/([^/]*))",
@@ -46,6 +52,33 @@ void WireRoutes(httplib::Server& server, Routes& routes) {
                [&](const Request& req, Response& res) { routes.RefusePlayPath(req, res); });
     server.Options(R"(/api/.*)", Routes::AnswerPreflight);
     server.set_post_routing_handler(Routes::AllowAnyOrigin);
+}
+
+// Every answered request is counted and logged. A request is handled on
+// one thread from its routing to its answer, so its start is kept there.
+thread_local std::chrono::steady_clock::time_point requestStart;
+
+void NoteRequests(httplib::Server& server, AccessLog& log) {
+    server.set_pre_routing_handler([](const Request&, Response&) {
+        requestStart = std::chrono::steady_clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.set_logger([&log](const Request& req, const Response& res) {
+        const auto now = std::chrono::steady_clock::now();
+        BoardMetrics().CountRequest(RouteOf(req.path), MethodOf(req.method), res.status);
+        AccessRecord r;
+        clock_gettime(CLOCK_REALTIME, &r.when);
+        r.client = req.remote_addr;
+        r.method = req.method;
+        r.target = req.target;
+        r.status = res.status;
+        r.bytes = res.body.size();
+        // A request refused before its routing (a bad request line) has no start.
+        if (requestStart.time_since_epoch().count() != 0)
+            r.seconds = std::chrono::duration<double>(now - requestStart).count();
+        requestStart = {};
+        log.Write(r);
+    });
 }
 
 // The socket to listen on; number 0 takes any free one. The number bound,
@@ -81,8 +114,11 @@ bool ListenUntilStopped(httplib::Server& server) {
 
 bool Serve(const ServerOptions& options, const PlayFiles& play, Store& store, Verifier& verifier,
            std::string* error) {
+    AccessLog log;
+    if (!options.accessLog.empty() && !log.Open(options.accessLog, error)) return false;
     httplib::Server server;
     SetLimits(server, options);
+    NoteRequests(server, log);
     Routes routes(options, play, store, verifier);
     WireRoutes(server, routes);
     const int portNumber = Bind(server, options);

@@ -10,6 +10,8 @@
 //   GET  /play/                   the browser build (--play-dir), where
 //                                 the board's Watch links play a run
 //   OPTIONS /api/...              CORS: the API answers pages of any origin
+//   GET  /healthz                 "ok" while the store answers, else 503
+//   GET  /metrics                 the board's figures (Prometheus text)
 //
 // Each route's handler is a member of Routes (board/routes.h).
 
@@ -28,6 +30,8 @@ struct ServerOptions {
     int readTimeoutSeconds = 5;
     // The whole body must arrive within this time, however it trickles.
     int bodySeconds = 20;
+    // A file the access log is appended to; standard error when empty.
+    std::string accessLog;
 };
 
 // Serves until SIGINT or SIGTERM; false when it cannot listen. `play`

@@ -71,6 +71,10 @@ public:
     virtual void UnlockSchema() = 0;
 };
 
+// The connection with every failed statement counted in the board's
+// metrics (a taken unique key is no error: it is how a duplicate shows).
+std::unique_ptr<SqlConnection> CountingErrors(std::unique_ptr<SqlConnection> connection);
+
 // The store over one connection; `migrations` are the schema's versions in
 // the connection's own words, oldest first.
 std::unique_ptr<Store> OpenSqlStore(std::unique_ptr<SqlConnection> connection,

@@ -24,23 +24,38 @@ constexpr const char* kInsertEntry =
     "INSERT INTO entries (run_id, round, name, kills, points)"
     " VALUES ($1, $2, $3, $4, $5) RETURNING id";
 
-constexpr const char* kCountEntries = "SELECT COUNT(*) FROM entries";
+// Hidden runs' entries are not on the board.
+#define ZORVA_SHOWN(run) " NOT EXISTS (SELECT 1 FROM hidden_runs h WHERE h.run_id = " run ")"
+constexpr const char* kCountEntries =
+    "SELECT COUNT(*) FROM entries e WHERE" ZORVA_SHOWN("e.run_id");
 // Every entry query reads these columns, in this order (ReadEntry).
 #define ZORVA_ENTRY_COLUMNS                                                             \
     "SELECT e.id, e.run_id, e.name, e.kills, e.points, r.build, r.submitted_at, r.hash" \
     " FROM entries e JOIN runs r ON r.id = e.run_id"
-constexpr const char* kBoardOrder =
-    ZORVA_ENTRY_COLUMNS " ORDER BY e.kills DESC, e.points DESC, e.id LIMIT $1 OFFSET $2";
+constexpr const char* kBoardOrder = ZORVA_ENTRY_COLUMNS " WHERE" ZORVA_SHOWN(
+    "e.run_id") " ORDER BY e.kills DESC, e.points DESC, e.id LIMIT $1 OFFSET $2";
 constexpr const char* kEntriesOfRun = ZORVA_ENTRY_COLUMNS " WHERE e.run_id = $1 ORDER BY e.round";
 #undef ZORVA_ENTRY_COLUMNS
-// An entry's place: one more than the entries ranked above it (more
+// An entry's place: one more than the shown entries ranked above it (more
 // kills, then more points, then entered earlier).
 constexpr const char* kPlaceOf =
-    "SELECT COUNT(*) + 1 FROM entries WHERE kills > $1 OR (kills = $1 AND points > $2)"
-    " OR (kills = $1 AND points = $2 AND id < $3)";
+    "SELECT COUNT(*) + 1 FROM entries e WHERE (e.kills > $1 OR (e.kills = $1 AND e.points > $2)"
+    " OR (e.kills = $1 AND e.points = $2 AND e.id < $3)) AND" ZORVA_SHOWN("e.run_id");
 
 constexpr const char* kRunById = "SELECT id, hash, build, submitted_at FROM runs WHERE id = $1";
-constexpr const char* kRecordingOfRun = "SELECT recording FROM runs WHERE id = $1";
+constexpr const char* kHiddenOfRun = "SELECT reason, hidden_at FROM hidden_runs WHERE run_id = $1";
+constexpr const char* kRecordingOfRun =
+    "SELECT r.recording FROM runs r WHERE r.id = $1 AND" ZORVA_SHOWN("r.id");
+#undef ZORVA_SHOWN
+
+constexpr const char* kHealthy = "SELECT 1";
+constexpr const char* kRunExists = "SELECT 1 FROM runs WHERE id = $1";
+constexpr const char* kHideRun =
+    "INSERT INTO hidden_runs (run_id, reason, moderator, hidden_at) VALUES ($1, $2, $3, $4)";
+constexpr const char* kShowRun = "DELETE FROM hidden_runs WHERE run_id = $1 RETURNING run_id";
+constexpr const char* kNoteModeration =
+    "INSERT INTO moderation_log (run_id, action, reason, moderator, at)"
+    " VALUES ($1, $2, $3, $4, $5)";
 
 Entry ReadEntry(const SqlRow& row) {
     Entry e;
@@ -59,7 +74,9 @@ class SqlStore : public Store {
 public:
     SqlStore(std::unique_ptr<SqlConnection> connection, const Migration* migrations,
              size_t migrationCount)
-        : db_(std::move(connection)), migrations_(migrations), migrationCount_(migrationCount) {}
+        : db_(CountingErrors(std::move(connection))),
+          migrations_(migrations),
+          migrationCount_(migrationCount) {}
 
     bool Migrate(std::string* error) override {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -120,10 +137,16 @@ public:
             found = true;
         });
         if (!found) return false;
+        db_->Query(kHiddenOfRun, {SqlValue::Number(id)}, nullptr, [&](const SqlRow& row) {
+            run->hidden = true;
+            run->hiddenReason = row.Text(0);
+            run->hiddenAt = row.Text(1);
+        });
         // A run is shown even when its entries cannot be read just now.
         db_->Query(kEntriesOfRun, {SqlValue::Number(id)}, nullptr,
                    [&](const SqlRow& row) { run->entries.push_back(ReadEntry(row)); });
-        for (Entry& e : run->entries) e.place = PlaceOf(e);
+        if (!run->hidden)
+            for (Entry& e : run->entries) e.place = PlaceOf(e);
         return true;
     }
 
@@ -135,7 +158,76 @@ public:
         return found;
     }
 
+    bool Healthy(std::string* error) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        bool answered = false;
+        if (!GivesRow(kHealthy, {}, &answered, error)) return false;
+        if (!answered && error) *error = "the database gave no row";
+        return answered;
+    }
+
+    ModerationOutcome Hide(int64_t id, const std::string& reason, const std::string& moderator,
+                           std::string* error) override {
+        return Moderate(id, "hide", reason, moderator, error);
+    }
+
+    ModerationOutcome Unhide(int64_t id, const std::string& reason, const std::string& moderator,
+                             std::string* error) override {
+        return Moderate(id, "unhide", reason, moderator, error);
+    }
+
 private:
+    // Hides or shows the run and notes it in the log, in one transaction.
+    ModerationOutcome Moderate(int64_t id, const std::string& action, const std::string& reason,
+                               const std::string& moderator, std::string* error) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!db_->BeginWriting(error)) return ModerationOutcome::Failed;
+        const ModerationOutcome outcome = ChangeHidden(id, action, reason, moderator, error);
+        if (outcome != ModerationOutcome::Done) {
+            db_->Exec("ROLLBACK", nullptr);
+            return outcome;
+        }
+        if (!db_->Exec("COMMIT", error)) {
+            db_->Exec("ROLLBACK", nullptr);
+            return ModerationOutcome::Failed;
+        }
+        return ModerationOutcome::Done;
+    }
+
+    // Inside Moderate's transaction.
+    ModerationOutcome ChangeHidden(int64_t id, const std::string& action, const std::string& reason,
+                                   const std::string& moderator, std::string* error) {
+        bool exists = false;
+        if (!GivesRow(kRunExists, {SqlValue::Number(id)}, &exists, error))
+            return ModerationOutcome::Failed;
+        if (!exists) return ModerationOutcome::NoSuchRun;
+        const std::string now = UtcNow();
+        if (action == "hide") {
+            switch (db_->Query(kHideRun,
+                               {SqlValue::Number(id), SqlValue::Text(reason),
+                                SqlValue::Text(moderator), SqlValue::Text(now)},
+                               error, nullptr)) {
+                case SqlOutcome::Taken:
+                    return ModerationOutcome::Unchanged;
+                case SqlOutcome::Failed:
+                    return ModerationOutcome::Failed;
+                case SqlOutcome::Done:
+                    break;
+            }
+        } else {
+            bool shown = false;
+            if (!GivesRow(kShowRun, {SqlValue::Number(id)}, &shown, error))
+                return ModerationOutcome::Failed;
+            if (!shown) return ModerationOutcome::Unchanged;
+        }
+        if (db_->Query(kNoteModeration,
+                       {SqlValue::Number(id), SqlValue::Text(action), SqlValue::Text(reason),
+                        SqlValue::Text(moderator), SqlValue::Text(now)},
+                       error, nullptr) != SqlOutcome::Done)
+            return ModerationOutcome::Failed;
+        return ModerationOutcome::Done;
+    }
+
     // Whether the statement gives a row; false when it fails.
     bool GivesRow(const char* sql, std::initializer_list<SqlValue> values, bool* any,
                   std::string* error) {

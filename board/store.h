@@ -35,10 +35,18 @@ struct StoredRun {
     std::string hash;
     std::string build;
     std::string date;
-    std::vector<Entry> entries;
+    std::vector<Entry> entries;  // a hidden run's entries have place 0
+    // Hidden by a moderator: off the board and its places, kept in the store.
+    bool hidden = false;
+    std::string hiddenReason;
+    std::string hiddenAt;  // UTC, ISO 8601
 };
 
 enum class AddOutcome { Added, Duplicate, Failed };
+
+// Hiding or showing a run again: Unchanged when it was hidden (or shown)
+// already.
+enum class ModerationOutcome { Done, Unchanged, NoSuchRun, Failed };
 
 class Store {
 public:
@@ -55,12 +63,24 @@ public:
                               const std::string& build, const std::string& recording,
                               const std::string& proof, const std::vector<ProvenRound>& rounds,
                               StoredRun* added, std::string* error) = 0;
-    // `limit` entries in board order from `offset`, and how many there are.
+    // `limit` entries in board order from `offset`, and how many there are;
+    // the entries of hidden runs are left out.
     virtual bool ReadBoard(int64_t offset, int64_t limit, std::vector<Entry>* entries,
                            int64_t* total, std::string* error) = 0;
-    // False when there is no such run.
+    // False when there is no such run; a hidden one is found, and says so.
     virtual bool FindRun(int64_t id, StoredRun* run) = 0;
+    // False when there is no such run or it is hidden.
     virtual bool FindRecording(int64_t id, std::string* recording) = 0;
+
+    // Whether the database answers a statement now.
+    virtual bool Healthy(std::string* error) = 0;
+    // Takes the run off the board, or puts it back, and notes who did it,
+    // when and why in the moderation log, in one transaction. Other board
+    // processes on the same database see it at their next request.
+    virtual ModerationOutcome Hide(int64_t id, const std::string& reason,
+                                   const std::string& moderator, std::string* error) = 0;
+    virtual ModerationOutcome Unhide(int64_t id, const std::string& reason,
+                                     const std::string& moderator, std::string* error) = 0;
 };
 
 // "sqlite:FILE" or "postgresql://..." (a libpq connection URI).

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "board/metrics.h"
+
 namespace board {
 namespace {
 
@@ -87,17 +89,40 @@ std::string FirstLine(const std::string& text) {
     return line;
 }
 
+ProofOutcome OutcomeOf(Verdict::Kind kind) {
+    switch (kind) {
+        case Verdict::Kind::Proved:
+            return ProofOutcome::Proved;
+        case Verdict::Kind::Different:
+            return ProofOutcome::Different;
+        case Verdict::Kind::Refused:
+            return ProofOutcome::Refused;
+        case Verdict::Kind::TooSlow:
+            return ProofOutcome::TooSlow;
+        case Verdict::Kind::Crashed:
+            return ProofOutcome::Crashed;
+        case Verdict::Kind::Failed:
+            break;
+    }
+    return ProofOutcome::Failed;
+}
+
 }  // namespace
 
 Verifier::Verifier(std::string headless, int workers, VerifyLimits limits)
     : headless_(std::move(headless)), limits_(limits), idle_(workers > 0 ? workers : 1) {}
 
 Verdict Verifier::Verify(const std::string& recording) {
+    Metrics& metrics = BoardMetrics();
+    metrics.ProofWaiting(1);
     {
         std::unique_lock<std::mutex> lock(mutex_);
         workerFreed_.wait(lock, [this] { return idle_ > 0; });
         --idle_;
     }
+    metrics.ProofWaiting(-1);
+    metrics.ProofRunning(1);
+    const int64_t started = NowMs();
     Verdict v;
     const int fd = MemoryFileOf(recording);
     if (fd >= 0) {
@@ -106,6 +131,8 @@ Verdict Verifier::Verify(const std::string& recording) {
     } else {
         v.reason = "the board cannot hold the recording for its replay";
     }
+    metrics.CountProof(OutcomeOf(v.kind), static_cast<double>(NowMs() - started) / 1000);
+    metrics.ProofRunning(-1);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++idle_;
