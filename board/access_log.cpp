@@ -31,10 +31,11 @@ std::string FormatAccessLine(const AccessRecord& r) {
     char figures[80];
     std::snprintf(figures, sizeof figures, " %d %llu %.4f\n", r.status,
                   static_cast<unsigned long long>(r.bytes), r.seconds);
-    // The address comes from the socket, but is bounded and escaped all the same.
-    return std::string(when) + " " + LoggedText(r.client, 64) + " \"" +
-           LoggedText(r.method, kMaxLoggedMethod) + " " + LoggedText(r.target, kMaxLoggedTarget) +
-           "\"" + figures;
+    // The address comes from the socket, but is bounded and escaped all the
+    // same; a request refused before it was read whole may have none.
+    const std::string client = r.client.empty() ? "-" : LoggedText(r.client, 64);
+    return std::string(when) + " " + client + " \"" + LoggedText(r.method, kMaxLoggedMethod) + " " +
+           LoggedText(r.target, kMaxLoggedTarget) + "\"" + figures;
 }
 
 AccessLog::~AccessLog() {

@@ -130,6 +130,11 @@ PostgresServer::PostgresServer() {
     uri_ = "postgresql://postgres@" + host + ":" + std::to_string(portNumber) + "/postgres";
 }
 
+void PostgresServer::Stop() {
+    if (!uri_.empty())
+        Run(as_ + bin_ + "/pg_ctl -w -m immediate -D " + folder_ + "/data stop >/dev/null 2>&1");
+}
+
 PostgresServer::~PostgresServer() {
     if (!uri_.empty())
         Run(as_ + bin_ + "/pg_ctl -w -m immediate -D " + folder_ + "/data stop >/dev/null 2>&1");

@@ -42,6 +42,8 @@ public:
     bool ok() const { return !uri_.empty(); }
     const std::string& uri() const { return uri_; }
     const std::string& problem() const { return problem_; }
+    // Stops the server at once, as a crash or a lost machine would.
+    void Stop();
 
 private:
     std::string folder_;
