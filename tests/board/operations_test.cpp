@@ -2,7 +2,8 @@
 // over a real PostgreSQL server: its health and metrics, its access log
 // under hostile requests, hiding and showing a run from the command line
 // while the board serves, and a backup taken while it serves restored into
-// a fresh database, where a new board answers as the old one did.
+// a fresh database (sqlite3 .backup and VACUUM INTO; pg_dump and
+// pg_restore), where a new board answers as the old one did.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,6 +16,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -288,6 +290,74 @@ TEST_P(OperationsTest, RefusesAWrongModerationCommand) {
     // None of them touched the board.
     EXPECT_EQ(Get(board->portNumber(), "/api/board").body["total"], 1);
     EXPECT_EQ(db_.Sql("SELECT COUNT(*) FROM moderation_log"), "0\n");
+}
+
+// What a board answers about every run it holds, as text.
+std::string BoardAnswers(int port) {
+    std::string answers = Get(port, "/api/board?limit=100").text;
+    for (int id = 1; id <= 6; ++id) {
+        const std::string run = "/api/runs/" + std::to_string(id);
+        answers += run + " " + Get(port, run).text + Get(port, run + "/recording").text;
+    }
+    return answers;
+}
+
+// Copies of the database taken while the board serves, one of them while
+// a submission is being proven and stored.
+std::vector<std::string> BackUpWhileServing(Database& db, int port, std::string* before,
+                                            std::string* after) {
+    *before = BoardAnswers(port);
+    std::vector<std::string> copies;
+    std::thread busy([port] { EXPECT_EQ(Post(port, FixtureNamed('D')).status, 201); });
+    Ran ran;
+    if (db.postgres()) {
+        const std::string dump = db.dir().File("board.dump");
+        ran = Command({"pg_dump", "--format=custom", "--file", dump, "--dbname", db.url()});
+        EXPECT_EQ(ran.status, 0) << ran.output;
+        ran = Command({"psql", "-X", "-q", "-d", db.url(), "-c", "CREATE DATABASE restored"});
+        EXPECT_EQ(ran.status, 0) << ran.output;
+        const std::string restored = db.url().substr(0, db.url().rfind('/')) + "/restored";
+        ran = Command({"pg_restore", "--exit-on-error", "--no-owner", "--dbname", restored, dump});
+        EXPECT_EQ(ran.status, 0) << ran.output;
+        copies.push_back(restored);
+    } else {
+        const std::string backup = db.dir().File("backup.sqlite");
+        ran = Command({"sqlite3", db.file(), ".backup " + backup});
+        EXPECT_EQ(ran.status, 0) << ran.output;
+        copies.push_back("sqlite:" + backup);
+        const std::string vacuumed = db.dir().File("vacuumed.sqlite");
+        ran = Command({"sqlite3", db.file(), "VACUUM INTO '" + vacuumed + "'"});
+        EXPECT_EQ(ran.status, 0) << ran.output;
+        copies.push_back("sqlite:" + vacuumed);
+    }
+    busy.join();
+    *after = BoardAnswers(port);
+    return copies;
+}
+
+TEST_P(OperationsTest, ABackupTakenWhileServingRestoresTheSameBoard) {
+    auto board = Start();
+    const int port = board->portNumber();
+    for (char c : {'A', 'B', 'C'}) ASSERT_EQ(Post(port, FixtureNamed(c)).status, 201);
+    ASSERT_EQ(Board({"hide", "2", "--reason", "r", "--database", db_.url()}).status, 0);
+    std::string before;
+    std::string after;
+    const std::vector<std::string> copies = BackUpWhileServing(db_, port, &before, &after);
+    ASSERT_NE(before, after);
+    for (const std::string& copy : copies) {
+        // A board on the restored copy answers as the board did, before the
+        // submission in flight or after it, and goes on from there.
+        BoardProcess restored({"--database", copy, "--max-submissions-per-minute", "1000"},
+                              db_.dir().path());
+        ASSERT_NE(restored.portNumber(), 0) << restored.errors();
+        const std::string answers = BoardAnswers(restored.portNumber());
+        EXPECT_TRUE(answers == before || answers == after) << copy << ":\n" << answers;
+        EXPECT_EQ(Get(restored.portNumber(), "/api/runs/2").body["hidden"], true);
+        const Reply next = Post(restored.portNumber(), FixtureNamed('E'));
+        ASSERT_EQ(next.status, 201) << next.text;
+        EXPECT_GE(next.body["id"].get<int64_t>(), answers == after ? 5 : 4);
+        EXPECT_EQ(Post(restored.portNumber(), FixtureNamed('A')).status, 409);
+    }
 }
 
 int Connect(int portNumber) {
