@@ -161,19 +161,19 @@ protected:
 
 TEST_P(OperationsTest, HealthAndMetricsFollowTheBoard) {
     auto board = Start();
-    const int port = board->portNumber();
-    const Reply health = Get(port, "/healthz");
+    const int portNumber = board->portNumber();
+    const Reply health = Get(portNumber, "/healthz");
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(health.text, "ok\n");
 
-    ASSERT_EQ(Post(port, Fixture()).status, 201);
-    EXPECT_EQ(Post(port, Fixture()).status, 409);
-    EXPECT_EQ(Post(port, "not a recording\n").status, 422);
-    EXPECT_EQ(Get(port, "/api/runs/1").status, 200);
-    EXPECT_EQ(Get(port, "/api/runs/99").status, 404);
-    EXPECT_EQ(Get(port, "/api/runs/12345/../../etc/passwd").status, 404);
+    ASSERT_EQ(Post(portNumber, Fixture()).status, 201);
+    EXPECT_EQ(Post(portNumber, Fixture()).status, 409);
+    EXPECT_EQ(Post(portNumber, "not a recording\n").status, 422);
+    EXPECT_EQ(Get(portNumber, "/api/runs/1").status, 200);
+    EXPECT_EQ(Get(portNumber, "/api/runs/99").status, 404);
+    EXPECT_EQ(Get(portNumber, "/api/runs/12345/../../etc/passwd").status, 404);
 
-    const Reply metrics = Get(port, "/metrics");
+    const Reply metrics = Get(portNumber, "/metrics");
     ASSERT_EQ(metrics.status, 200);
     const std::string& m = metrics.text;
     const std::string requests = "zorva_board_requests_total";
@@ -197,36 +197,36 @@ TEST_P(OperationsTest, HealthAndMetricsFollowTheBoard) {
     if (!db_.postgres()) return;
     // The database goes away: the board says so and counts the failures.
     db_.server().Stop();
-    const Reply down = Get(port, "/healthz");
+    const Reply down = Get(portNumber, "/healthz");
     EXPECT_EQ(down.status, 503) << down.text;
-    EXPECT_EQ(Get(port, "/api/board").status, 500);
-    EXPECT_GE(Sample(Get(port, "/metrics").text, "zorva_board_database_errors_total"), 2);
+    EXPECT_EQ(Get(portNumber, "/api/board").status, 500);
+    EXPECT_GE(Sample(Get(portNumber, "/metrics").text, "zorva_board_database_errors_total"), 2);
 }
 
 TEST_P(OperationsTest, HidesAndShowsARunWhileTheBoardServes) {
     auto board = Start();
-    const int port = board->portNumber();
-    const Reply a = Post(port, FixtureNamed('A'));
-    const Reply b = Post(port, FixtureNamed('B'));
+    const int portNumber = board->portNumber();
+    const Reply a = Post(portNumber, FixtureNamed('A'));
+    const Reply b = Post(portNumber, FixtureNamed('B'));
     ASSERT_EQ(a.status, 201) << a.text;
     ASSERT_EQ(b.status, 201) << b.text;
     const std::string aId = std::to_string(a.body["id"].get<int64_t>());
     const std::string bId = std::to_string(b.body["id"].get<int64_t>());
-    ASSERT_EQ(Get(port, "/api/board").body["total"], 2);
+    ASSERT_EQ(Get(portNumber, "/api/board").body["total"], 2);
 
     Ran ran =
         Board({"hide", aId, "--reason", "inhuman aim", "--by", "anna", "--database", db_.url()});
     ASSERT_EQ(ran.status, 0) << ran.output;
     // Off the board and its places at once, for the board serving meanwhile.
-    const json listed = Get(port, "/api/board").body;
+    const json listed = Get(portNumber, "/api/board").body;
     EXPECT_EQ(listed["total"], 1);
     ASSERT_EQ(listed["entries"].size(), 1u);
     EXPECT_EQ(listed["entries"][0]["name"], "BTESTER");
     EXPECT_EQ(listed["entries"][0]["place"], 1);
-    EXPECT_EQ(Get(port, "/api/runs/" + bId).body["entries"][0]["place"], 1);
-    EXPECT_EQ(Get(port, "/").text.find("ATESTER"), std::string::npos);
+    EXPECT_EQ(Get(portNumber, "/api/runs/" + bId).body["entries"][0]["place"], 1);
+    EXPECT_EQ(Get(portNumber, "/").text.find("ATESTER"), std::string::npos);
     // Still in the store, and saying why.
-    const json hidden = Get(port, "/api/runs/" + aId).body;
+    const json hidden = Get(portNumber, "/api/runs/" + aId).body;
     EXPECT_EQ(hidden["hidden"], true);
     EXPECT_EQ(hidden["hidden_reason"], "inhuman aim");
     EXPECT_FALSE(hidden["hidden_at"].get<std::string>().empty());
@@ -234,10 +234,10 @@ TEST_P(OperationsTest, HidesAndShowsARunWhileTheBoardServes) {
     ASSERT_EQ(hidden["entries"].size(), 1u);
     EXPECT_EQ(hidden["entries"][0]["name"], "ATESTER");
     EXPECT_FALSE(hidden["entries"][0].contains("place"));
-    EXPECT_EQ(Get(port, "/api/runs/" + aId + "/recording").status, 404);
-    EXPECT_EQ(Get(port, "/api/runs/" + bId).body["hidden"], false);
+    EXPECT_EQ(Get(portNumber, "/api/runs/" + aId + "/recording").status, 404);
+    EXPECT_EQ(Get(portNumber, "/api/runs/" + bId).body["hidden"], false);
     // Sending it again does not bring it back.
-    EXPECT_EQ(Post(port, FixtureNamed('A')).status, 409);
+    EXPECT_EQ(Post(portNumber, FixtureNamed('A')).status, 409);
 
     ran = Board({"hide", aId, "--reason", "again", "--database", db_.url()});
     EXPECT_EQ(ran.status, 1);
@@ -245,12 +245,12 @@ TEST_P(OperationsTest, HidesAndShowsARunWhileTheBoardServes) {
 
     ran = Board({"unhide", aId, "--by", "ben", "--database", db_.url()});
     ASSERT_EQ(ran.status, 0) << ran.output;
-    const json back = Get(port, "/api/board").body;
+    const json back = Get(portNumber, "/api/board").body;
     EXPECT_EQ(back["total"], 2);
     EXPECT_EQ(back["entries"][0]["name"], "ATESTER");
     EXPECT_EQ(back["entries"][1]["place"], 2);
-    EXPECT_EQ(Get(port, "/api/runs/" + aId).body["hidden"], false);
-    EXPECT_EQ(Get(port, "/api/runs/" + aId + "/recording").text, FixtureNamed('A'));
+    EXPECT_EQ(Get(portNumber, "/api/runs/" + aId).body["hidden"], false);
+    EXPECT_EQ(Get(portNumber, "/api/runs/" + aId + "/recording").text, FixtureNamed('A'));
     EXPECT_EQ(Board({"unhide", aId, "--database", db_.url()}).status, 1);
 
     // Who, what and why, in order.
@@ -293,22 +293,22 @@ TEST_P(OperationsTest, RefusesAWrongModerationCommand) {
 }
 
 // What a board answers about every run it holds, as text.
-std::string BoardAnswers(int port) {
-    std::string answers = Get(port, "/api/board?limit=100").text;
+std::string BoardAnswers(int portNumber) {
+    std::string answers = Get(portNumber, "/api/board?limit=100").text;
     for (int id = 1; id <= 6; ++id) {
         const std::string run = "/api/runs/" + std::to_string(id);
-        answers += run + " " + Get(port, run).text + Get(port, run + "/recording").text;
+        answers += run + " " + Get(portNumber, run).text + Get(portNumber, run + "/recording").text;
     }
     return answers;
 }
 
 // Copies of the database taken while the board serves, one of them while
 // a submission is being proven and stored.
-std::vector<std::string> BackUpWhileServing(Database& db, int port, std::string* before,
+std::vector<std::string> BackUpWhileServing(Database& db, int portNumber, std::string* before,
                                             std::string* after) {
-    *before = BoardAnswers(port);
+    *before = BoardAnswers(portNumber);
     std::vector<std::string> copies;
-    std::thread busy([port] { EXPECT_EQ(Post(port, FixtureNamed('D')).status, 201); });
+    std::thread busy([portNumber] { EXPECT_EQ(Post(portNumber, FixtureNamed('D')).status, 201); });
     Ran ran;
     if (db.postgres()) {
         const std::string dump = db.dir().File("board.dump");
@@ -331,18 +331,18 @@ std::vector<std::string> BackUpWhileServing(Database& db, int port, std::string*
         copies.push_back("sqlite:" + vacuumed);
     }
     busy.join();
-    *after = BoardAnswers(port);
+    *after = BoardAnswers(portNumber);
     return copies;
 }
 
 TEST_P(OperationsTest, ABackupTakenWhileServingRestoresTheSameBoard) {
     auto board = Start();
-    const int port = board->portNumber();
-    for (char c : {'A', 'B', 'C'}) ASSERT_EQ(Post(port, FixtureNamed(c)).status, 201);
+    const int portNumber = board->portNumber();
+    for (char c : {'A', 'B', 'C'}) ASSERT_EQ(Post(portNumber, FixtureNamed(c)).status, 201);
     ASSERT_EQ(Board({"hide", "2", "--reason", "r", "--database", db_.url()}).status, 0);
     std::string before;
     std::string after;
-    const std::vector<std::string> copies = BackUpWhileServing(db_, port, &before, &after);
+    const std::vector<std::string> copies = BackUpWhileServing(db_, portNumber, &before, &after);
     ASSERT_NE(before, after);
     for (const std::string& copy : copies) {
         // A board on the restored copy answers as the board did, before the
@@ -393,15 +393,16 @@ TEST(BoardAccessLog, KeepsOneBoundedLinePerRequestHoweverHostile) {
                         "--read-timeout", "1"},
                        dir.path());
     ASSERT_NE(board.portNumber(), 0) << board.errors();
-    const int port = board.portNumber();
-    EXPECT_EQ(Get(port, "/api/board?offset=0").status, 200);
+    const int portNumber = board.portNumber();
+    EXPECT_EQ(Get(portNumber, "/api/board?offset=0").status, 200);
     // Control characters, a quote, a fake line and bytes beyond ASCII in the
     // target; a very long target.
-    RawRequest(port,
+    RawRequest(portNumber,
                "GET /x\x1b[31m\"\x7f\x01\xff"
                "fake 1.2.3.4 \"GET /\" 200 HTTP/1.1\r\n"
                "Host: a\r\nConnection: close\r\n\r\n");
-    RawRequest(port, "GET /" + std::string(6000, 'q') + " HTTP/1.1\r\nConnection: close\r\n\r\n");
+    RawRequest(portNumber,
+               "GET /" + std::string(6000, 'q') + " HTTP/1.1\r\nConnection: close\r\n\r\n");
     board.Kill(SIGTERM);
 
     std::ifstream in(log, std::ios::binary);

@@ -70,18 +70,18 @@ echo "manual page: describes $(echo "$options" | tr '\n' ' ')"
 "$root/usr/sbin/zorva-board" --listen 127.0.0.1:0 --database "sqlite:$work/board.sqlite" \
     2>"$work/board.log" &
 pid=$!
-port=
+number=
 for _ in $(seq 100); do
-    port=$(sed -n 's/.*listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$work/board.log")
-    [ -n "$port" ] && break
+    number=$(sed -n 's/.*listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$work/board.log")
+    [ -n "$number" ] && break
     kill -0 "$pid" 2>/dev/null || { cat "$work/board.log" >&2; fail "the board ended early"; }
     sleep 0.1
 done
-[ -n "$port" ] || fail "the board did not listen"
-python3 - "$port" "$source/tests/driver/recordings/sdl_whole_game.rec" <<'PY' ||
+[ -n "$number" ] || fail "the board did not listen"
+python3 - "$number" "$source/tests/driver/recordings/sdl_whole_game.rec" <<'PY' ||
 import json, sys, urllib.request
-port, recording = sys.argv[1], sys.argv[2]
-base = "http://127.0.0.1:" + port
+number, recording = sys.argv[1], sys.argv[2]
+base = "http://127.0.0.1:" + number
 with urllib.request.urlopen(base + "/healthz", timeout=30) as r:
     assert r.status == 200 and r.read() == b"ok\n", "healthz"
 with open(recording, "rb") as f:
