@@ -173,6 +173,12 @@ TEST_P(OperationsTest, HealthAndMetricsFollowTheBoard) {
     EXPECT_EQ(Get(portNumber, "/api/runs/99").status, 404);
     EXPECT_EQ(Get(portNumber, "/api/runs/12345/../../etc/passwd").status, 404);
 
+    // Paths of every kind add no series: their routes come from a fixed list.
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(Get(portNumber, "/guess" + n).status, 404);
+        EXPECT_EQ(Get(portNumber, "/api/runs/" + n + "/x" + n).status, 404);
+    }
     const Reply metrics = Get(portNumber, "/metrics");
     ASSERT_EQ(metrics.status, 200);
     const std::string& m = metrics.text;
@@ -181,7 +187,6 @@ TEST_P(OperationsTest, HealthAndMetricsFollowTheBoard) {
     EXPECT_EQ(Sample(m, requests + R"({route="/api/runs",method="POST",status="409"})"), 1) << m;
     EXPECT_EQ(Sample(m, requests + R"({route="/api/runs/{id}",method="GET",status="200"})"), 1);
     EXPECT_EQ(Sample(m, requests + R"({route="/api/runs/{id}",method="GET",status="404"})"), 1);
-    EXPECT_EQ(Sample(m, requests + R"({route="/api/other",method="GET",status="404"})"), 1);
     EXPECT_EQ(Sample(m, requests + R"({route="/healthz",method="GET",status="200"})"), 1);
     // The duplicate is refused on its hash, before any replay.
     EXPECT_EQ(Sample(m, R"(zorva_board_proofs_total{outcome="proved"})"), 1);
@@ -193,6 +198,14 @@ TEST_P(OperationsTest, HealthAndMetricsFollowTheBoard) {
     EXPECT_EQ(Sample(m, "zorva_board_proof_queue"), 0);
     EXPECT_EQ(Sample(m, "zorva_board_database_errors_total"), 0);
     EXPECT_NE(m.find("# TYPE zorva_board_replay_seconds histogram\n"), std::string::npos);
+    EXPECT_EQ(Sample(m, requests + R"({route="other",method="GET",status="404"})"), 40);
+    EXPECT_EQ(Sample(m, requests + R"({route="/api/other",method="GET",status="404"})"), 41);
+    EXPECT_EQ(m.find("guess"), std::string::npos);
+    int series = 0;
+    for (size_t at = m.find(requests + "{"); at != std::string::npos;
+         at = m.find(requests + "{", at + 1))
+        ++series;
+    EXPECT_EQ(series, 8) << m;
 
     if (!db_.postgres()) return;
     // The database goes away: the board says so and counts the failures.
