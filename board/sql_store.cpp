@@ -48,7 +48,9 @@ constexpr const char* kRecordingOfRun =
     "SELECT r.recording FROM runs r WHERE r.id = $1 AND" ZORVA_SHOWN("r.id");
 #undef ZORVA_SHOWN
 
-constexpr const char* kHealthy = "SELECT 1";
+// A read of the database itself, not only of the connection: SELECT 1
+// would answer for an SQLite file that can no longer be read.
+constexpr const char* kHealthy = "SELECT version FROM schema_migrations LIMIT 1";
 constexpr const char* kRunExists = "SELECT 1 FROM runs WHERE id = $1";
 constexpr const char* kHideRun =
     "INSERT INTO hidden_runs (run_id, reason, moderator, hidden_at) VALUES ($1, $2, $3, $4)";
