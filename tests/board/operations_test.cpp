@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -437,6 +439,38 @@ TEST(BoardAccessLog, KeepsOneBoundedLinePerRequestHoweverHostile) {
     EXPECT_NE(text.find(std::string(255, 'q') + "..."), std::string::npos) << text;
     // Each request is one line: no request added a line of its own.
     for (const std::string& line : lines) EXPECT_EQ(line.find("\"GET /\" 200"), std::string::npos);
+}
+
+TEST(BoardProofQueue, CountsTheSubmissionsWaitingForTheOneWorker) {
+    TempDir dir;
+    BoardProcess board({"--database", "sqlite:" + dir.File("board.sqlite"), "--workers", "1",
+                        "--max-submissions-per-minute", "1000"},
+                       dir.path());
+    ASSERT_NE(board.portNumber(), 0) << board.errors();
+    const int portNumber = board.portNumber();
+    std::atomic<int> sent{0};
+    std::vector<std::thread> senders;
+    for (char c : {'F', 'G', 'H', 'I'})
+        senders.emplace_back([&, c] {
+            EXPECT_EQ(Post(portNumber, FixtureNamed(c)).status, 201);
+            ++sent;
+        });
+    double mostWaiting = 0;
+    double mostRunning = 0;
+    while (sent < 4) {
+        const std::string m = Get(portNumber, "/metrics").text;
+        mostWaiting = std::max(mostWaiting, Sample(m, "zorva_board_proof_queue"));
+        mostRunning = std::max(mostRunning, Sample(m, "zorva_board_proofs_running"));
+    }
+    for (std::thread& t : senders) t.join();
+    // Four at once for one worker: some waited, never more than one ran.
+    EXPECT_GE(mostWaiting, 1);
+    EXPECT_LE(mostWaiting, 3);
+    EXPECT_EQ(mostRunning, 1);
+    const std::string m = Get(portNumber, "/metrics").text;
+    EXPECT_EQ(Sample(m, "zorva_board_proof_queue"), 0);
+    EXPECT_EQ(Sample(m, "zorva_board_proofs_running"), 0);
+    EXPECT_EQ(Sample(m, R"(zorva_board_proofs_total{outcome="proved"})"), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, OperationsTest, ::testing::Values(false, true),
