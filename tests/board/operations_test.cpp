@@ -253,6 +253,10 @@ TEST_P(OperationsTest, HidesAndShowsARunWhileTheBoardServes) {
     EXPECT_EQ(Get(portNumber, "/api/runs/" + bId).body["hidden"], false);
     // Sending it again does not bring it back.
     EXPECT_EQ(Post(portNumber, FixtureNamed('A')).status, 409);
+    // A game submitted meanwhile is placed among the shown runs only.
+    const Reply c = Post(portNumber, FixtureNamed('C'));
+    ASSERT_EQ(c.status, 201) << c.text;
+    EXPECT_EQ(c.body["rounds"][0]["place"], 2);
 
     ran = Board({"hide", aId, "--reason", "again", "--database", db_.url()});
     EXPECT_EQ(ran.status, 1);
@@ -261,9 +265,10 @@ TEST_P(OperationsTest, HidesAndShowsARunWhileTheBoardServes) {
     ran = Board({"unhide", aId, "--by", "ben", "--database", db_.url()});
     ASSERT_EQ(ran.status, 0) << ran.output;
     const json back = Get(portNumber, "/api/board").body;
-    EXPECT_EQ(back["total"], 2);
+    EXPECT_EQ(back["total"], 3);
     EXPECT_EQ(back["entries"][0]["name"], "ATESTER");
-    EXPECT_EQ(back["entries"][1]["place"], 2);
+    EXPECT_EQ(back["entries"][2]["name"], "CTESTER");
+    EXPECT_EQ(back["entries"][2]["place"], 3);
     EXPECT_EQ(Get(portNumber, "/api/runs/" + aId).body["hidden"], false);
     EXPECT_EQ(Get(portNumber, "/api/runs/" + aId + "/recording").text, FixtureNamed('A'));
     EXPECT_EQ(Board({"unhide", aId, "--database", db_.url()}).status, 1);
@@ -419,6 +424,13 @@ TEST(BoardAccessLog, KeepsOneBoundedLinePerRequestHoweverHostile) {
     RawRequest(portNumber,
                "GET /" + std::string(6000, 'q') + " HTTP/1.1\r\nConnection: close\r\n\r\n");
     board.Kill(SIGTERM);
+    // A log that cannot be opened keeps the board from starting.
+    BoardProcess refused({"--database", "sqlite:" + dir.File("board.sqlite"), "--access-log",
+                          dir.File("no/such/folder/access.log")},
+                         dir.path());
+    EXPECT_EQ(refused.portNumber(), 0);
+    EXPECT_NE(refused.errors().find("cannot open the access log"), std::string::npos)
+        << refused.errors();
 
     std::ifstream in(log, std::ios::binary);
     std::stringstream all;
