@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "board/moderation.h"
 #include "board/play_files.h"
 #include "board/server.h"
 #include "board/store.h"
@@ -31,8 +32,11 @@ int Usage(const char* message) {
         "       [--read-timeout SECONDS] [--header-seconds S] [--body-seconds S]\n"
         "       [--send-seconds S] [--replay-seconds S] [--max-connections N]\n"
         "       [--connections-per-address N] [--body-memory MIB] [--waiting-submissions N]\n"
-        "       [--replay-budget SECONDS]   (each address's replay time, filled every 600 s)\n"
-        "       [--play-dir FOLDER]   (the browser build, dist/web, served under /play/)\n",
+        "       [--replay-budget SECONDS]   (each network's replay time, filled every 600 s)\n"
+        "       [--play-dir FOLDER]   (the browser build, dist/web, served under /play/)\n"
+        "       [--access-log FILE]   (one line per request; standard error without it)\n"
+        "       zorva-board hide ID --reason TEXT [--database D] [--by NAME]\n"
+        "       zorva-board unhide ID [--reason TEXT] [--database D] [--by NAME]\n",
         message);
     return 2;
 }
@@ -57,6 +61,7 @@ std::string HeadlessBesideUs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && board::IsModerationCommand(argv[1])) return board::RunModeration(argc, argv);
     board::ServerOptions options;
     std::string database = "sqlite:zorva-board.sqlite";
     std::string headless = HeadlessBesideUs();
@@ -122,6 +127,9 @@ int main(int argc, char** argv) {
             if (!ParseBounded(value, 1, 1024, &workers)) return Usage("--workers takes a number");
         } else if (arg == "--headless") {
             headless = value;
+        } else if (arg == "--access-log") {
+            options.accessLog = value;
+            if (options.accessLog.empty()) return Usage("--access-log takes a file");
         } else if (arg == "--play-dir") {
             playDir = value;
             if (playDir.empty()) return Usage("--play-dir takes a folder");

@@ -24,6 +24,10 @@
 // best, one index (best_order) that a page starts after by key and that an
 // offset page walks alone (it holds the entry). The store keeps best and
 // the counts in the transaction that adds the rounds.
+//
+// Version 4: hidden_runs holds the runs a moderator took off the board (one
+// row while hidden); moderation_log every hide and unhide, with who, when
+// and why. A hidden run's rounds are not in best nor in the counts.
 
 namespace board {
 
@@ -84,6 +88,19 @@ constexpr Migration kSqliteMigrations[] = {
      "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM best GROUP BY kills;"
      "DROP INDEX entries_rank;"
      "CREATE UNIQUE INDEX best_order ON best (kills, points, entered, entry)"},
+    {4,
+     "CREATE TABLE hidden_runs ("
+     " run_id INTEGER PRIMARY KEY REFERENCES runs(id),"
+     " reason TEXT NOT NULL,"
+     " moderator TEXT NOT NULL,"
+     " hidden_at TEXT NOT NULL);"
+     "CREATE TABLE moderation_log ("
+     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+     " run_id INTEGER NOT NULL REFERENCES runs(id),"
+     " action TEXT NOT NULL,"
+     " reason TEXT NOT NULL,"
+     " moderator TEXT NOT NULL,"
+     " at TEXT NOT NULL)"},
 };
 
 constexpr Migration kPostgresMigrations[] = {
@@ -138,6 +155,19 @@ constexpr Migration kPostgresMigrations[] = {
      "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM best GROUP BY kills;"
      "DROP INDEX entries_rank;"
      "CREATE UNIQUE INDEX best_order ON best (kills, points, entered) INCLUDE (entry)"},
+    {4,
+     "CREATE TABLE hidden_runs ("
+     " run_id BIGINT PRIMARY KEY REFERENCES runs(id),"
+     " reason TEXT NOT NULL,"
+     " moderator TEXT NOT NULL,"
+     " hidden_at TEXT NOT NULL);"
+     "CREATE TABLE moderation_log ("
+     " id BIGSERIAL PRIMARY KEY,"
+     " run_id BIGINT NOT NULL REFERENCES runs(id),"
+     " action TEXT NOT NULL,"
+     " reason TEXT NOT NULL,"
+     " moderator TEXT NOT NULL,"
+     " at TEXT NOT NULL)"},
 };
 
 }  // namespace board

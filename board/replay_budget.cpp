@@ -1,13 +1,15 @@
 #include "board/replay_budget.h"
 
 #include <algorithm>
-#include <algorithm>
 #include <cmath>
+
+#include "board/rate_limit.h"
 
 namespace board {
 namespace {
-constexpr size_t kAddresses = 100000;
-}
+// A replay starts only with this much left in the bucket.
+constexpr double kLeastToStart = 0.1;
+}  // namespace
 
 void ReplayBudget::Refill(Bucket& b, Clock::time_point now) const {
     const double passed = std::chrono::duration<double>(now - b.filled).count();
@@ -16,9 +18,9 @@ void ReplayBudget::Refill(Bucket& b, Clock::time_point now) const {
 }
 
 void ReplayBudget::MakeRoom(Clock::time_point now) {
-    // Forget the addresses whose bucket is full again; if every one is
-    // spending, start afresh with those in flight rather than grow without
-    // end.
+    // Only networks whose bucket is full again are forgotten: they are as
+    // if never seen. Forgetting one that has spent would give it a full
+    // bucket again, so many networks arriving could reset any of them.
     for (auto it = buckets_.begin(); it != buckets_.end();) {
         Refill(it->second, now);
         if (it->second.inFlight == 0 && it->second.seconds >= seconds_)
@@ -26,22 +28,28 @@ void ReplayBudget::MakeRoom(Clock::time_point now) {
         else
             ++it;
     }
-    if (buckets_.size() < kAddresses) return;
-    for (auto it = buckets_.begin(); it != buckets_.end();)
-        it = it->second.inFlight == 0 ? buckets_.erase(it) : std::next(it);
 }
 
 ReplayAllowance ReplayBudget::Start(const std::string& address, int cpuSeconds) {
     const Clock::time_point now = Clock::now();
+    const std::string network = RateLimit::NetworkOf(address);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (buckets_.size() >= kAddresses && buckets_.find(address) == buckets_.end()) MakeRoom(now);
-    auto [it, fresh] = buckets_.try_emplace(address, Bucket{seconds_, now, 0});
+    ReplayAllowance a;
+    if (buckets_.size() >= capacity_ && buckets_.find(network) == buckets_.end()) {
+        MakeRoom(now);
+        if (buckets_.size() >= capacity_) {
+            // Every network held is spending: a newcomer waits until one
+            // has filled its bucket again.
+            a.secondsUntil = static_cast<double>(refill_.count());
+            return a;
+        }
+    }
+    auto [it, fresh] = buckets_.try_emplace(network, Bucket{seconds_, now, 0});
     Bucket& b = it->second;
     if (!fresh) Refill(b, now);
-    ReplayAllowance a;
-    if (b.seconds <= 0.0) {
-        // Until the bucket holds a tenth of a second again.
-        a.secondsUntil = (0.1 - b.seconds) * static_cast<double>(refill_.count()) / seconds_;
+    if (b.seconds < kLeastToStart) {
+        a.secondsUntil =
+            (kLeastToStart - b.seconds) * static_cast<double>(refill_.count()) / seconds_;
         return a;
     }
     a.allowed = true;
@@ -54,7 +62,7 @@ ReplayAllowance ReplayBudget::Start(const std::string& address, int cpuSeconds) 
 void ReplayBudget::Spend(const std::string& address, int allowed, double seconds) {
     const Clock::time_point now = Clock::now();
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = buckets_.find(address);
+    auto it = buckets_.find(RateLimit::NetworkOf(address));
     if (it == buckets_.end()) return;
     Refill(it->second, now);
     it->second.seconds = std::min(seconds_, it->second.seconds + allowed - seconds);

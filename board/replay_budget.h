@@ -1,11 +1,14 @@
 #pragma once
-// Replay time per client address: each address has a bucket of processor
-// seconds that its submissions' replays spend and that fills again over
-// time, so a sender of costly recordings runs out of replay time while the
-// board keeps proving everyone else's. A count of submissions alone let
-// four cheap files a minute take a worker each for half a minute. Room for
-// a bounded number of addresses; an address at its full bucket is the same
-// as one never seen, and is forgotten first.
+// Replay time per client network (an IPv4 /24, an IPv6 /64, as the rate
+// limit counts): each network has a bucket of processor seconds that its
+// submissions' replays spend and that fills again over time, so a sender
+// of costly recordings runs out of replay time while the board keeps
+// proving everyone else's. A count of submissions alone let four cheap
+// files a minute take a worker each for half a minute. Room for a bounded
+// number of networks; a network at its full bucket is the same as one
+// never seen and is the only kind forgotten, so a network that has spent
+// cannot be reset by many others arriving: when all held are spending, a
+// new network waits.
 
 #include <chrono>
 #include <map>
@@ -24,11 +27,12 @@ class ReplayBudget {
 public:
     // `seconds` is the bucket: what one address may spend at once; it fills
     // again by `seconds` every `refill`.
-    ReplayBudget(double seconds, std::chrono::seconds refill)
-        : seconds_(seconds), refill_(refill) {}
+    static constexpr size_t kNetworks = 100000;
+    ReplayBudget(double seconds, std::chrono::seconds refill, size_t networks = kNetworks)
+        : seconds_(seconds), refill_(refill), capacity_(networks) {}
 
-    // Whether a replay from `address` may start now (its bucket is not
-    // empty), and the processor seconds it may use, taken from the bucket
+    // Whether a replay from `address` may start now (its network's bucket
+    // holds a tenth of a second), and the processor seconds it may use, taken from the bucket
     // until Spend: half of what is left, at least a second (the
     // child's limit counts whole seconds) and at most `cpuSeconds`. Replays
     // running side by side each take their share, so together they spend
@@ -50,6 +54,7 @@ private:
 
     double seconds_;
     std::chrono::seconds refill_;
+    size_t capacity_;
     std::mutex mutex_;
     std::map<std::string, Bucket> buckets_;
 };

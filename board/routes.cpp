@@ -3,6 +3,7 @@
 
 #include "board/gunzip.h"
 #include "board/links.h"
+#include "board/metrics.h"
 #include "board/page.h"
 #include "board/routes.h"
 #include "board/submission.h"
@@ -20,8 +21,12 @@ void SendJson(Response& res, int status, const json& body) {
                    "application/json");
 }
 
-// A refusal a client may send again later says when.
+// A refusal a client may send again later says when; every refusal is
+// counted by its reason.
 void SendAnswer(Response& res, const Answer& answer, int retryAfter) {
+    if (answer.status != 201)
+        BoardMetrics().CountRefusal(
+            RefusalReasonOf(answer.status, answer.body.value("reason", std::string())));
     if (answer.status == 503 || answer.status == 429)
         res.SetHeader("Retry-After", std::to_string(retryAfter));
     SendJson(res, answer.status, answer.body);
@@ -196,13 +201,21 @@ void Routes::ShowRun(const Request& req, Response& res) {
     }
     json entries = json::array();
     for (const Entry& e : run.entries) entries.push_back(EntryJson(e));
-    SendJson(res, 200,
-             json{{"id", run.id},
-                  {"hash", run.hash},
-                  {"build", run.build},
-                  {"date", run.date},
-                  {"recording", RecordingLink(run.id)},
-                  {"entries", entries}});
+    json body{{"id", run.id},      {"hash", run.hash},     {"build", run.build},
+              {"date", run.date},  {"hidden", run.hidden}, {"recording", RecordingLink(run.id)},
+              {"entries", entries}};
+    if (run.hidden) {
+        // Off the board: the rounds it played are listed without places,
+        // and its recording is not served.
+        body.erase("recording");
+        for (json& e : body["entries"]) {
+            e.erase("place");
+            e.erase("recording");
+        }
+        body["hidden_reason"] = run.hiddenReason;
+        body["hidden_at"] = run.hiddenAt;
+    }
+    SendJson(res, 200, body);
 }
 
 void Routes::SendRecording(const Request& req, Response& res) {
@@ -220,6 +233,18 @@ void Routes::SendRecording(const Request& req, Response& res) {
     res.SetHeader("Content-Disposition",
                   "attachment; filename=\"zorva-run-" + std::to_string(id) + ".rec\"");
     res.SetContent(recording, "application/octet-stream");
+}
+
+void Routes::CheckHealth(const Request&, Response& res) {
+    std::string problem;
+    const bool healthy = store_.Healthy(&problem);
+    res.status = healthy ? 200 : 503;
+    if (!healthy) res.SetHeader("Retry-After", std::to_string(store_.RetryAfterSeconds()));
+    res.SetContent(healthy ? "ok\n" : "the store does not answer\n", "text/plain");
+}
+
+void Routes::ShowMetrics(const Request&, Response& res) {
+    res.SetContent(BoardMetrics().Render(), "text/plain; version=0.0.4; charset=utf-8");
 }
 
 void Routes::ShowBoardPage(const Request& req, Response& res) {

@@ -34,6 +34,10 @@ public:
     void ShowRun(const Request& req, Response& res);
     // GET /api/runs/ID/recording
     void SendRecording(const Request& req, Response& res);
+    // GET /healthz: 200 "ok" when the store answers, 503 when not.
+    void CheckHealth(const Request& req, Response& res);
+    // GET /metrics, in the Prometheus text format (board/metrics.h).
+    void ShowMetrics(const Request& req, Response& res);
     // GET /
     void ShowBoardPage(const Request& req, Response& res);
     // OPTIONS /api/...

@@ -24,8 +24,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "board/access_log.h"
 #include "board/gunzip.h"
 #include "board/http.h"
+#include "board/metrics.h"
 #include "board/routes.h"
 #include "board/submission.h"
 
@@ -58,6 +60,8 @@ const Route kRoutes[] = {
     {"GET", "/api/runs/{id}", &Routes::ShowRun},
     {"GET", "/api/runs/{id}/recording", &Routes::SendRecording},
     {"GET", "/", &Routes::ShowBoardPage},
+    {"GET", "/healthz", &Routes::CheckHealth},
+    {"GET", "/metrics", &Routes::ShowMetrics},
     {"GET", "/play", &Routes::RedirectToPlay},
     {"GET", "/play/{name}", &Routes::SendPlayFile},
     {"GET", "/play/*", &Routes::RefusePlayPath},
@@ -170,6 +174,7 @@ struct Link {
 // One request on a connection, from its request line to its answer.
 struct Exchange {
     std::string target;  // as sent: path and query
+    int64_t started = NowMs();
     bool begun = false;
     bool queued = false;    // an answer has been handed to the library
     bool answered = false;  // `response` is ready (a worker is done)
@@ -213,6 +218,7 @@ public:
             if (stopping_ || waiting_.size() >= maxWaiting_) return false;
             waiting_.push_back(std::move(task));
         }
+        BoardMetrics().ProofWaiting(1);
         ready_.notify_one();
         return true;
     }
@@ -238,6 +244,7 @@ private:
                 if (waiting_.empty()) return;
                 task = std::move(waiting_.front());
                 waiting_.pop_front();
+                BoardMetrics().ProofWaiting(-1);
             }
             task();
         }
@@ -253,10 +260,11 @@ private:
 
 class HttpServer {
 public:
-    HttpServer(const ServerOptions& options, Routes& routes, Verifier& verifier)
+    HttpServer(const ServerOptions& options, Routes& routes, Verifier& verifier, AccessLog& log)
         : options_(options),
           routes_(routes),
           verifier_(verifier),
+          log_(log),
           pool_(options.workers, static_cast<size_t>(options.waitingSubmissions)) {}
 
     bool Start(int listenFd, std::string* error) {
@@ -518,11 +526,27 @@ private:
             MHD_add_response_header(response, name.c_str(), value.c_str());
         if (ex.closeAfter) MHD_add_response_header(response, "Connection", "close");
         if (Link* link = LinkOf(connection)) link->Enter(Phase::Sending);
+        Note(ex, body->size());
         const MHD_Result queued =
             MHD_queue_response(connection, static_cast<unsigned>(ex.response.status), response);
         MHD_destroy_response(response);
         ex.queued = true;
         return queued;
+    }
+
+    // Every answer is counted and logged as it is handed to the library.
+    void Note(const Exchange& ex, size_t bytes) {
+        const Request& req = ex.request;
+        BoardMetrics().CountRequest(RouteOf(req.path), MethodOf(req.method), ex.response.status);
+        AccessRecord r;
+        clock_gettime(CLOCK_REALTIME, &r.when);
+        r.client = req.remoteAddress;
+        r.method = req.method;
+        r.target = ex.target;
+        r.status = ex.response.status;
+        r.bytes = bytes;
+        r.seconds = static_cast<double>(NowMs() - ex.started) / 1000;
+        log_.Write(r);
     }
 
     static MHD_Result Collect(void* into, MHD_ValueKind, const char* key, const char* value) {
@@ -593,6 +617,7 @@ private:
     const ServerOptions& options_;
     Routes& routes_;
     Verifier& verifier_;
+    AccessLog& log_;
     WorkerPool pool_;
     std::atomic<size_t> bodyBytes_{0};  // the bodies held by requests in flight
     MHD_Daemon* daemon_ = nullptr;
@@ -664,6 +689,8 @@ void RaiseFileLimit(const ServerOptions& options) {
 
 bool Serve(const ServerOptions& options, const PlayFiles& play, Store& store, Verifier& verifier,
            std::string* error) {
+    AccessLog log;
+    if (!options.accessLog.empty() && !log.Open(options.accessLog, error)) return false;
     RaiseFileLimit(options);
     int portNumber = 0;
     const int fd = Listen(options, &portNumber, error);
@@ -676,7 +703,7 @@ bool Serve(const ServerOptions& options, const PlayFiles& play, Store& store, Ve
     sigaddset(&stops, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     Routes routes(options, play, store, verifier);
-    HttpServer server(options, routes, verifier);
+    HttpServer server(options, routes, verifier, log);
     if (!server.Start(fd, error)) {
         close(fd);
         return false;

@@ -10,6 +10,8 @@
 //   GET  /play/                   the browser build (--play-dir), where
 //                                 the board's Watch links play a run
 //   OPTIONS /api/...              CORS: the API answers pages of any origin
+//   GET  /healthz                 "ok" while the store answers, else 503
+//   GET  /metrics                 the board's figures (Prometheus text)
 //
 // Each route's handler is a member of Routes (board/routes.h) taking the
 // board's own Request and Response (board/http.h). Adding a route is one
@@ -56,6 +58,8 @@ struct ServerOptions {
     // admitted requests may wait for one before the board answers 503.
     int workers = 1;
     int waitingSubmissions = 64;
+    // A file the access log is appended to; standard error when empty.
+    std::string accessLog;
 };
 
 // Serves until SIGINT or SIGTERM; false when it cannot listen (another

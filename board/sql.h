@@ -94,6 +94,10 @@ struct ReadStatement {
 extern const ReadStatement kReadStatements[];
 extern const size_t kReadStatementCount;
 
+// The connection with every failed statement counted in the board's
+// metrics (a taken unique key is no error: it is how a duplicate shows).
+std::unique_ptr<SqlConnection> CountingErrors(std::unique_ptr<SqlConnection> connection);
+
 // The store over one writing connection and up to `readers` reading ones,
 // opened when first needed; `migrations` are the schema's versions in the
 // connections' own words, oldest first.

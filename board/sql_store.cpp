@@ -50,11 +50,12 @@ constexpr const char* kListBetter =
 // The board: each name's best round (best), in order.
 constexpr const char* kCountEntries = "SELECT COALESCE(SUM(n), 0) FROM kill_counts";
 // Every entry query reads these columns, in this order (ReadEntry).
-#define ZORVA_ENTRY_COLUMNS                                                                  \
+#define ZORVA_ENTRY_COLUMNS                                                              \
     "SELECT e.id, e.run_id, e.name, e.kills, e.points, r.build, r.submitted_at, r.hash," \
     " e.entered"
-#define ZORVA_LISTED \
-    ZORVA_ENTRY_COLUMNS " FROM best b JOIN entries e ON e.id = b.entry JOIN runs r ON r.id = e.run_id"
+#define ZORVA_LISTED    \
+    ZORVA_ENTRY_COLUMNS \
+    " FROM best b JOIN entries e ON e.id = b.entry JOIN runs r ON r.id = e.run_id"
 #define ZORVA_BOARD_ORDER " ORDER BY b.kills DESC, b.points DESC, b.entered DESC"
 // The offset is walked on best_order alone; only the page's own rows are
 // joined with their entries and runs.
@@ -81,7 +82,35 @@ constexpr const char* kPlaceOf =
     " + (SELECT COUNT(*) FROM best WHERE kills = $1 AND points = $2 AND entered > $4) + 1 END";
 
 constexpr const char* kRunById = "SELECT id, hash, build, submitted_at FROM runs WHERE id = $1";
-constexpr const char* kRecordingOfRun = "SELECT recording FROM runs WHERE id = $1";
+constexpr const char* kHiddenOfRun = "SELECT reason, hidden_at FROM hidden_runs WHERE run_id = $1";
+// A hidden run's recording is not served.
+constexpr const char* kRecordingOfRun =
+    "SELECT r.recording FROM runs r WHERE r.id = $1"
+    " AND NOT EXISTS (SELECT 1 FROM hidden_runs h WHERE h.run_id = r.id)";
+
+// A read of the database itself, not only of the connection: SELECT 1
+// would answer for an SQLite file that can no longer be read.
+constexpr const char* kHealthy = "SELECT version FROM schema_migrations LIMIT 1";
+constexpr const char* kRunExists = "SELECT 1 FROM runs WHERE id = $1";
+constexpr const char* kHideRun =
+    "INSERT INTO hidden_runs (run_id, reason, moderator, hidden_at) VALUES ($1, $2, $3, $4)";
+constexpr const char* kShowRun = "DELETE FROM hidden_runs WHERE run_id = $1 RETURNING run_id";
+constexpr const char* kNoteModeration =
+    "INSERT INTO moderation_log (run_id, action, reason, moderator, at)"
+    " VALUES ($1, $2, $3, $4, $5)";
+// The rounds of a run, each with its name's listed round (an entry of 0
+// when the name has none listed).
+constexpr const char* kRoundsOfRun =
+    "SELECT e.id, e.name, e.kills, e.points, e.entered, COALESCE(b.entry, 0),"
+    " COALESCE(b.kills, 0), COALESCE(b.points, 0), COALESCE(b.entered, 0)"
+    " FROM entries e LEFT JOIN best b ON b.name = e.name WHERE e.run_id = $1 ORDER BY e.round";
+constexpr const char* kUnlist = "DELETE FROM best WHERE name = $1";
+// A name's best round of the runs not hidden: the first in the name's
+// order (more kills, more points, stored first).
+constexpr const char* kBestShownOf =
+    "SELECT e.id, e.kills, e.points, e.entered FROM entries e WHERE e.name = $1"
+    " AND NOT EXISTS (SELECT 1 FROM hidden_runs h WHERE h.run_id = e.run_id)"
+    " ORDER BY e.kills DESC, e.points DESC, e.id LIMIT 1";
 
 // How long a read waits for one of the reading connections.
 constexpr auto kReaderWait = std::chrono::seconds(2);
@@ -180,8 +209,13 @@ class SqlStore : public Store {
 public:
     SqlStore(std::unique_ptr<SqlConnection> writer, OpenReader openReader, size_t readers,
              const Migration* migrations, size_t migrationCount)
-        : db_(std::move(writer)),
-          readers_(std::move(openReader), readers),
+        : db_(CountingErrors(std::move(writer))),
+          readers_(
+              [open = std::move(openReader)](std::string* error) {
+                  std::unique_ptr<SqlConnection> c = open(error);
+                  return c ? CountingErrors(std::move(c)) : nullptr;
+              },
+              readers),
           migrations_(migrations),
           migrationCount_(migrationCount) {}
 
@@ -286,6 +320,12 @@ public:
                 }) != SqlOutcome::Done)
                 return Lookup::Unavailable;
             if (!found) return Lookup::Missing;
+            if (db.Query(kHiddenOfRun, {SqlValue::Number(id)}, error, [&](const SqlRow& row) {
+                    run->hidden = true;
+                    run->hiddenReason = row.Text(0);
+                    run->hiddenAt = row.Text(1);
+                }) != SqlOutcome::Done)
+                return Lookup::Unavailable;
             if (db.Query(kEntriesOfRun, {SqlValue::Number(id)}, error, [&](const SqlRow& row) {
                     run->entries.push_back(ReadEntry(row));
                 }) != SqlOutcome::Done)
@@ -314,7 +354,159 @@ public:
     // Not under the writer's lock: the connection answers from any thread.
     int RetryAfterSeconds() override { return db_->RetryAfterSeconds(); }
 
+    // On a reading connection: a board whose writer is busy is healthy.
+    bool Healthy(std::string* error) override {
+        bool answered = false;
+        const Lookup outcome = Read(error, [&](SqlConnection& db, std::string* problem) {
+            return GivesRow(db, kHealthy, {}, &answered, problem) ? Lookup::Found
+                                                                  : Lookup::Unavailable;
+        });
+        if (outcome != Lookup::Found) return false;
+        if (!answered && error) *error = "the database gave no row";
+        return answered;
+    }
+
+    ModerationOutcome Hide(int64_t id, const std::string& reason, const std::string& moderator,
+                           std::string* error) override {
+        return Moderate(id, true, reason, moderator, error);
+    }
+
+    ModerationOutcome Unhide(int64_t id, const std::string& reason, const std::string& moderator,
+                             std::string* error) override {
+        return Moderate(id, false, reason, moderator, error);
+    }
+
 private:
+    // Hides or shows the run and notes it in the log, in one transaction.
+    ModerationOutcome Moderate(int64_t id, bool hide, const std::string& reason,
+                               const std::string& moderator, std::string* error) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!db_->BeginWriting(error) && !(db_->Lost() && db_->BeginWriting(error)))
+            return ModerationOutcome::Failed;
+        const ModerationOutcome outcome = ChangeHidden(id, hide, reason, moderator, error);
+        if (outcome != ModerationOutcome::Done) {
+            db_->Exec("ROLLBACK", nullptr);
+            return outcome;
+        }
+        if (!db_->Exec("COMMIT", error)) {
+            db_->Exec("ROLLBACK", nullptr);
+            return ModerationOutcome::Failed;
+        }
+        return ModerationOutcome::Done;
+    }
+
+    // Inside Moderate's transaction.
+    ModerationOutcome ChangeHidden(int64_t id, bool hide, const std::string& reason,
+                                   const std::string& moderator, std::string* error) {
+        bool exists = false;
+        if (!GivesRow(*db_, kRunExists, {SqlValue::Number(id)}, &exists, error))
+            return ModerationOutcome::Failed;
+        if (!exists) return ModerationOutcome::NoSuchRun;
+        const std::string now = UtcNow();
+        if (hide) {
+            switch (db_->Query(kHideRun,
+                               {SqlValue::Number(id), SqlValue::Text(reason),
+                                SqlValue::Text(moderator), SqlValue::Text(now)},
+                               error, nullptr)) {
+                case SqlOutcome::Taken:
+                    return ModerationOutcome::Unchanged;
+                case SqlOutcome::Failed:
+                    return ModerationOutcome::Failed;
+                case SqlOutcome::Done:
+                    break;
+            }
+        } else {
+            bool shown = false;
+            if (!GivesRow(*db_, kShowRun, {SqlValue::Number(id)}, &shown, error))
+                return ModerationOutcome::Failed;
+            if (!shown) return ModerationOutcome::Unchanged;
+        }
+        if (!Relist(id, hide, error)) return ModerationOutcome::Failed;
+        const std::string action = hide ? "hide" : "unhide";
+        if (db_->Query(kNoteModeration,
+                       {SqlValue::Number(id), SqlValue::Text(action), SqlValue::Text(reason),
+                        SqlValue::Text(moderator), SqlValue::Text(now)},
+                       error, nullptr) != SqlOutcome::Done)
+            return ModerationOutcome::Failed;
+        return ModerationOutcome::Done;
+    }
+
+    // A round as the board ranks it.
+    struct Ranked {
+        int64_t entry = 0;
+        int64_t kills = 0;
+        int64_t points = 0;
+        int64_t entered = 0;
+
+        // More kills, then more points, then stored earlier.
+        bool Above(const Ranked& o) const {
+            if (kills != o.kills) return kills > o.kills;
+            if (points != o.points) return points > o.points;
+            return entered > o.entered;
+        }
+    };
+
+    // After the run was hidden or shown again: each of its names is listed
+    // at its best round of the runs still shown, and the counts follow.
+    bool Relist(int64_t run, bool hidden, std::string* error) {
+        struct Round {
+            std::string name;
+            Ranked round;
+            Ranked listed;  // entry 0: the name has no round listed
+        };
+        std::vector<Round> rounds;
+        if (db_->Query(kRoundsOfRun, {SqlValue::Number(run)}, error, [&](const SqlRow& row) {
+                Round r;
+                r.name = row.Text(1);
+                r.round = {row.Number(0), row.Number(2), row.Number(3), row.Number(4)};
+                r.listed = {row.Number(5), row.Number(6), row.Number(7), row.Number(8)};
+                rounds.push_back(r);
+            }) != SqlOutcome::Done)
+            return false;
+        for (Round& r : rounds) {
+            if (hidden) {
+                // Only a listed round leaves a place; the name's best round
+                // still shown, if any, takes it.
+                if (r.listed.entry != r.round.entry) continue;
+                if (db_->Query(kUnlist, {SqlValue::Text(r.name)}, error, nullptr) !=
+                        SqlOutcome::Done ||
+                    !Count(r.round.kills, r.round.points, -1, error))
+                    return false;
+                Ranked next;
+                if (db_->Query(
+                        kBestShownOf, {SqlValue::Text(r.name)}, error, [&](const SqlRow& row) {
+                            next = {row.Number(0), row.Number(1), row.Number(2), row.Number(3)};
+                        }) != SqlOutcome::Done)
+                    return false;
+                if (next.entry != 0 && !List(r.name, false, next, error)) return false;
+            } else {
+                // A round shown again is listed when it ranks above its
+                // name's listed round. Rounds of one name in one run are
+                // taken in order, each against the one listed before it.
+                Ranked listed = r.listed;
+                for (const Round& before : rounds) {
+                    if (&before == &r) break;
+                    if (before.name == r.name && before.round.Above(listed)) listed = before.round;
+                }
+                if (listed.entry != 0 && !r.round.Above(listed)) continue;
+                if (listed.entry != 0 && !Count(listed.kills, listed.points, -1, error))
+                    return false;
+                if (!List(r.name, listed.entry != 0, r.round, error)) return false;
+            }
+        }
+        return true;
+    }
+
+    // The name's listed round set to this one, and counted.
+    bool List(const std::string& name, bool replacing, const Ranked& round, std::string* error) {
+        return db_->Query(replacing ? kListBetter : kListFirst,
+                          {SqlValue::Text(name), SqlValue::Number(round.entry),
+                           SqlValue::Number(round.kills), SqlValue::Number(round.points),
+                           SqlValue::Number(round.entered)},
+                          error, nullptr) == SqlOutcome::Done &&
+               Count(round.kills, round.points, 1, error);
+    }
+
     // `read` on a reading connection, inside one read-only transaction; once
     // more when the connection had lost its server (it connects again).
     template <typename ReadFn>

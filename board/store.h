@@ -44,7 +44,11 @@ struct StoredRun {
     std::string hash;
     std::string build;
     std::string date;
-    std::vector<Entry> entries;
+    std::vector<Entry> entries;  // a hidden run's entries have place 0
+    // Hidden by a moderator: off the board and its places, kept in the store.
+    bool hidden = false;
+    std::string hiddenReason;
+    std::string hiddenAt;  // UTC, ISO 8601
 };
 
 // Failed: nothing was stored, the database could not take it just now.
@@ -67,6 +71,9 @@ struct BoardSlice {
     // The id of the last entry when more follow it, else 0.
     int64_t next = 0;
 };
+// Hiding or showing a run again: Unchanged when it was hidden (or shown)
+// already.
+enum class ModerationOutcome { Done, Unchanged, NoSuchRun, Failed };
 
 class Store {
 public:
@@ -84,15 +91,29 @@ public:
                               const std::string& proof, const std::vector<ProvenRound>& rounds,
                               StoredRun* added, std::string* error) = 0;
     // `limit` entries in board order from `start`, and how many there are:
-    // each name's best round, once. Missing when `start.after` names no
-    // entry on the board.
+    // each name's best round of the runs not hidden, once. Missing when
+    // `start.after` names no entry on the board.
     virtual Lookup ReadBoard(const PageStart& start, int64_t limit, BoardSlice* slice,
                              std::string* error) = 0;
+    // A hidden run is found, and says so.
     virtual Lookup FindRun(int64_t id, StoredRun* run) = 0;
+    // Missing when there is no such run or it is hidden.
     virtual Lookup FindRecording(int64_t id, std::string* recording) = 0;
     // Seconds a client had best wait before asking again after Unavailable
     // or Failed.
     virtual int RetryAfterSeconds() = 0;
+
+    // Whether the database answers a statement now.
+    virtual bool Healthy(std::string* error) = 0;
+    // Takes the run off the board, or puts it back, and notes who did it,
+    // when and why in the moderation log, in one transaction: its rounds
+    // leave the board, and each name's best shown round takes its place.
+    // Other board processes on the same database see it at their next
+    // request.
+    virtual ModerationOutcome Hide(int64_t id, const std::string& reason,
+                                   const std::string& moderator, std::string* error) = 0;
+    virtual ModerationOutcome Unhide(int64_t id, const std::string& reason,
+                                     const std::string& moderator, std::string* error) = 0;
 };
 
 // "sqlite:FILE" or "postgresql://..." (a libpq connection URI).

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "board/metrics.h"
+
 namespace board {
 namespace {
 
@@ -104,6 +106,27 @@ std::string LastLine(const std::string& text) {
                                           end - (start == std::string::npos ? 0 : start + 1) + 1));
 }
 
+ProofOutcome OutcomeOf(Verdict::Kind kind) {
+    switch (kind) {
+        case Verdict::Kind::Proved:
+            return ProofOutcome::Proved;
+        case Verdict::Kind::Different:
+            return ProofOutcome::Different;
+        case Verdict::Kind::Refused:
+            return ProofOutcome::Refused;
+        case Verdict::Kind::TooSlow:
+            return ProofOutcome::TooSlow;
+        case Verdict::Kind::TooCostly:
+            return ProofOutcome::TooCostly;
+        case Verdict::Kind::Crashed:
+            return ProofOutcome::Crashed;
+        case Verdict::Kind::OverBudget:  // no replay ran; counted as a refusal
+        case Verdict::Kind::Failed:
+            break;
+    }
+    return ProofOutcome::Failed;
+}
+
 }  // namespace
 
 Verifier::Verifier(std::string headless, int workers, VerifyLimits limits)
@@ -167,7 +190,7 @@ Verdict Verifier::Verify(const std::string& recording, const std::string& key,
             v.kind = Verdict::Kind::OverBudget;
             char wait[32];
             std::snprintf(wait, sizeof wait, "%.0f", allowance.secondsUntil + 0.5);
-            v.reason = "this address has spent its replay time (" +
+            v.reason = "this network has spent its replay time (" +
                        std::to_string(static_cast<int>(limits_.addressSeconds)) +
                        " s of processor time every " +
                        std::to_string(limits_.addressRefill.count()) + " s); try again in " + wait +
@@ -188,13 +211,21 @@ Verdict Verifier::Verify(const std::string& recording, const std::string& key,
 }
 
 Verdict Verifier::Replay(const std::string& recording, int cpuSeconds) {
+    Metrics& metrics = BoardMetrics();
+    metrics.ProofWaiting(1);
     {
         std::unique_lock<std::mutex> lock(mutex_);
         workerFreed_.wait(lock, [this] { return idle_ > 0 || stopping_; });
-        if (stopping_) return Stopping();
+        if (stopping_) {
+            metrics.ProofWaiting(-1);
+            return Stopping();
+        }
         --idle_;
         ++started_;
     }
+    metrics.ProofWaiting(-1);
+    metrics.ProofRunning(1);
+    const int64_t started = NowMs();
     Verdict v;
     const int fd = MemoryFileOf(recording);
     if (fd >= 0) {
@@ -203,6 +234,8 @@ Verdict Verifier::Replay(const std::string& recording, int cpuSeconds) {
     } else {
         v.reason = "the board cannot hold the recording for its replay";
     }
+    metrics.CountProof(OutcomeOf(v.kind), static_cast<double>(NowMs() - started) / 1000);
+    metrics.ProofRunning(-1);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++idle_;

@@ -45,7 +45,7 @@ struct Verdict {
         Refused,     // the recording was not read: `reason` names the line
         TooSlow,     // wall or CPU time ran out
         TooCostly,   // the recording asks more replay than its play time allows
-        OverBudget,  // the address has spent its replay time; nothing was run
+        OverBudget,  // the network has spent its replay time; nothing was run
         Crashed,     // the child ended another way
         Failed,      // the board could not run a child
     };

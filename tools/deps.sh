@@ -18,7 +18,7 @@ tests=(
   desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
   libcpp-httplib-dev libmicrohttpd-dev libsqlite3-dev libpq-dev zlib1g-dev libssl-dev postgresql-15
-  openssl
+  openssl sqlite3 systemd
 )
 board=(build-essential cmake pkg-config libsdl2-dev libcurl4-openssl-dev nlohmann-json3-dev
   libmicrohttpd-dev libsqlite3-dev libpq-dev zlib1g-dev libssl-dev)

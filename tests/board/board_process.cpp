@@ -144,6 +144,11 @@ bool PostgresServer::Stop() {
     return Run(as_ + bin_ + "/pg_ctl -w -m fast -D " + folder_ + "/data stop >/dev/null 2>&1") == 0;
 }
 
+void PostgresServer::Crash() {
+    if (!uri_.empty())
+        Run(as_ + bin_ + "/pg_ctl -w -m immediate -D " + folder_ + "/data stop >/dev/null 2>&1");
+}
+
 PostgresServer::~PostgresServer() {
     if (!uri_.empty())
         Run(as_ + bin_ + "/pg_ctl -w -m immediate -D " + folder_ + "/data stop >/dev/null 2>&1");

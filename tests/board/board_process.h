@@ -49,6 +49,8 @@ public:
     bool Start();
     const std::string& uri() const { return uri_; }
     const std::string& problem() const { return problem_; }
+    // Stops the server at once, as a crash or a lost machine would.
+    void Crash();
 
 private:
     std::string folder_;

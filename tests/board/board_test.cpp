@@ -641,11 +641,12 @@ TEST(BoardReplayBudget, RefusesAnAddressOverItsReplayTimeAndServesAnother) {
         }
     }
     ASSERT_NE(refused, 0) << "20 proofs never spent a second of replay time";
-    EXPECT_NE(answer.find("too much replay time: this address has spent its replay time"),
+    EXPECT_NE(answer.find("too much replay time: this network has spent its replay time"),
               std::string::npos)
         << answer;
     std::string other;
-    EXPECT_EQ(PostFrom("127.0.0.3", board.portNumber(), FixtureNamed('Y'), &other), 201) << other;
+    // Another network is proven as before; this one stays refused.
+    EXPECT_EQ(PostFrom("127.0.1.3", board.portNumber(), FixtureNamed('Y'), &other), 201) << other;
     answer.clear();
     EXPECT_EQ(PostFrom("127.0.0.2", board.portNumber(), FixtureNamed('W'), &answer), 429) << answer;
 }

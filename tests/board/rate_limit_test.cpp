@@ -1,5 +1,6 @@
-// The rate table: keyed by network, bounded, and never emptied from
-// outside: a network refused stays refused however many others come.
+// The rate table and the replay-time table: keyed by network, bounded, and
+// never emptied from outside: a network refused stays refused however many
+// others come.
 
 #include <chrono>
 #include <string>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "board/rate_limit.h"
+#include "board/replay_budget.h"
 
 namespace {
 
@@ -81,6 +83,37 @@ TEST(RateTable, KeysIPv4By24AndIPv6By64) {
     for (const Case& c : cases)
         EXPECT_EQ(RateLimit::NetworkOf(c.a) == RateLimit::NetworkOf(c.b), c.same)
             << c.a << " " << c.b;
+}
+
+// A network that spent its replay time is neither forgotten nor reset by
+// other networks filling the table; a newcomer then waits instead.
+TEST(ReplayBudgetTable, ASpentNetworkStaysSpentHoweverManyArrive) {
+    board::ReplayBudget budget(1.0, seconds(600), 3);
+    auto spend = [&](const std::string& address) {
+        const board::ReplayAllowance a = budget.Start(address, 20);
+        if (a.allowed) budget.Spend(address, a.cpuSeconds, 1.0);
+        return a.allowed;
+    };
+    EXPECT_TRUE(spend("198.51.100.7"));
+    EXPECT_FALSE(spend("198.51.100.7"));
+    EXPECT_FALSE(spend("198.51.100.200"));  // the same /24
+    EXPECT_TRUE(spend("203.0.113.1"));
+    EXPECT_TRUE(spend("192.0.2.1"));
+    // The table is full of spent networks: a new one waits.
+    const board::ReplayAllowance late = budget.Start("10.9.9.9", 20);
+    EXPECT_FALSE(late.allowed);
+    EXPECT_GT(late.secondsUntil, 0.0);
+    EXPECT_FALSE(spend("198.51.100.7"));
+    // A network whose replay used little gets it back; one at its full
+    // bucket again makes room.
+    board::ReplayBudget roomy(1.0, seconds(600), 2);
+    const board::ReplayAllowance cheap = roomy.Start("2001:db8:1:2::5", 20);
+    ASSERT_TRUE(cheap.allowed);
+    roomy.Spend("2001:db8:1:2::9", cheap.cpuSeconds, 0.0);  // the same /64
+    const board::ReplayAllowance spent = roomy.Start("203.0.113.1", 20);
+    ASSERT_TRUE(spent.allowed);
+    roomy.Spend("203.0.113.1", spent.cpuSeconds, 1.0);
+    EXPECT_TRUE(roomy.Start("192.0.2.1", 20).allowed);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // PostgreSQL server), through the one interface the board uses: the same
 // order, places, duplicates and stored bytes from both.
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -233,6 +234,59 @@ TEST_P(StoreTest, ListsEachNamesBestRoundOnceAndStoresARoundOnce) {
     EXPECT_EQ(store_->HasRecording("h5"), Lookup::Missing);
 }
 
+// Hiding a name's listed round lists its best round still shown, in its
+// place among the others; showing it again puts it back. A run of two
+// rounds of one name, hidden and shown, leaves the counts as they were.
+TEST_P(StoreTest, HidingANamesBestRoundListsItsNextBest) {
+    board::StoredRun a1, a2, b, twice;
+    ASSERT_EQ(Add(*store_, "h1", "g1", {{"AAA", 2, 50, "r1"}}, &a1), AddOutcome::Added);
+    ASSERT_EQ(Add(*store_, "h2", "g2", {{"BBB", 4, 10, "r2"}}, &b), AddOutcome::Added);
+    ASSERT_EQ(Add(*store_, "h3", "g3", {{"AAA", 5, 100, "r3"}}, &a2), AddOutcome::Added);
+    ASSERT_EQ(Add(*store_, "h4", "g4", {{"CCC", 3, 0, "r4"}, {"CCC", 6, 0, "r5"}}, &twice),
+              AddOutcome::Added);
+    auto names = [&] {
+        int64_t total = 0;
+        std::string listed;
+        for (const Entry& e : WholeBoard(2, &total))
+            listed += e.name + ":" + std::to_string(e.kills) + "@" + std::to_string(e.place) + " ";
+        EXPECT_EQ(total, static_cast<int64_t>(std::count(listed.begin(), listed.end(), '@')));
+        return listed;
+    };
+    const std::string before = names();
+    EXPECT_EQ(before, "CCC:6@1 AAA:5@2 BBB:4@3 ");
+
+    std::string error;
+    ASSERT_EQ(store_->Hide(a2.id, "aim", "mod", &error), board::ModerationOutcome::Done) << error;
+    EXPECT_EQ(names(), "CCC:6@1 BBB:4@2 AAA:2@3 ");
+    board::StoredRun found;
+    ASSERT_EQ(store_->FindRun(a1.id, &found), Lookup::Found);
+    EXPECT_EQ(found.entries[0].place, 3);
+    ASSERT_EQ(store_->FindRun(a2.id, &found), Lookup::Found);
+    EXPECT_TRUE(found.hidden);
+    EXPECT_EQ(found.entries[0].place, 0);
+    std::string recording;
+    EXPECT_EQ(store_->FindRecording(a2.id, &recording), Lookup::Missing);
+    EXPECT_EQ(store_->Hide(a2.id, "aim", "mod", &error), board::ModerationOutcome::Unchanged);
+
+    ASSERT_EQ(store_->Hide(twice.id, "x", "mod", &error), board::ModerationOutcome::Done) << error;
+    EXPECT_EQ(names(), "BBB:4@1 AAA:2@2 ");
+    ASSERT_EQ(store_->Unhide(twice.id, "", "mod", &error), board::ModerationOutcome::Done) << error;
+    ASSERT_EQ(store_->Unhide(a2.id, "", "mod", &error), board::ModerationOutcome::Done) << error;
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(store_->Unhide(a2.id, "", "mod", &error), board::ModerationOutcome::Unchanged);
+    EXPECT_EQ(store_->Hide(999, "x", "mod", &error), board::ModerationOutcome::NoSuchRun);
+
+    // A new round of a name whose best is hidden is ranked against the
+    // rounds still shown.
+    ASSERT_EQ(store_->Hide(a2.id, "aim", "mod", &error), board::ModerationOutcome::Done) << error;
+    board::StoredRun a3;
+    ASSERT_EQ(Add(*store_, "h6", "g6", {{"AAA", 3, 0, "r6"}}, &a3), AddOutcome::Added);
+    EXPECT_EQ(a3.entries[0].place, 3);
+    EXPECT_EQ(names(), "CCC:6@1 BBB:4@2 AAA:3@3 ");
+    ASSERT_EQ(store_->Unhide(a2.id, "", "mod", &error), board::ModerationOutcome::Done) << error;
+    EXPECT_EQ(names(), before);
+}
+
 TEST_P(StoreTest, KeepsBytesAndTextsAsGivenAcrossReopening) {
     const std::string recording = AwkwardBytes();
     const std::string name = "O'Hara\"); DROP TABLE runs; --";
@@ -364,8 +418,7 @@ TEST_P(StoreTest, EveryReadIsPlannedOnAnIndex) {
         }
         // The pages start on best_order; the offset walk reads nothing
         // but the index.
-        EXPECT_TRUE(name(s) != "page after a key" ||
-                    plan.find("best_order") != std::string::npos);
+        EXPECT_TRUE(name(s) != "page after a key" || plan.find("best_order") != std::string::npos);
         EXPECT_TRUE(name(s) != "page from an offset" ||
                     plan.find("COVERING INDEX best_order") != std::string::npos ||
                     plan.find("Index Only Scan Backward using best_order") != std::string::npos);
