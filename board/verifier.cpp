@@ -92,11 +92,6 @@ std::string WithoutProgramName(std::string line) {
     return line;
 }
 
-// The first line of the child's complaint, without the program's name.
-std::string FirstLine(const std::string& text) {
-    return WithoutProgramName(text.substr(0, text.find('\n')));
-}
-
 // The last line: what the child said as it stopped, after any warning.
 std::string LastLine(const std::string& text) {
     const size_t end = text.find_last_not_of('\n');
@@ -351,7 +346,7 @@ Verdict Verifier::ProveInChild(int recordingFd, int cpuSeconds) {
         v.kind = Verdict::Kind::TooSlow;
         v.reason =
             "the replay needed more than " + std::to_string(cpuSeconds) + " s of processor time" +
-            (cpuSeconds < limits_.cpuSeconds ? ", the replay time this address had left" : "");
+            (cpuSeconds < limits_.cpuSeconds ? ", the replay time this network had left" : "");
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         v.kind = Verdict::Kind::Proved;
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == 1) {
@@ -363,7 +358,9 @@ Verdict Verifier::ProveInChild(int recordingFd, int cpuSeconds) {
         v.reason = LastLine(errors);
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
         v.kind = Verdict::Kind::Refused;
-        v.reason = FirstLine(errors);
+        // The refusal is the last thing the child said, after any warning
+        // about the recording's build.
+        v.reason = LastLine(errors);
         // The board names the recording itself; the child's name for it
         // means nothing to the sender.
         const size_t at = v.reason.find(path + ": ");

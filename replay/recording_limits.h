@@ -39,6 +39,12 @@ struct RecordingLimits {
     uint64_t fileBytes;
 };
 
+// Comments: the game writes one, of 66 bytes; a person may add a few
+// lines of notes. A comment is shown wherever the recording is, so each is
+// bounded and so are all of a recording's together.
+constexpr size_t kMaxCommentBytes = 256;
+constexpr size_t kMaxCommentTotal = 4096;
+
 constexpr RecordingLimits kRecordingLimits{
     3600000,              // frames
     2 * 3600000,          // commands

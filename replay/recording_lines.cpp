@@ -5,6 +5,7 @@
 
 #include "replay/command_cursor.h"
 #include "replay/recording_format.h"
+#include "replay/recording_limits.h"
 
 namespace replay {
 
@@ -145,11 +146,36 @@ bool RecordingLines::ReadFrameLine(const std::string& line, int number, int64_t 
     return true;
 }
 
+bool RecordingLines::ReadComment(const std::string& line, std::string* reason) {
+    // Plain text: a comment is shown where a recording is (a board keeps
+    // and serves it), so it holds no control byte that a terminal or a
+    // page would act on, and its bytes are bounded.
+    for (size_t i = 0; i < line.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(line[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            *reason = "control byte " + Excerpt(std::string(1, line[i])) + " at byte " +
+                      std::to_string(i + 1) + " of the comment";
+            return false;
+        }
+    }
+    if (line.size() > kMaxCommentBytes) {
+        *reason = "a comment longer than " + std::to_string(kMaxCommentBytes) + " bytes";
+        return false;
+    }
+    commentBytes_ += line.size();
+    if (commentBytes_ > kMaxCommentTotal) {
+        *reason = "more than " + std::to_string(kMaxCommentTotal) + " bytes of comments";
+        return false;
+    }
+    return true;
+}
+
 bool RecordingLines::Read(std::string line, int number, int64_t framesLeft, int64_t commandsLeft,
                           std::vector<Command>* commands, std::string* reason) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') return true;
+    if (first == std::string::npos) return true;
+    if (line[first] == '#') return ReadComment(line, reason);
     if (ended_) {
         *reason = "a line after the recording's end";
         return false;

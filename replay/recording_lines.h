@@ -28,6 +28,7 @@ public:
 private:
     bool ReadFrameLine(const std::string& line, int number, int64_t framesLeft,
                        int64_t commandsLeft, std::vector<Command>* commands, std::string* reason);
+    bool ReadComment(const std::string& line, std::string* reason);
 
     int version_ = 0;
     bool ended_ = false;
@@ -36,6 +37,7 @@ private:
     bool pointerKnown_ = false;
     int64_t pointerX_ = 0;
     int64_t pointerY_ = 0;
+    size_t commentBytes_ = 0;
 };
 
 // A whole recording held in memory (tests, fuzz targets), read with no

@@ -236,6 +236,14 @@ int main(int argc, char** argv) {
             return 2;
         if (!driver.plan.soundDevice) headless::SetSoundDevice(false);
         if (driver.plan.hasFrame) startTick = driver.plan.firstFrame;
+        if (driver.proving && !driver.plan.build.empty() &&
+            !replay::IsGameBuild(driver.plan.build)) {
+            std::fprintf(stderr,
+                         "zorva-headless: %s: the build \"%s\" is not of the form the game "
+                         "writes (zorva VERSION SYSTEM-PROCESSOR)\n",
+                         scriptPath, replay::Excerpt(driver.plan.build).c_str());
+            return 2;
+        }
         char why[160];
         if (driver.proving && !replay::WithinRecordedCost(
                                   replay::CostOf(driver.commands, startTick), why, sizeof why))

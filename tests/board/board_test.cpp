@@ -315,6 +315,25 @@ const Hostile kHostile[] = {
      422, "more than 300000 frames"},
     {"ControlByte", [] { return std::string("recording 1\nbuild \x1b]0;x\x07\n"); }, 422,
      "control byte \\x1b"},
+    // The build text and the comments are shown by the board: the form
+    // the game writes, plain text, bounded.
+    {"BuildOfAnotherForm",
+     [] {
+         return Replaced(Fixture(), "build zorva c789d61602b1 linux-x86_64", "build <b>zorva</b>");
+     },
+     422, "is not of the form the game writes"},
+    {"EscapeInAComment", [] { return Replaced(Fixture(), "sound 1\n", "sound 1\n# \x1b[2J\n"); },
+     422, "control byte \\x1b at byte 3 of the comment"},
+    {"LongComment",
+     [] { return Replaced(Fixture(), "sound 1\n", "sound 1\n#" + std::string(300, 'x') + "\n"); },
+     422, "a comment longer than 256 bytes"},
+    {"CommentFiller",
+     [] {
+         std::string filler;
+         while (filler.size() < (2u << 20)) filler += "# " + std::string(60, '.') + "\n";
+         return Replaced(Fixture(), "sound 1\n", "sound 1\n" + filler);
+     },
+     422, "more than 4096 bytes of comments"},
     // A round the driver played with 100 shots and 100 reloads between
     // two frames, recorded: a proven score, but no person's.
     {"ProgramsBurst",

@@ -49,6 +49,11 @@ const ReaderCase kCases[] = {
     {"Empty", "", false, "line 1: not a recording", 0},
     {"NulInANumber", "recording 1\nframe 5\0x\n"s, false, "line 2: control byte \\x00", 0},
     {"TabBetweenWords", "recording 1\nframe\t5\n", true, "", 2},
+    // A comment is plain text.
+    {"EscapeInAComment", "recording 1\n# \x1b[2J\nframe 1\n", false,
+     "line 2: control byte \\x1b at byte 3 of the comment", 0},
+    {"NulInAComment", "recording 1\n#\0\nframe 1\n"s, false, "line 2: control byte \\x00", 0},
+    {"TabInAComment", "recording 1\n#\tnote\nframe 1\n", true, "", 2},
     // Version 2: frame differences, moves by a distance and repeat counts.
     {"CountedFramesFit", "recording 2\nframe 1\n+1 *2\n", true, "", 3},  // kept folded
     {"CountPassesTheFrames", "recording 2\nframe 1\n+1 *3\n", false, "line 3: more than 3 frames",
