@@ -6,7 +6,10 @@ CLIENTS threads submit distinct real recordings (the kept whole game with
 its player's name changed, so each is another game that proves) for
 SECONDS, and prints: proven games per second and per core, the p50 and p99
 time to an answer, the board's peak memory, and the processor time of the
-board itself against that of its replays (what the HTTP layer adds).
+board itself against that of its replays (what the HTTP layer adds). Then,
+in the same run, CLIENTS threads run `zorva-headless --prove` on such
+recordings directly for SECONDS: the bare replays' rate, against which the
+board's is given.
 
     python3 tools/board-load.py [--clients N] [--seconds S] [--build DIR]
 """
@@ -39,6 +42,37 @@ def renamed(recording, name):
     text = "\n".join(lines)
     hexname = name.encode().hex()
     return re.sub(r"wrote 58544553544552", "wrote " + hexname, text, count=1)
+
+
+def bare_replays(args, fixture, names, seconds):
+    """Proofs a second of `zorva-headless --prove` alone, CLIENTS at once."""
+    headless = os.path.join(args.build, "zorva-headless")
+    folder = tempfile.mkdtemp(prefix="zorva-board-bare-")
+    lock = threading.Lock()
+    done = [0]
+    deadline = time.monotonic() + seconds
+
+    def worker(number):
+        path = os.path.join(folder, "%d.rec" % number)
+        while time.monotonic() < deadline:
+            with lock:
+                body = renamed(fixture, next(names))
+            with open(path, "w") as f:
+                f.write(body)
+            if subprocess.run([headless, "--prove", path], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                with lock:
+                    done[0] += 1
+
+    started = time.monotonic()
+    threads = [threading.Thread(target=worker, args=(i,)) for i in range(args.clients)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    wall = time.monotonic() - started
+    shutil.rmtree(folder, ignore_errors=True)
+    return done[0] / wall
 
 
 def main():
@@ -112,8 +146,9 @@ def main():
     board.wait()
     shutil.rmtree(folder, ignore_errors=True)
 
+    bare = bare_replays(args, fixture, names, seconds)
     proven = statuses.get(201, 0)
-    cores = os.cpu_count() or 1
+    cores = len(os.sched_getaffinity(0))
     times.sort()
     p99 = times[min(len(times) - 1, int(len(times) * 0.99))] if times else 0
     print("clients %d, %.1f s, %d cores: answers %s" % (args.clients, wall, cores, statuses))
@@ -124,6 +159,8 @@ def main():
     print("board peak memory: %s kB (its replays run in their own processes)" % peak)
     print("processor time: board %.2f s, replays %.2f s (%.1f%% added by the board)" %
           (own, replays, 100 * own / replays if replays else 0))
+    print("bare replays: %.2f a second; the board proved %.2f of their rate" %
+          (bare, proven / wall / bare if bare else 0))
     return 0 if proven > 0 and set(statuses) == {201} else 1
 
 

@@ -157,7 +157,10 @@ def main():
          "--database", "sqlite:" + os.path.join(folder, "board.sqlite"),
          # Every GET measured comes from 127.0.0.1: the rate of reads per
          # network would answer most of them 429 at the default.
-         "--max-reads-per-minute", "1000000"],
+         "--max-reads-per-minute", "1000000",
+         # Standard error is read for the first line only: a log there
+         # would fill the pipe and stop the board.
+         "--access-log", os.path.join(folder, "access.log")],
         stderr=subprocess.PIPE, text=True, env=dict(os.environ, TMPDIR=folder))
     line = board.stderr.readline()
     match = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)

@@ -5,7 +5,8 @@ For each database asked for (SQLite, PostgreSQL or both), it lets a real
 zorva-board make a fresh store (the board's own migrations), stops it,
 fills the store with ROUNDS rounds by direct SQL (four rounds a run, a
 one-byte recording each; kills and points spread as a day of play would
-spread them, ranked and counted as the board would have), starts the board
+spread them, each round under a name of its own so that every one is
+listed, ranked and counted as the board would have), starts the board
 on it again and measures with CLIENTS clients at once:
 
 - the p50, p99 and worst time of each GET route, REQUESTS requests each
@@ -48,14 +49,18 @@ FILL_RUNS = ("INSERT INTO runs (id, hash, game, build, submitted_at, recording, 
              "'{{}}' FROM {series}")
 FILL_ENTRIES = (
     "INSERT INTO entries (run_id, round, name, kills, points, entered) "
-    "SELECT run, round, 'LOAD' || (i % 997), k, p, "
+    "SELECT run, round, 'L' || i, k, p, "
     "1 - ROW_NUMBER() OVER (PARTITION BY k, p ORDER BY i) FROM ("
     " SELECT i, (i - 1) / 4 + 1 AS run, (i - 1) % 4 AS round,"
     " (i * 7919) % 101 AS k, ((i * 7919) % 101) * 50 + (i * 104729) % 400 AS p FROM {series}"
     ") AS x")
+# Each round has a name of its own, so every round is its name's best and
+# listed: the deepest board a million rounds make.
 FILL_COUNTS = [
-    "INSERT INTO score_counts (kills, points, n) "
-    "SELECT kills, points, COUNT(*) FROM entries GROUP BY kills, points",
+    "INSERT INTO best (name, entry, kills, points, entered) "
+    "SELECT name, id, kills, points, entered FROM entries",
+    "INSERT INTO score_counts (kills, points, n, stored) "
+    "SELECT kills, points, COUNT(*), COUNT(*) FROM entries GROUP BY kills, points",
     "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM entries GROUP BY kills",
 ]
 
