@@ -64,7 +64,7 @@ try {
     const e = document.activeElement;
     const style = getComputedStyle(e);
     return {
-      text: e.textContent.trim(), id: e.id, inKept: !!e.closest('#kept'),
+      text: e.textContent.trim().slice(0, 40), id: e.id, inKept: !!e.closest('#kept'),
       play: e.classList.contains('play'), ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2,
     };
   });
