@@ -145,10 +145,13 @@
 
   function poll() {
     const shown = screen();
+    const where = shown || (watching() ? 'watch' : null);
+    // While the game runs it reads the controller itself; asking the
+    // browser costs a good part of a turn.
+    if (!where && !up) return;
     const now = performance.now();
     const p = firstPad();
     const bits = p ? bitsOf(p) : 0;
-    const where = shown || (watching() ? 'watch' : null);
     if (where !== up) {
       // A new screen: what is held now was pressed for something else.
       up = where;

@@ -58,7 +58,7 @@ try {
 
   // The page's screens read the controller in real time: each change is
   // held long enough for them to see it.
-  const settle = () => page.waitForTimeout(120);
+  const settle = () => page.waitForTimeout(200);
   const navTap = async (i) => { await button(i, 1); await settle(); await button(i, 0); await settle(); };
   const focused = () => page.evaluate(() => {
     const e = document.activeElement;

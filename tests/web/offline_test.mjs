@@ -6,7 +6,8 @@
 // loads again and a round is played to its name. A new build served on the
 // same address later installs beside the page while a game is on and
 // replaces nothing then; the next start runs the new build, with the kept
-// games and highscores still there, and it too plays offline.
+// games and highscores still there, and it too plays offline; nothing
+// fails on the console all the while.
 //
 // usage: node offline_test.mjs DIST CHROMIUM NODE_MODULES
 import assert from 'node:assert/strict';
@@ -163,6 +164,7 @@ try {
   assert.ok(await frames(100));
   assert.equal(await page.evaluate(() => window.zorvaControls.flow()), 1, 'the new build plays offline');
   assert.deepEqual(errors, []);
+  assert.deepEqual(noise, [], 'offline and through the update, nothing failed either');
   console.log('update: replaced at the next start, games and highscores kept; offline again');
   console.log('offline test passed');
 } catch (e) {
