@@ -27,13 +27,15 @@
   });
 
   navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' }).then((registration) => {
-    takeOver(registration);
-    registration.addEventListener('updatefound', () => {
-      const worker = registration.installing;
+    // A build installed, now or while the page was loading, waits for it.
+    const follow = (worker) => {
       if (!worker) return;
       worker.addEventListener('statechange', () => {
         if (worker.state === 'installed') takeOver(registration);
       });
-    });
+    };
+    takeOver(registration);
+    follow(registration.installing);
+    registration.addEventListener('updatefound', () => follow(registration.installing));
   }, (e) => console.log('zorva: the page works without being kept offline: ' + e.message));
 })();
