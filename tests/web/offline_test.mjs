@@ -144,7 +144,11 @@ try {
   await page.waitForTimeout(300);
   assert.equal(await page.evaluate(() => window.stillThisPage), true, 'no reload during a game');
   assert.ok(await frames(100), 'the game plays on');
+  await page.waitForTimeout(300);
   assert.equal(await build(), 'old');
+  assert.ok(await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) =>
+    r.waiting !== null && navigator.serviceWorker.controller === r.active)),
+            'the new build still waits: the old one serves the game');
   const cachesNow = await page.evaluate(() => caches.keys());
   assert.equal(cachesNow.length, 2, `both builds are kept while the old one runs: ${cachesNow}`);
 
