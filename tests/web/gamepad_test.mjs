@@ -8,7 +8,8 @@
 // holds the picked name. Then the end page by controller alone: the focus
 // moves from Play again into the kept games (Watch, Download), B brings it
 // back, A plays again; on the new start page a kept game is watched, B
-// closes the watch, and Start opens the game.
+// closes the watch, B lets go of a game chosen to watch, and Start opens
+// the game.
 //
 // usage: node gamepad_test.mjs DIST CHROMIUM NODE_MODULES
 import assert from 'node:assert/strict';
@@ -182,6 +183,17 @@ try {
   await back;
   await page.waitForSelector('#overlay.ready');
   assert.equal(await page.evaluate(() => window.location.search), '?test', 'back on the plain start page');
+  // A kept game chosen to watch (the end page's Watch leads there): B lets
+  // it go, back to the plain start page.
+  const id = await page.evaluate(() => window.zorvaRecordings.list().then((l) => l[0].id));
+  await page.goto(`http://127.0.0.1:${listenOn}/?kept=${id}&test`);
+  await page.waitForSelector('#overlay.ready');
+  assert.match(await page.textContent('#overlay .play'), /watch the recording/);
+  const letGo = page.waitForNavigation();
+  await navTap(B);
+  await letGo;
+  await page.waitForSelector('#overlay.ready');
+  assert.equal(await page.evaluate(() => window.location.search), '?test', 'B let the recording go');
   // Start opens the game from anywhere on the start page.
   await navTap(DOWN);
   await navTap(START);

@@ -177,5 +177,6 @@ try {
 } finally {
   await context.close();
   if (server) server.close();
+  if (!failed) fs.rmSync(work, { recursive: true, force: true });
 }
 process.exit(failed ? 1 : 0);
