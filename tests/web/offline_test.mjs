@@ -65,7 +65,14 @@ const build = () => page.evaluate(() => {
   const m = document.querySelector('meta[name="zorva-build"]');
   return m ? m.content : 'old';
 });
-const workerReady = () => page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.active.state));
+// Asks the page until `check` (which may return a promise) holds.
+async function until(check, what) {
+  for (let i = 0; i < 200; ++i) {
+    if (await page.evaluate(check)) return;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`never: ${what}`);
+}
 const stored = () => page.evaluate(() => window.localStorage.getItem('ZORVA/ZORVA Highscore'));
 const kept = () => page.evaluate(() => window.zorvaRecordings.list());
 
@@ -90,7 +97,8 @@ try {
   watchPage(page);
   await start(base, 'old');
   await page.waitForFunction(() => window.zorvaBoardPanel && window.zorvaBoardPanel.ready);
-  assert.equal(await workerReady(), 'activated');
+  await until(() => navigator.serviceWorker.getRegistration().then((r) =>
+    r && r.active && r.active.state === 'activated'), 'the worker is active');
   await page.waitForTimeout(500);
   assert.deepEqual(noise, [], 'a plain load leaves a clean console');
   const cdp = await context.newCDPSession(page);
@@ -140,7 +148,8 @@ try {
   server = await serve(newBuild, listenOn);
   await page.evaluate(() => { window.stillThisPage = true; });
   await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-  await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null));
+  await until(() => navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null),
+              'the new build installed');
   await page.waitForTimeout(300);
   assert.equal(await page.evaluate(() => window.stillThisPage), true, 'no reload during a game');
   assert.ok(await frames(100), 'the game plays on');
