@@ -140,6 +140,7 @@
   let up = null;        // the screen of the last reading (or 'watch'), null while the game ran
   let held = 0;         // the bits of the last reading
   let pressedHere = 0;  // buttons that went down on this screen
+  let stale = 0;        // directions held since the screen came, not yet let go
   let repeatAt = 0;
   let hadPad = false;   // the last reading found a controller
 
@@ -157,6 +158,7 @@
       up = where;
       held = bits;
       pressedHere = 0;
+      stale = bits & kDirections;
       if (shown && p) {
         const first = primary(shown);
         if (first && !targets(shown).includes(document.activeElement)) focus(first);
@@ -181,7 +183,8 @@
       if (first) focus(first);
     }
     hadPad = p !== null;
-    const direction = bits & kDirections;
+    stale &= bits;
+    const direction = bits & kDirections & ~stale;
     if (pressed & kDirections) {
       step(shown, pressed & kDirections);
       repeatAt = now + kRepeatAfterMs;

@@ -122,7 +122,9 @@ try {
   assert.equal(await flow(), 0, 'the entry ended');
   const stored = await page.evaluate(() => window.localStorage.getItem('ZORVA/ZORVA Highscore'));
   assert.ok(stored !== null && stored.startsWith('B9\0'), `the picked name is stored: ${JSON.stringify((stored || '').slice(0, 8))}`);
-  // Back held: F12 after a second.
+  // Back held: F12 after a second. The stick is held down as the game
+  // ends, and moves nothing on the end page until let go.
+  await axis(1, 1);
   await button(BACK, 1);
   await frames(30);
   assert.ok(!(await page.evaluate(() => window.zorvaTest.ended)), 'half a second of Back is not enough');
@@ -133,6 +135,9 @@ try {
   // ending the game, does nothing when let go.
   await page.waitForSelector('#ended #kept:not([hidden]) button');
   await button(BACK, 0);
+  await page.waitForTimeout(700);
+  assert.equal((await focused()).id, 'again', 'the stick held from the game moved nothing');
+  await axis(1, 0);
   await settle();
   f = await focused();
   assert.ok(f.id === 'again' && f.ring, `Play again has the focus: ${JSON.stringify(f)}`);
