@@ -116,7 +116,7 @@ void RunOncePerSecond() {
         if (gameFlow.phaseCounter >= kLeadInTicks) {
             gameFlow.state = STATE_PLAYING;
             ResetGame();
-            replay::WatchRoundStart();
+            replay::WatchRoundStart(randomGenerator.seed);
         }
     }
     if (gameFlow.state == STATE_PLAYING) RunRoundSecond();

@@ -28,6 +28,7 @@ int Usage(const char* message) {
         "postgresql://...]\n"
         "       [--max-submissions-per-minute N] [--workers N] [--headless PATH]\n"
         "       [--read-timeout SECONDS] [--body-seconds SECONDS] [--replay-seconds S]\n"
+        "       [--replay-budget SECONDS]   (each address's replay time, filled every 600 s)\n"
         "       [--play-dir FOLDER]   (the browser build, dist/web, served under /play/)\n",
         message);
     return 2;
@@ -86,6 +87,11 @@ int main(int argc, char** argv) {
             if (!ParseBounded(value, 1, 3600, &limits.wallSeconds))
                 return Usage("--replay-seconds takes seconds");
             if (limits.cpuSeconds > limits.wallSeconds) limits.cpuSeconds = limits.wallSeconds;
+        } else if (arg == "--replay-budget") {
+            int seconds = 0;
+            if (!ParseBounded(value, 1, 86400, &seconds))
+                return Usage("--replay-budget takes seconds");
+            limits.addressSeconds = seconds;
         } else if (arg == "--workers") {
             if (!ParseBounded(value, 1, 1024, &workers)) return Usage("--workers takes a number");
         } else if (arg == "--headless") {

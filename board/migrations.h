@@ -4,9 +4,13 @@
 // The two lists hold the same tables in each database's own words.
 //
 // runs.hash is the SHA-256 of the recording's bytes; runs.game that of the
-// rounds its replay played (their clock, frames, presses and results), so
-// the same game sent again with a comment or a space added is a duplicate
-// too. Both are unique: two board processes never store one game twice.
+// rounds its replay credited, and entries.game that of one round: its name,
+// result and the random generator's state when it began (submission.h
+// says why), so the same game sent again with a comment added or presses
+// that changed nothing taken out is a duplicate too. All three are unique:
+// two board processes never store one round twice (entries of version 1
+// have no entries.game). entries_name finds a name's best round: the board
+// lists each name once.
 
 namespace board {
 
@@ -34,6 +38,10 @@ constexpr Migration kSqliteMigrations[] = {
      " points INTEGER NOT NULL);"
      "CREATE INDEX entries_rank ON entries (kills DESC, points DESC, id);"
      "CREATE INDEX entries_run ON entries (run_id)"},
+    {2,
+     "ALTER TABLE entries ADD COLUMN game TEXT;"
+     "CREATE UNIQUE INDEX entries_game ON entries (game);"
+     "CREATE INDEX entries_name ON entries (name, kills DESC, points DESC, id)"},
 };
 
 constexpr Migration kPostgresMigrations[] = {
@@ -55,6 +63,10 @@ constexpr Migration kPostgresMigrations[] = {
      " points INTEGER NOT NULL);"
      "CREATE INDEX entries_rank ON entries (kills DESC, points DESC, id);"
      "CREATE INDEX entries_run ON entries (run_id)"},
+    {2,
+     "ALTER TABLE entries ADD COLUMN game TEXT;"
+     "CREATE UNIQUE INDEX entries_game ON entries (game);"
+     "CREATE INDEX entries_name ON entries (name, kills DESC, points DESC, id)"},
 };
 
 }  // namespace board

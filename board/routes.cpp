@@ -105,7 +105,7 @@ void Routes::SubmitRun(const httplib::Request& req, httplib::Response& res,
         case BodyRead::Whole:
             break;
     }
-    SendAnswer(res, Submit(body, store_, verifier_));
+    SendAnswer(res, Submit(body, req.remote_addr, store_, verifier_));
 }
 
 void Routes::ListBoard(const httplib::Request& req, httplib::Response& res) {

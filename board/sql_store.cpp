@@ -21,23 +21,33 @@ constexpr const char* kInsertRun =
     "INSERT INTO runs (hash, game, build, submitted_at, recording, proof)"
     " VALUES ($1, $2, $3, $4, $5, $6) RETURNING id";
 constexpr const char* kInsertEntry =
-    "INSERT INTO entries (run_id, round, name, kills, points)"
-    " VALUES ($1, $2, $3, $4, $5) RETURNING id";
+    "INSERT INTO entries (run_id, round, name, kills, points, game)"
+    " VALUES ($1, $2, $3, $4, $5, NULLIF($6, '')) RETURNING id";
 
-constexpr const char* kCountEntries = "SELECT COUNT(*) FROM entries";
+// The board lists each name once, at its best round: an entry is listed
+// when no entry of its name ranks above it.
+#define ZORVA_RANKED_ABOVE \
+    "(kills > $1 OR (kills = $1 AND points > $2) OR (kills = $1 AND points = $2 AND id < $3))"
+constexpr const char* kCountEntries = "SELECT COUNT(DISTINCT name) FROM entries";
 // Every entry query reads these columns, in this order (ReadEntry).
 #define ZORVA_ENTRY_COLUMNS                                                             \
     "SELECT e.id, e.run_id, e.name, e.kills, e.points, r.build, r.submitted_at, r.hash" \
     " FROM entries e JOIN runs r ON r.id = e.run_id"
-constexpr const char* kBoardOrder =
-    ZORVA_ENTRY_COLUMNS " ORDER BY e.kills DESC, e.points DESC, e.id LIMIT $1 OFFSET $2";
+constexpr const char* kBoardOrder = ZORVA_ENTRY_COLUMNS
+    " WHERE NOT EXISTS (SELECT 1 FROM entries b WHERE b.name = e.name AND (b.kills > e.kills"
+    " OR (b.kills = e.kills AND b.points > e.points)"
+    " OR (b.kills = e.kills AND b.points = e.points AND b.id < e.id)))"
+    " ORDER BY e.kills DESC, e.points DESC, e.id LIMIT $1 OFFSET $2";
 constexpr const char* kEntriesOfRun = ZORVA_ENTRY_COLUMNS " WHERE e.run_id = $1 ORDER BY e.round";
 #undef ZORVA_ENTRY_COLUMNS
-// An entry's place: one more than the entries ranked above it (more
-// kills, then more points, then entered earlier).
+// An entry's place: none (0) when an entry of its name ranks above it (more
+// kills, then more points, then entered earlier), else one more than the
+// other names with an entry ranked above it.
 constexpr const char* kPlaceOf =
-    "SELECT COUNT(*) + 1 FROM entries WHERE kills > $1 OR (kills = $1 AND points > $2)"
-    " OR (kills = $1 AND points = $2 AND id < $3)";
+    "SELECT CASE WHEN EXISTS (SELECT 1 FROM entries WHERE name = $4 AND " ZORVA_RANKED_ABOVE
+    ") THEN 0 ELSE (SELECT COUNT(DISTINCT name) + 1 FROM entries WHERE name <> $4 "
+    "AND " ZORVA_RANKED_ABOVE ") END";
+#undef ZORVA_RANKED_ABOVE
 
 constexpr const char* kRunById = "SELECT id, hash, build, submitted_at FROM runs WHERE id = $1";
 constexpr const char* kRecordingOfRun = "SELECT recording FROM runs WHERE id = $1";
@@ -177,10 +187,10 @@ private:
     // 0 when the place cannot be counted just now.
     int64_t PlaceOf(const Entry& e) {
         int64_t place = 0;
-        if (NumberOf(
-                kPlaceOf,
-                {SqlValue::Number(e.kills), SqlValue::Number(e.points), SqlValue::Number(e.id)},
-                &place, nullptr) != SqlOutcome::Done)
+        if (NumberOf(kPlaceOf,
+                     {SqlValue::Number(e.kills), SqlValue::Number(e.points), SqlValue::Number(e.id),
+                      SqlValue::Text(e.name)},
+                     &place, nullptr) != SqlOutcome::Done)
             return 0;
         return place;
     }
@@ -208,12 +218,18 @@ private:
         int64_t round = 0;
         for (const ProvenRound& r : rounds) {
             Entry e;
-            if (NumberOf(
-                    kInsertEntry,
-                    {SqlValue::Number(added->id), SqlValue::Number(round++), SqlValue::Text(r.name),
-                     SqlValue::Number(r.kills), SqlValue::Number(r.points)},
-                    &e.id, error) != SqlOutcome::Done)
-                return AddOutcome::Failed;
+            switch (NumberOf(
+                kInsertEntry,
+                {SqlValue::Number(added->id), SqlValue::Number(round++), SqlValue::Text(r.name),
+                 SqlValue::Number(r.kills), SqlValue::Number(r.points), SqlValue::Text(r.game)},
+                &e.id, error)) {
+                case SqlOutcome::Taken:  // the round is on the board already
+                    return AddOutcome::Duplicate;
+                case SqlOutcome::Failed:
+                    return AddOutcome::Failed;
+                case SqlOutcome::Done:
+                    break;
+            }
             e.run = added->id;
             e.name = r.name;
             e.kills = r.kills;

@@ -16,10 +16,15 @@ struct ProvenRound {
     std::string name;
     int32_t kills = 0;
     int32_t points = 0;
+    // What the round played (submission.h says what goes into it); empty
+    // when unknown. One round is stored once however it was sent.
+    std::string game;
 };
 
 struct Entry {
-    int64_t place = 0;  // 1 is the best on the whole board
+    // 1 is the best on the whole board. The board lists each name's best
+    // round once; another round of that name has no place (0).
+    int64_t place = 0;
     int64_t id = 0;
     int64_t run = 0;  // the run's id
     std::string name;
@@ -48,14 +53,15 @@ public:
     virtual bool Migrate(std::string* error) = 0;
     virtual bool HasRecording(const std::string& hash) = 0;
     // The run, its recording and its rounds in one transaction: all of it
-    // is stored or none. A recording or a game already stored (either
-    // hash) is a Duplicate, also when another process stored it a moment
-    // ago.
+    // is stored or none. A recording, a game or a round (its `game`)
+    // already stored is a Duplicate, also when another process stored it a
+    // moment ago.
     virtual AddOutcome AddRun(const std::string& hash, const std::string& game,
                               const std::string& build, const std::string& recording,
                               const std::string& proof, const std::vector<ProvenRound>& rounds,
                               StoredRun* added, std::string* error) = 0;
-    // `limit` entries in board order from `offset`, and how many there are.
+    // `limit` entries in board order from `offset`, and how many there are:
+    // each name's best round, once.
     virtual bool ReadBoard(int64_t offset, int64_t limit, std::vector<Entry>* entries,
                            int64_t* total, std::string* error) = 0;
     // False when there is no such run.

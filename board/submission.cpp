@@ -16,15 +16,24 @@ Answer RefuseTooLarge() {
     return Refuse(413, "too large: more than " + std::to_string(kMaxRecordingBytes) + " bytes");
 }
 
+std::string RoundIdentity(const std::string& name, int32_t kills, int32_t points,
+                          uint32_t startSeed) {
+    return Sha256Hex("zorva round\n" + name + "\n" + std::to_string(kills) + "\n" +
+                     std::to_string(points) + "\n" + std::to_string(startSeed) + "\n");
+}
+
 json EntryJson(const Entry& e) {
-    return json{{"place", e.place}, {"id", e.id},
+    // A round that is not its name's best has no place on the board.
+    const json place = e.place > 0 ? json(e.place) : json(nullptr);
+    return json{{"place", place},   {"id", e.id},
                 {"run", e.run},     {"name", e.name},
                 {"kills", e.kills}, {"points", e.points},
                 {"build", e.build}, {"date", e.date},
                 {"hash", e.hash},   {"recording", RecordingLink(e.run)}};
 }
 
-Answer Submit(const std::string& body, Store& store, Verifier& verifier) {
+Answer Submit(const std::string& body, const std::string& address, Store& store,
+              Verifier& verifier) {
     std::string unpacked;
     const std::string* recording = &body;
     if (LooksGzipped(body)) {
@@ -44,12 +53,19 @@ Answer Submit(const std::string& body, Store& store, Verifier& verifier) {
     if (store.HasRecording(hash))
         return Refuse(409, "duplicate: this recording is on the board already");
 
-    const Verdict v = verifier.Verify(*recording);
+    // Held until the run is stored or refused: the same recording arriving
+    // meanwhile waits, gets this verdict, and then finds the run stored.
+    Verifier::Hold hold;
+    const Verdict v = verifier.Verify(*recording, hash, address, &hold);
     switch (v.kind) {
         case Verdict::Kind::Refused:
             return Refuse(422, "bad recording: " + v.reason);
         case Verdict::Kind::TooSlow:
             return Refuse(422, "too slow: " + v.reason);
+        case Verdict::Kind::TooCostly:
+            return Refuse(422, "too costly: " + v.reason);
+        case Verdict::Kind::OverBudget:
+            return Refuse(429, "too much replay time: " + v.reason);
         case Verdict::Kind::Crashed:
             return Refuse(422, "the replay failed: " + v.reason);
         case Verdict::Kind::Failed:
@@ -70,10 +86,14 @@ Answer Submit(const std::string& body, Store& store, Verifier& verifier) {
     }
     std::vector<ProvenRound> credited;
     json notCredited = json::array();
+    std::string identities;
     for (const json& r : p.value("rounds", json::array())) {
-        ProvenRound round{r.value("name", std::string()), r.value("kills", 0),
-                          r.value("points", 0)};
+        ProvenRound round{r.value("name", std::string()), r.value("kills", 0), r.value("points", 0),
+                          ""};
+        round.game =
+            RoundIdentity(round.name, round.kills, round.points, r.value("start_seed", 0u));
         if (r.value("credited", false)) {
+            identities += round.game + "\n";
             credited.push_back(round);
         } else {
             notCredited.push_back(json{{"name", round.name},
@@ -91,7 +111,7 @@ Answer Submit(const std::string& body, Store& store, Verifier& verifier) {
     }
     StoredRun added;
     std::string error;
-    const std::string game = Sha256Hex(p.value("rounds", json::array()).dump());
+    const std::string game = Sha256Hex(identities);
     switch (store.AddRun(hash, game, build, *recording, proof.dump(), credited, &added, &error)) {
         case AddOutcome::Duplicate:
             return Refuse(409, "duplicate: this game is on the board already");

@@ -1,9 +1,24 @@
 #pragma once
 // One submitted recording from its body to its answer: unpacked when it is
 // gzip (bounded), hashed, refused when it is on the board already, proven
-// in a child process, and its credited rounds stored with the recording in
-// one transaction.
+// in a child process (on the sender's replay time), and its credited
+// rounds stored with the recording in one transaction.
+//
+// One game, one place. A round is identified by what it played, not by the
+// bytes that recorded it: its name, its kills and points, and the state of
+// the game's random generator when the round began (RoundIdentity). The
+// game draws from one generator that is never reseeded, so that state is
+// everything drawn before the round (the intro, the menus, the rounds
+// before it), and the round's figures follow from it. A comment, another
+// start-up table, or presses taken out, added or moved that change nothing
+// leave all three as they were: the same round, refused as a duplicate.
+// Presses that do change the result give another result of the same name,
+// which is kept with its run but takes no place: the board lists each
+// name's best round once. The name is part of the identity because it is
+// whom a place credits; the same play entered under another name is that
+// name's round.
 
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,7 +38,13 @@ struct Answer {
     nlohmann::json body;
 };
 
-Answer Submit(const std::string& body, Store& store, Verifier& verifier);
+// `address` is the sender's, whose replay time the proof spends.
+Answer Submit(const std::string& body, const std::string& address, Store& store,
+              Verifier& verifier);
+
+// A credited round's identity, as hex.
+std::string RoundIdentity(const std::string& name, int32_t kills, int32_t points,
+                          uint32_t startSeed);
 
 // A submission not taken, and why: {"accepted": false, "reason": ...}.
 Answer Refuse(int status, const std::string& reason);

@@ -79,29 +79,103 @@ struct ChildSetup {
     _exit(127);
 }
 
-// The first line of the child's complaint, without the program's name.
-std::string FirstLine(const std::string& text) {
-    std::string line = text.substr(0, text.find('\n'));
+std::string WithoutProgramName(std::string line) {
     const std::string prefix = "zorva-headless: ";
     if (line.rfind(prefix, 0) == 0) line = line.substr(prefix.size());
     return line;
 }
 
+// The first line of the child's complaint, without the program's name.
+std::string FirstLine(const std::string& text) {
+    return WithoutProgramName(text.substr(0, text.find('\n')));
+}
+
+// The last line: what the child said as it stopped, after any warning.
+std::string LastLine(const std::string& text) {
+    const size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return "";
+    const size_t start = text.rfind('\n', end);
+    return WithoutProgramName(text.substr(start == std::string::npos ? 0 : start + 1,
+                                          end - (start == std::string::npos ? 0 : start + 1) + 1));
+}
+
 }  // namespace
 
 Verifier::Verifier(std::string headless, int workers, VerifyLimits limits)
-    : headless_(std::move(headless)), limits_(limits), idle_(workers > 0 ? workers : 1) {}
+    : headless_(std::move(headless)),
+      limits_(limits),
+      budget_(limits.addressSeconds, limits.addressRefill),
+      idle_(workers > 0 ? workers : 1) {}
 
-Verdict Verifier::Verify(const std::string& recording) {
+uint64_t Verifier::ReplaysStarted() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return started_;
+}
+
+Verifier::Hold::~Hold() {
+    if (verifier_) verifier_->Release(key_, proving_);
+}
+
+void Verifier::Release(const std::string& key, const std::shared_ptr<Proving>& proving) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        proving->done = true;
+        proving_.erase(key);
+    }
+    proven_.notify_all();
+}
+
+Verdict Verifier::Verify(const std::string& recording, const std::string& key,
+                         const std::string& address, Hold* hold) {
+    std::shared_ptr<Proving> proving;
+    ReplayAllowance allowance;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto running = proving_.find(key);
+        if (running != proving_.end()) {
+            // The same bytes are being proven: their verdict is this one's,
+            // and the address spends nothing.
+            const std::shared_ptr<Proving> first = running->second;
+            proven_.wait(lock, [&] { return first->done; });
+            return first->verdict;
+        }
+        allowance = budget_.Start(address, limits_.cpuSeconds);
+        if (!allowance.allowed) {
+            Verdict v;
+            v.kind = Verdict::Kind::OverBudget;
+            char wait[32];
+            std::snprintf(wait, sizeof wait, "%.0f", allowance.secondsUntil + 0.5);
+            v.reason = "this address has spent its replay time (" +
+                       std::to_string(static_cast<int>(limits_.addressSeconds)) +
+                       " s of processor time every " +
+                       std::to_string(limits_.addressRefill.count()) + " s); try again in " + wait +
+                       " s";
+            return v;
+        }
+        proving = std::make_shared<Proving>();
+        proving_[key] = proving;
+        hold->verifier_ = this;
+        hold->key_ = key;
+        hold->proving_ = proving;
+    }
+    Verdict v = Replay(recording, allowance.cpuSeconds);
+    budget_.Spend(address, allowance.cpuSeconds, v.cpuSeconds);
+    std::lock_guard<std::mutex> lock(mutex_);
+    proving->verdict = v;
+    return v;
+}
+
+Verdict Verifier::Replay(const std::string& recording, int cpuSeconds) {
     {
         std::unique_lock<std::mutex> lock(mutex_);
         workerFreed_.wait(lock, [this] { return idle_ > 0; });
         --idle_;
+        ++started_;
     }
     Verdict v;
     const int fd = MemoryFileOf(recording);
     if (fd >= 0) {
-        v = ProveInChild(fd);
+        v = ProveInChild(fd, cpuSeconds);
         close(fd);
     } else {
         v.reason = "the board cannot hold the recording for its replay";
@@ -114,7 +188,7 @@ Verdict Verifier::Verify(const std::string& recording) {
     return v;
 }
 
-Verdict Verifier::ProveInChild(int recordingFd) {
+Verdict Verifier::ProveInChild(int recordingFd, int cpuSeconds) {
     // The child reads the recording as its standard input, opened afresh by
     // name so that it is read as the regular file it is.
     const std::string path = "/dev/stdin";
@@ -141,7 +215,7 @@ Verdict Verifier::ProveInChild(int recordingFd) {
     const ChildSetup setup{recordingFd,
                            out[1],
                            err[1],
-                           static_cast<rlim_t>(limits_.cpuSeconds),
+                           static_cast<rlim_t>(cpuSeconds),
                            static_cast<rlim_t>(limits_.memoryBytes),
                            argv,
                            envp};
@@ -188,8 +262,11 @@ Verdict Verifier::ProveInChild(int recordingFd) {
     for (pollfd& p : fds)
         if (p.fd >= 0) close(p.fd);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    v.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (late) {
         v.kind = Verdict::Kind::TooSlow;
         v.reason = "the replay took longer than " + std::to_string(limits_.wallSeconds) + " s";
@@ -198,12 +275,18 @@ Verdict Verifier::ProveInChild(int recordingFd) {
         v.reason = "the replay said more than " + std::to_string(limits_.outputBytes) + " bytes";
     } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
         v.kind = Verdict::Kind::TooSlow;
-        v.reason = "the replay needed more than " + std::to_string(limits_.cpuSeconds) +
-                   " s of processor time";
+        v.reason =
+            "the replay needed more than " + std::to_string(cpuSeconds) + " s of processor time" +
+            (cpuSeconds < limits_.cpuSeconds ? ", the replay time this address had left" : "");
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         v.kind = Verdict::Kind::Proved;
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == 1) {
         v.kind = Verdict::Kind::Different;
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+        // The replay stopped, or never began, because the recording asks
+        // more replay than its play time allows (replay/replay_cost.h).
+        v.kind = Verdict::Kind::TooCostly;
+        v.reason = LastLine(errors);
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
         v.kind = Verdict::Kind::Refused;
         v.reason = FirstLine(errors);

@@ -25,6 +25,14 @@ bool WithinHumanBounds(const WatchedRound& r, char* why, size_t size) {
                       r.quickHits, r.hitShots, QUICK_HIT_MS);
         return false;
     }
+    if (r.slowestStretchMs > SLOWEST_STRETCH_MS) {
+        std::snprintf(why, size,
+                      "%d frames took %u ms, %u ms into the round: fewer than %d frames a second "
+                      "for a stretch, a slowed game",
+                      WATCHED_STRETCH_FRAMES, r.slowestStretchMs, r.slowestStretchAt - r.startTick,
+                      FEWEST_FRAMES_IN_STRETCH_SECOND);
+        return false;
+    }
     const uint32_t ms = r.endTick - r.startTick;
     if (ms > 0 && static_cast<uint64_t>(r.frames) * 1000 <
                       static_cast<uint64_t>(FEWEST_FRAMES_IN_SECOND) * ms) {

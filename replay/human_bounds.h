@@ -29,7 +29,17 @@
 // clock, so a round shown at a few frames a second is a slow-motion round
 // that anyone wins. The game shows 60 or more on any machine it runs on; a
 // round shown at fewer than 20 frames a second of its clock is not a
-// round as a person plays it.
+// round as a person plays it on average. A stretch is judged too, at half
+// that pace: a minute of fast frames buys no slowed stretch. Any 100 frames
+// in a row (WATCHED_STRETCH_FRAMES) taking longer than 10 s of the clock are
+// a stretch of under 10 frames a second. A real machine is slower than 20
+// frames a second for seconds at a time: the game kept in
+// tests/driver/recordings/sdl_whole_game_v2.rec, played by the real game
+// under Xvfb on a busy machine, spent 39 s of its round in frames over 50 ms
+// apart, and its slowest 100 frames took 8,052 ms (the Windows game there
+// 4,333 ms, the others under 1,800 ms). A hiccup passes too: at 60 frames a
+// second the 99 other frames take 1.65 s, so a stall (a window dragged, the
+// disk, another program) of up to 8.3 s in one place stays within the bound.
 
 #include <cstddef>
 
@@ -41,6 +51,10 @@ constexpr int MOST_PRESSES_IN_SECOND = 25;
 constexpr int MOST_PRESSES_IN_FRAME = 25;
 constexpr int FEWEST_HIT_SHOTS_TO_JUDGE_TIMING = 10;
 constexpr int FEWEST_FRAMES_IN_SECOND = 20;
+// The longest WATCHED_STRETCH_FRAMES frames may take: 10 s, at 10 a second.
+constexpr int FEWEST_FRAMES_IN_STRETCH_SECOND = 10;
+constexpr uint32_t SLOWEST_STRETCH_MS =
+    1000u * WATCHED_STRETCH_FRAMES / FEWEST_FRAMES_IN_STRETCH_SECOND;
 
 // True when the round stays within every bound; otherwise `why` (of `size`
 // bytes) names the first bound it broke, with the round's figure.

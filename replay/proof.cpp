@@ -57,10 +57,10 @@ void PrintRound(std::FILE* out, const WatchedRound& r, bool credit) {
                  ",\"kills\":%d,\"points\":%d,\"row\":%d,\"start_ms\":%u,\"length_ms\":%u,"
                  "\"frames\":%d,\"shots\":%d,\"presses\":%d,\"most_presses_in_second\":%d,"
                  "\"most_presses_in_frame\":%d,\"hit_shots\":%d,\"quick_hits\":%d,"
-                 "\"credited\":%s,\"bound\":",
+                 "\"slowest_stretch_ms\":%u,\"start_seed\":%u,\"credited\":%s,\"bound\":",
                  r.kills, r.points, r.row + 1, r.startTick, r.endTick - r.startTick, r.frames,
                  r.shots, r.presses, r.mostPressesInSecond, r.mostPressesInFrame, r.hitShots,
-                 r.quickHits, credit && human ? "true" : "false");
+                 r.quickHits, r.slowestStretchMs, r.startSeed, credit && human ? "true" : "false");
     if (human)
         std::fputs("null", out);
     else

@@ -15,27 +15,47 @@ RoundWatch::RoundWatch()
       pressesThisFrame(0),
       pressTicks{},
       pressCount(0),
+      frameTicks{},
+      frameCount(0),
       now(0),
       roundsStarted(0),
       entered(0),
       rounds{} {}
 
+// The round's frame at `now`: the time the last WATCHED_STRETCH_FRAMES
+// frames took, ending with this one, against the slowest so far.
+void NoteRoundFrame(RoundWatch& w, uint32_t now) {
+    uint32_t& oldest = w.frameTicks[w.frameCount % WATCHED_STRETCH_FRAMES];
+    if (w.frameCount >= WATCHED_STRETCH_FRAMES && now - oldest > w.current.slowestStretchMs) {
+        w.current.slowestStretchMs = now - oldest;
+        w.current.slowestStretchAt = now;
+    }
+    oldest = now;
+    ++w.frameCount;
+}
+
 void WatchFrame(uint32_t now) {
     RoundWatch& w = roundWatch;
     w.now = now;
     w.pressesThisFrame = 0;
-    if (w.inRound && !w.roundEnded) ++w.current.frames;
+    if (w.inRound && !w.roundEnded) {
+        ++w.current.frames;
+        NoteRoundFrame(w, now);
+    }
 }
 
-void WatchRoundStart() {
+void WatchRoundStart(uint32_t seed) {
     RoundWatch& w = roundWatch;
     w.inRound = true;
     w.roundEnded = false;
     w.current = WatchedRound{};
     w.current.startTick = w.now;
+    w.current.startSeed = seed;
     w.current.frames = 1;  // the frame that started it
     w.launched = false;
     w.pressCount = 0;
+    w.frameCount = 0;
+    NoteRoundFrame(w, w.now);
     ++w.roundsStarted;
 }
 

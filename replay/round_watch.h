@@ -17,6 +17,9 @@ constexpr int WATCHED_ROUNDS = 64;
 // Presses remembered for the pace over one second (replay/human_bounds.h
 // holds the pace a person can reach; this is room above it).
 constexpr int WATCHED_PRESS_TICKS = 64;
+// Frames in a stretch whose length the watch measures all along the round:
+// the slowest such stretch shows a slowed stretch however short the rest.
+constexpr int WATCHED_STRETCH_FRAMES = 100;
 
 struct WatchedRound {
     uint32_t startTick;  // the game's clock when the round began
@@ -29,6 +32,13 @@ struct WatchedRound {
     int32_t mostPressesInFrame;
     int32_t mostPressesInSecond;  // counted up to WATCHED_PRESS_TICKS
     uint32_t mostPressesAt;       // the clock when the pace was highest
+    // The longest the game's clock took for WATCHED_STRETCH_FRAMES frames
+    // in a row within the round, and the clock when that stretch ended.
+    uint32_t slowestStretchMs;
+    uint32_t slowestStretchAt;
+    // The random generator's state when the round began: with the name and
+    // the result, what tells one played round from another.
+    uint32_t startSeed;
     // The result entered for the round: the row it took, its name, and the
     // kills and points the game counted.
     int32_t row;
@@ -48,9 +58,11 @@ struct RoundWatch {
     uint32_t lastLaunchTick;
     bool launched;
     int32_t pressesThisFrame;
-    uint32_t pressTicks[WATCHED_PRESS_TICKS];  // a ring of the latest presses
-    int32_t pressCount;                        // presses in the ring so far
-    uint32_t now;                              // the clock of the latest frame
+    uint32_t pressTicks[WATCHED_PRESS_TICKS];     // a ring of the latest presses
+    int32_t pressCount;                           // presses in the ring so far
+    uint32_t frameTicks[WATCHED_STRETCH_FRAMES];  // a ring of the round's latest frames
+    int32_t frameCount;                           // frames in the ring so far
+    uint32_t now;                                 // the clock of the latest frame
     int32_t roundsStarted;
     int32_t entered;  // results entered; the first WATCHED_ROUNDS are kept
     WatchedRound rounds[WATCHED_ROUNDS];
@@ -62,7 +74,8 @@ extern RoundWatch roundWatch;
 
 // The game's calls, each where the event happens.
 void WatchFrame(uint32_t now);
-void WatchRoundStart();
+// `seed` is the random generator's state as the round begins.
+void WatchRoundStart(uint32_t seed);
 void WatchLaunch();
 void WatchPress();
 void WatchShot(int32_t hits);

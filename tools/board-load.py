@@ -55,7 +55,7 @@ def main():
     board = subprocess.Popen(
         [os.path.join(args.build, "zorva-board"), "--listen", "127.0.0.1:0",
          "--database", "sqlite:" + os.path.join(folder, "board.sqlite"),
-         "--max-submissions-per-minute", "1000000"],
+         "--max-submissions-per-minute", "1000000", "--replay-budget", "86400"],
         stderr=subprocess.PIPE, text=True, env=dict(os.environ, TMPDIR=folder))
     line = board.stderr.readline()
     match = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)

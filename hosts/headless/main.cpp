@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -32,6 +33,7 @@
 #include "replay/script.h"
 #include "hosts/headless/dump.h"
 #include "replay/proof.h"
+#include "replay/replay_cost.h"
 
 namespace {
 
@@ -49,9 +51,33 @@ struct Driver {
     uint32_t frameMs = 16;
 };
 
+// The process's processor time in milliseconds.
+double ProcessorMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// A proof refused for what it would cost ends here, exit status 3.
+[[noreturn]] void RefuseForCost(const char* why) {
+    std::fprintf(stderr, "zorva-headless: %s\n", why);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+
 // A replay's frames move the virtual clock by the recorded gap (the sound
-// is mixed as far).
-void AdvanceByGap(uint32_t gapMs, void*) { headless::AdvanceTicks(gapMs); }
+// is mixed as far). A proof's processor time stays in proportion to the
+// play it replayed (`user` holds its bound).
+void AdvanceByGap(uint32_t gapMs, void* user) {
+    if (user) {
+        // The processor clock is a system call: read at every 16th frame,
+        // it costs the proof of the kept whole game under 1 ms.
+        static uint32_t frames = 0;
+        auto* cost = static_cast<replay::ReplayCostBound*>(user);
+        char why[160];
+        if ((++frames & 15u) == 0 ? !cost->Frame(gapMs, ProcessorMs(), why, sizeof why)
+                                  : !cost->Frame(gapMs, -1.0, why, sizeof why))
+            RefuseForCost(why);
+    }
+    headless::AdvanceTicks(gapMs);
+}
 
 // Runs whenever the game's loop finds its queue empty. Frames asked for are
 // handed out one at a time, each after the clock moved by the frame time;
@@ -109,7 +135,8 @@ int Usage(const char* message) {
                  "usage: zorva-headless [--frame-ms MS] [--start-tick TICKS] [--no-sound]\n"
                  "       [--without NAME]... [--fail OP]... [--audio-out FILE.wav]\n"
                  "       [--record RECORDING] [--max-frames N]\n"
-                 "       [SCRIPT | --replay RECORDING | --verify RECORDING | --prove RECORDING]\n",
+                 "       [SCRIPT | --replay RECORDING | --verify RECORDING | --prove RECORDING]\n"
+                 "exit status: 0 done, 1 other files saved, 2 refused, 3 too costly to prove\n",
                  message);
     return 2;
 }
@@ -209,6 +236,10 @@ int main(int argc, char** argv) {
             return 2;
         if (!driver.plan.soundDevice) headless::SetSoundDevice(false);
         if (driver.plan.hasFrame) startTick = driver.plan.firstFrame;
+        char why[160];
+        if (driver.proving && !replay::WithinRecordedCost(
+                                  replay::CostOf(driver.commands, startTick), why, sizeof why))
+            RefuseForCost(why);
     } else {
         std::stringstream source;
         if (scriptPath) {
@@ -263,7 +294,9 @@ int main(int argc, char** argv) {
     headless::SetTicks(startTick);
     // A script is served by the driver's idle hook; a recording by the
     // replay runner on the game's taps, as in the game's window.
-    static replay::RecordingPlayer player(driver.commands, startTick, AdvanceByGap, nullptr);
+    static replay::ReplayCostBound cost(ProcessorMs());
+    static replay::RecordingPlayer player(driver.commands, startTick, AdvanceByGap,
+                                          driver.proving ? &cost : nullptr);
     if (driver.replaying)
         player.Begin();
     else

@@ -230,8 +230,10 @@
       .then((r) => {
         const b = r.body;
         if (b && b.accepted === true && Array.isArray(b.rounds)) {
-          const lines = b.rounds.filter((e) => e && whole(e.place)).map((e) =>
-            'Place ' + e.place + ': ' + String(e.name) + ', ' + counted(e.kills, e.points));
+          // A round that is not its name's best is kept without a place.
+          const lines = b.rounds.filter((e) => e && whole(e.kills) && whole(e.points)).map((e) =>
+            (whole(e.place) ? 'Place ' + e.place : 'Kept, no place (a better round of the name is listed)') +
+            ': ' + String(e.name) + ', ' + counted(e.kills, e.points));
           say(['Accepted.'].concat(lines));
           if (offered === chosen) withdraw();
           return refresh();

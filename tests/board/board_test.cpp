@@ -10,9 +10,12 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -445,5 +448,201 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenReplayTest, ::testing::ValuesIn(kBroken),
                          [](const ::testing::TestParamInfo<BrokenReplay>& c) {
                              return std::string(c.param.name);
                          });
+
+// The kept version-2 whole game (XTESTER, 3 kills, 140 points).
+std::string FixtureV2() {
+    std::ifstream in(
+        std::string(ZORVA_SOURCE_DIR) + "/tests/driver/recordings/sdl_whole_game_v2.rec",
+        std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The recording with its `nth` press line (left or right, from 0) taken out.
+std::string WithoutPress(const std::string& recording, int nth) {
+    size_t at = 0;
+    int seen = 0;
+    for (;;) {
+        const size_t end = recording.find('\n', at);
+        if (end == std::string::npos) return recording;
+        const std::string line = recording.substr(at, end - at);
+        if (line.rfind("press ", 0) == 0 || line.rfind("rpress ", 0) == 0) {
+            if (seen++ == nth) return recording.substr(0, at) + recording.substr(end + 1);
+        }
+        at = end + 1;
+    }
+}
+
+// One game sent again with presses taken out that changed nothing (misses,
+// reloads of a full gun) replays to the same round: it takes no second
+// place, whichever variant comes first.
+TEST_F(BoardTest, VariantsOfOneGameTakeOnePlace) {
+    std::string variant = FixtureV2();
+    std::vector<std::string> sent = {FixtureV2()};
+    for (int deleted = 2; deleted <= 6; ++deleted) {
+        variant = WithoutPress(variant, 100 + 60 * deleted);  // presses inside the round
+        sent.push_back(variant);
+    }
+    const Reply first = Post(port_, sent[0]);
+    ASSERT_EQ(first.status, 201) << first.text;
+    ASSERT_EQ(first.body["rounds"].size(), 1u);
+    EXPECT_EQ(first.body["rounds"][0]["kills"], 3);
+    EXPECT_EQ(first.body["rounds"][0]["points"], 140);
+    for (size_t i = 1; i < sent.size(); ++i) {
+        const Reply again = Post(port_, sent[i]);
+        EXPECT_EQ(again.status, 409) << i << ": " << again.text;
+        EXPECT_NE(again.body.value("reason", "").find("duplicate"), std::string::npos);
+    }
+    EXPECT_EQ(Total(port_), 1);
+}
+
+// A name holds one place, at its best round; a lesser round of the name is
+// kept with its run and can be watched, without a place. Both kept whole
+// games are XTESTER's: 3 kills and 140 points, and 1 kill and 70 points.
+TEST_F(BoardTest, ListsANamesBestRoundOnceAndKeepsItsOtherRuns) {
+    const Reply best = Post(port_, FixtureV2());
+    ASSERT_EQ(best.status, 201) << best.text;
+    EXPECT_EQ(best.body["rounds"][0]["place"], 1);
+    const Reply lesser = Post(port_, Fixture());
+    ASSERT_EQ(lesser.status, 201) << lesser.text;
+    const json& round = lesser.body["rounds"][0];
+    EXPECT_EQ(round["name"], "XTESTER");
+    EXPECT_EQ(round["kills"], 1);
+    EXPECT_TRUE(round["place"].is_null()) << lesser.text;
+
+    const Reply board = Get(port_, "/api/board");
+    EXPECT_EQ(board.body["total"], 1) << board.text;
+    ASSERT_EQ(board.body["entries"].size(), 1u);
+    EXPECT_EQ(board.body["entries"][0]["points"], 140);
+    EXPECT_EQ(board.body["entries"][0]["run"], best.body["id"]);
+    const std::string id = std::to_string(lesser.body["id"].get<int64_t>());
+    const Reply run = Get(port_, "/api/runs/" + id);
+    ASSERT_EQ(run.status, 200) << run.text;
+    EXPECT_TRUE(run.body["entries"][0]["place"].is_null()) << run.text;
+    EXPECT_EQ(Get(port_, "/api/runs/" + id + "/recording").text, Fixture());
+}
+
+// Display losses cost a replay far more than frames: a file of them is
+// refused for its cost at once, before it is replayed.
+TEST_F(BoardTest, RefusesAFileOfDisplayLossesForItsCost) {
+    std::string r =
+        "recording 2\nsound 1\nfile - ZORVA Highscore\nfile - ZORVA Optionen\nframe 1000000\n";
+    for (int i = 0; i < 12000; ++i) r += "lose-surfaces\n+1\n";
+    r += "quit\nend\n";
+    const auto start = std::chrono::steady_clock::now();
+    const Reply reply = Post(port_, r);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(reply.status, 422) << reply.text;
+    EXPECT_NE(reply.body.value("reason", "").find("too costly: 12000 display losses"),
+              std::string::npos)
+        << reply.text;
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_EQ(Total(port_), 0);
+}
+
+// A POST of `body` to the board from the loopback address `source`.
+int PostFrom(const char* source, int portNumber, const std::string& body, std::string* answer) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(portNumber));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        close(s);
+        return 0;
+    }
+    const std::string request =
+        "POST /api/runs HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: text/plain\r\n"
+        "Content-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body;
+    for (size_t done = 0; done < request.size();) {
+        const ssize_t n = send(s, request.data() + done, request.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = recv(s, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        answer->append(buffer, static_cast<size_t>(n));
+    }
+    close(s);
+    int status = 0;
+    std::sscanf(answer->c_str(), "HTTP/1.1 %d", &status);
+    return status;
+}
+
+// Each address spends its own replay time: one that has spent it is
+// refused, and another address is served meanwhile.
+TEST(BoardReplayBudget, RefusesAnAddressOverItsReplayTimeAndServesAnother) {
+    TempDir dir;
+    BoardProcess board({"--database", "sqlite:" + dir.File("board.sqlite"), "--replay-budget", "1",
+                        "--max-submissions-per-minute", "1000"});
+    ASSERT_NE(board.portNumber(), 0) << board.errors();
+    // Each proof of the kept game costs about a tenth of a second: a
+    // second of replay time is spent within a few dozen.
+    int refused = 0;
+    std::string answer;
+    for (char name = 'A'; name <= 'T' && refused == 0; ++name) {
+        answer.clear();
+        const int status = PostFrom("127.0.0.2", board.portNumber(), FixtureNamed(name), &answer);
+        if (status == 429) {
+            refused = name;
+        } else {
+            ASSERT_EQ(status, 201) << answer;
+        }
+    }
+    ASSERT_NE(refused, 0) << "20 proofs never spent a second of replay time";
+    EXPECT_NE(answer.find("too much replay time: this address has spent its replay time"),
+              std::string::npos)
+        << answer;
+    std::string other;
+    EXPECT_EQ(PostFrom("127.0.0.3", board.portNumber(), FixtureNamed('Y'), &other), 201) << other;
+    answer.clear();
+    EXPECT_EQ(PostFrom("127.0.0.2", board.portNumber(), FixtureNamed('W'), &answer), 429) << answer;
+}
+
+// The same recording sent four times at once is replayed once: the others
+// wait for that proof, and are refused as duplicates once it is stored.
+TEST(BoardSameRecording, SentTogetherIsReplayedOnce) {
+    TempDir dir;
+    const std::string board = ZORVA_BOARD_PATH;
+    const std::string headless = board.substr(0, board.rfind('/') + 1) + "zorva-headless";
+    // Notes each replay as an empty file (the child may write no bytes and
+    // start no process), then is the real replay.
+    ASSERT_TRUE(WriteFileBytes("replay.sh", "#!/bin/sh\n: > " + dir.path() + "/replay.$$\nexec " +
+                                                headless + " \"$@\"\n"));
+    ASSERT_EQ(chmod("replay.sh", 0700), 0);
+    BoardProcess process({"--database", "sqlite:" + dir.File("board.sqlite"), "--headless",
+                          dir.File("replay.sh"), "--workers", "4"},
+                         dir.path());
+    ASSERT_NE(process.portNumber(), 0) << process.errors();
+    const std::string recording = FixtureV2();
+    std::vector<int> statuses(4, 0);
+    std::vector<std::thread> senders;
+    for (size_t i = 0; i < statuses.size(); ++i)
+        senders.emplace_back(
+            [&, i] { statuses[i] = Post(process.portNumber(), recording).status; });
+    for (std::thread& t : senders) t.join();
+    int added = 0;
+    int duplicates = 0;
+    for (int status : statuses) {
+        added += status == 201;
+        duplicates += status == 409;
+    }
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(duplicates, 3);
+    int replays = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        replays += entry.path().filename().string().rfind("replay.", 0) == 0 &&
+                   entry.path().filename() != "replay.sh";
+    EXPECT_EQ(replays, 1);
+}
 
 }  // namespace

@@ -95,9 +95,10 @@ protected:
 TEST_P(StoreTest, RanksByKillsThenPointsThenEntryAcrossPages) {
     board::StoredRun first;
     board::StoredRun second;
-    ASSERT_EQ(Add(*store_, "h1", "g1", {{"AAA", 5, 100}, {"BBB", 7, 50}, {"CCC", 5, 300}}, &first),
+    ASSERT_EQ(Add(*store_, "h1", "g1",
+                  {{"AAA", 5, 100, ""}, {"BBB", 7, 50, ""}, {"CCC", 5, 300, ""}}, &first),
               AddOutcome::Added);
-    ASSERT_EQ(Add(*store_, "h2", "g2", {{"DDD", 5, 300}, {"EEE", 0, 0}}, &second),
+    ASSERT_EQ(Add(*store_, "h2", "g2", {{"DDD", 5, 300, ""}, {"EEE", 0, 0, ""}}, &second),
               AddOutcome::Added);
     // The places AddRun answers are those on the whole board as it stood.
     ASSERT_EQ(first.entries.size(), 3u);
@@ -136,7 +137,7 @@ TEST_P(StoreTest, RanksByKillsThenPointsThenEntryAcrossPages) {
 
 TEST_P(StoreTest, RefusesATakenRecordingOrGameAndStoresNothingOfIt) {
     board::StoredRun added;
-    ASSERT_EQ(Add(*store_, "h1", "g1", {{"AAA", 1, 1}}, &added), AddOutcome::Added);
+    ASSERT_EQ(Add(*store_, "h1", "g1", {{"AAA", 1, 1, ""}}, &added), AddOutcome::Added);
     EXPECT_TRUE(store_->HasRecording("h1"));
     EXPECT_FALSE(store_->HasRecording("h2"));
     struct Case {
@@ -145,7 +146,7 @@ TEST_P(StoreTest, RefusesATakenRecordingOrGameAndStoresNothingOfIt) {
     };
     for (const Case& c : {Case{"h1", "g2"}, Case{"h2", "g1"}}) {
         board::StoredRun again;
-        EXPECT_EQ(Add(*store_, c.hash, c.game, {{"BBB", 9, 9}}, &again), AddOutcome::Duplicate)
+        EXPECT_EQ(Add(*store_, c.hash, c.game, {{"BBB", 9, 9, ""}}, &again), AddOutcome::Duplicate)
             << c.hash << " " << c.game;
     }
     int64_t total = 0;
@@ -156,15 +157,55 @@ TEST_P(StoreTest, RefusesATakenRecordingOrGameAndStoresNothingOfIt) {
     EXPECT_FALSE(store_->HasRecording("h2"));
     // The store goes on taking runs after refusing one.
     board::StoredRun next;
-    EXPECT_EQ(Add(*store_, "h3", "g3", {{"CCC", 2, 2}}, &next), AddOutcome::Added);
+    EXPECT_EQ(Add(*store_, "h3", "g3", {{"CCC", 2, 2, ""}}, &next), AddOutcome::Added);
     EXPECT_EQ(next.entries[0].place, 1);
+}
+
+// Each name holds one place, at its best round; its other rounds stay kept
+// with their runs, without a place. A round already stored (its game) is a
+// duplicate in any run, and nothing of that run is stored.
+TEST_P(StoreTest, ListsEachNamesBestRoundOnceAndStoresARoundOnce) {
+    board::StoredRun first;
+    board::StoredRun better;
+    board::StoredRun worse;
+    board::StoredRun other;
+    ASSERT_EQ(Add(*store_, "h1", "g1", {{"AAA", 3, 100, "r1"}}, &first), AddOutcome::Added);
+    ASSERT_EQ(Add(*store_, "h2", "g2", {{"BBB", 4, 10, "r2"}}, &other), AddOutcome::Added);
+    ASSERT_EQ(Add(*store_, "h3", "g3", {{"AAA", 5, 100, "r3"}}, &better), AddOutcome::Added);
+    ASSERT_EQ(Add(*store_, "h4", "g4", {{"AAA", 1, 10, "r4"}}, &worse), AddOutcome::Added);
+    EXPECT_EQ(better.entries[0].place, 1);
+    EXPECT_EQ(worse.entries[0].place, 0);  // AAA has a better round
+
+    int64_t total = 0;
+    const std::vector<Entry> board = WholeBoard(1, &total);
+    EXPECT_EQ(total, 2);
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[0].name, "AAA");
+    EXPECT_EQ(board[0].run, better.id);
+    EXPECT_EQ(board[1].name, "BBB");
+    EXPECT_EQ(board[1].place, 2);
+
+    // Every run of AAA is kept: the first, now beaten, has no place.
+    board::StoredRun found;
+    ASSERT_TRUE(store_->FindRun(first.id, &found));
+    ASSERT_EQ(found.entries.size(), 1u);
+    EXPECT_EQ(found.entries[0].kills, 3);
+    EXPECT_EQ(found.entries[0].place, 0);
+
+    // r3 again, beside a new round, under other hashes: refused whole.
+    board::StoredRun again;
+    EXPECT_EQ(Add(*store_, "h5", "g5", {{"CCC", 9, 9, "r5"}, {"AAA", 5, 100, "r3"}}, &again),
+              AddOutcome::Duplicate);
+    WholeBoard(100, &total);
+    EXPECT_EQ(total, 2);
+    EXPECT_FALSE(store_->HasRecording("h5"));
 }
 
 TEST_P(StoreTest, KeepsBytesAndTextsAsGivenAcrossReopening) {
     const std::string recording = AwkwardBytes();
     const std::string name = "O'Hara\"); DROP TABLE runs; --";
     board::StoredRun added;
-    ASSERT_EQ(Add(*store_, "h1", "g1", {{name, 3, 4}}, &added, recording), AddOutcome::Added);
+    ASSERT_EQ(Add(*store_, "h1", "g1", {{name, 3, 4, ""}}, &added, recording), AddOutcome::Added);
 
     // Reopened and migrated again, as a board restarted on its database.
     store_.reset();

@@ -2,11 +2,15 @@
 // launcher, sends the recording to a real board and prints its answer; the
 // launcher's help names the command.
 
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -32,6 +36,40 @@ Ran RunCommand(const std::string& command) {
     const int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// Whether process `pid` itself listens on TCP socket `number`: one of its
+// descriptors is the listening socket in /proc/net/tcp. Another program
+// already on that number (another test run's server) does not count.
+bool ListensOn(const std::string& pid, int number) {
+    std::set<std::string> sockets;
+    const std::string fds = "/proc/" + pid + "/fd";
+    if (DIR* dir = opendir(fds.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            char target[64];
+            const std::string link = fds + "/" + entry->d_name;
+            const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+            if (n <= 0) continue;
+            const std::string name(target, static_cast<size_t>(n));
+            if (name.compare(0, 8, "socket:[") == 0)
+                sockets.insert(name.substr(8, name.size() - 9));
+        }
+        closedir(dir);
+    }
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+            timeout >> inode;
+        const size_t colon = local.find(':');
+        if (state != "0A" || colon == std::string::npos) continue;  // 0A: listening
+        if (std::stoi(local.substr(colon + 1), nullptr, 16) == number && sockets.count(inode))
+            return true;
+    }
+    return false;
 }
 
 TEST(Submit, SendsTheRecordingAndPrintsTheBoardsAnswer) {
@@ -95,12 +133,11 @@ TEST(Submit, AnHttpsBoardMustHaveATrustedCertificate) {
             key + " -cert " + cert + " >" + log + " 2>&1 & echo $!";
         const Ran started = RunCommand(start);
         const std::string pid = started.output.substr(0, started.output.find('\n'));
-        // Wait until it listens, or it gave up on that number.
+        // Wait until it listens, or it gave up on that number (taken by
+        // another program, which must not be mistaken for it).
         bool listening = false;
         for (int i = 0; i < 50 && !listening; ++i) {
-            listening = RunCommand("bash -c 'exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(number) +
-                                   "' 2>/dev/null")
-                            .exitCode == 0;
+            listening = ListensOn(pid, number);
             if (!listening && RunCommand("kill -0 " + pid).exitCode != 0) break;
             if (!listening) usleep(100000);
         }

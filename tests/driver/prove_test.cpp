@@ -246,4 +246,63 @@ TEST(Prove, ARecordingWithoutARoundCreditsNothing) {
     EXPECT_EQ(proof["credited"], 0);
 }
 
+// The pace is judged where it happens: fast frames elsewhere buy no slowed
+// stretch, while a real machine's stall passes.
+struct Paced {
+    const char* name;
+    const char* frameMs;
+    std::string (*round)();  // the round's frames, from START to the name
+    const char* bound;       // a part of the bound named, or null when credited
+};
+
+const Paced kPaced[] = {
+    // 30 s of 1 ms frames, then 500 ms frames to the round's end: 270
+    // frames a second on average, two minutes of slow motion.
+    {"FastThenSlowMotion", "1",
+     [] {
+         std::string s = "frames 11200\nclick 320 405\nframes 2100\nframes 30000\n";
+         for (int i = 0; i < 270; ++i) s += "advance 499\nframes 1\n";
+         return s + "frames 3500\n";
+     },
+     "100 frames took 50000 ms"},
+    // 60 frames a second with one stall of 8 s in the middle of the round.
+    {"StallOfEightSeconds", "16",
+     [] {
+         return ScriptToMenu() +
+                "click 320 405\nframes 130\nframes 2000\nadvance 8000\nframes 5000\nframes 300\n";
+     },
+     nullptr},
+};
+
+void PrintTo(const Paced& c, std::ostream* os) { *os << c.name; }
+
+class ProvePaceTest : public ::testing::TestWithParam<Paced> {};
+
+TEST_P(ProvePaceTest, JudgesEveryStretchOfTheRound) {
+    const Paced& c = GetParam();
+    TempDir dir;
+    const DriverRun made =
+        RunDriver(c.round() + "type PACED\nkey RETURN\nframes 100\nkey F12\nframes 10\n",
+                  {"--frame-ms", c.frameMs, "--record", "round.rec"});
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
+    const DriverRun run = RunDriverWith({"--prove", "round.rec"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const json proof = Proof(run);
+    ASSERT_EQ(proof["rounds"].size(), 1u) << run.output;
+    const json& round = proof["rounds"][0];
+    EXPECT_EQ(round["name"], "PACED");
+    EXPECT_EQ(round["credited"].get<bool>(), c.bound == nullptr) << round.dump();
+    if (c.bound) {
+        ASSERT_TRUE(round["bound"].is_string()) << round.dump();
+        EXPECT_NE(round["bound"].get<std::string>().find(c.bound), std::string::npos)
+            << round.dump();
+        EXPECT_NE(round["bound"].get<std::string>().find("a slowed game"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProvePaceTest, ::testing::ValuesIn(kPaced),
+                         [](const ::testing::TestParamInfo<Paced>& c) {
+                             return std::string(c.param.name);
+                         });
+
 }  // namespace

@@ -50,6 +50,14 @@ const Case kCases[] = {
      nullptr},
     {"TwentyFramesASecond", [](replay::WatchedRound* r) { r->frames = 2220; }, nullptr},
     {"SlowedGame", [](replay::WatchedRound* r) { r->frames = 2219; }, "fewer than 20 a second"},
+    {"HundredFramesInTenSeconds", [](replay::WatchedRound* r) { r->slowestStretchMs = 10000; },
+     nullptr},
+    {"SlowedStretch",
+     [](replay::WatchedRound* r) {
+         r->slowestStretchMs = 10001;
+         r->slowestStretchAt = r->startTick + 60000;
+     },
+     "100 frames took 10001 ms, 60000 ms into the round"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
