@@ -35,6 +35,9 @@
 
   function wire() {
     const layer = document.getElementById('ask');
+    // The focus stays where it was: the game counts a focus lost as the
+    // page put aside, and a button that takes it would lose it on closing.
+    layer.addEventListener('pointerdown', (e) => e.preventDefault());
     layer.addEventListener('click', (e) => { if (e.target === layer) answer(false, e); });
     document.getElementById('ask-yes').addEventListener('click', (e) => answer(true, e));
     document.getElementById('ask-no').addEventListener('click', (e) => answer(false, e));
