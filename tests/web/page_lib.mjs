@@ -83,7 +83,7 @@ export async function clickGame(page, x, y) {
     const b = c.getBoundingClientRect();
     return [b.left, b.top, b.width / 640, b.height / 480];
   });
-  await page.mouse.click(r[0] + (x + 0.5) * r[2], r[1] + (y + 0.5) * r[3]);
+  await page.mouse.click(Math.round(r[0] + (x + 0.5) * r[2]), Math.round(r[1] + (y + 0.5) * r[3]));
 }
 
 // In test mode: opens the game (its overlay), runs the intro to the menu
