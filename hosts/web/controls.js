@@ -251,9 +251,13 @@
     field.value = kFieldText;
     field.addEventListener('input', (e) => { if (!e.isComposing) takeField(field); });
     field.addEventListener('compositionend', () => takeField(field));
+    // Full screen stays on offer while the name is asked for.
+    const fullScreen = document.getElementById('fullscreen');
     naming = (on) => {
       keys.hidden = on;
       document.getElementById('naming').hidden = !on;
+      if (on) document.getElementById('naming').append(fullScreen);
+      else keys.insertBefore(fullScreen, document.getElementById('watch-close'));
       if (on) {
         field.value = kFieldText;
         field.focus({ preventScroll: true });

@@ -275,7 +275,8 @@ async function checkLayouts(page, device, mode) {
     assert.ok(c[0] >= -0.5 && c[1] >= -0.5 && c[2] <= w + 0.5 && c[3] <= h + 0.5, `${where}: the picture on screen`);
     assert.ok(Math.abs((c[2] - c[0]) * 3 - (c[3] - c[1]) * 4) <= 4, `${where}: the picture 4:3`);
     const names = seen.controls.map((x) => x.what);
-    const want = mode === 'naming' ? ['namebox', 'name', 'Done'] : ['reload', 'F1', 'F2', 'F8', 'F11', 'Esc', 'F12'];
+    const want = mode === 'naming' ? ['namebox', 'name', 'Done', 'fullscreen']
+                                   : ['reload', 'F1', 'F2', 'F8', 'F11', 'Esc', 'F12', 'fullscreen'];
     for (const n of want) assert.ok(names.includes(n), `${where}: ${n} shows (${names})`);
     assert.equal(names.includes('turn-hint'), h > w, `${where}: the hint to turn the device shows only upright`);
     for (const { what, box: b } of seen.controls) {
