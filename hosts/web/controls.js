@@ -104,6 +104,10 @@
   function onStart(e) {
     if (e.cancelable) e.preventDefault();
     if (!running()) return;
+    // A touch on the picture brings back a focus that went nowhere (the
+    // cancelled touch would not move it), so the game runs its frames.
+    const focused = document.activeElement;
+    if (!focused || focused === document.body) document.getElementById('canvas').focus({ preventScroll: true });
     for (const t of e.changedTouches) {
       if (aimFinger === null) {
         aimFinger = t.identifier;
@@ -262,7 +266,9 @@
         field.value = kFieldText;
         field.focus({ preventScroll: true });
       } else if (document.activeElement === field) {
-        field.blur();
+        // The focus goes back to the picture: the game counts a page whose
+        // focus went nowhere as put aside, and would stop its frames.
+        document.getElementById('canvas').focus({ preventScroll: true });
       }
     };
   }

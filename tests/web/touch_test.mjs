@@ -3,10 +3,12 @@
 // Input.dispatchTouchEvent) or the device keyboard's text and keys once a
 // tap on the name field gave it the focus. The whole cycle, intro to end,
 // is played and the same input written as a driver script; the highscore
-// file the page stores must equal the one the native driver leaves. On the
-// phone, while the name is asked for and again after it, the window takes
-// each size of a table of phones and tablets held both ways: every control
-// of the bar lies wholly on screen and off the picture. The console stays
+// file the page stores must equal the one the native driver leaves, and
+// after the name the game still runs (a tap on the list brings the menu,
+// the focus back on the picture). On the phone, while the name is asked
+// for and again after it, the window takes each size of a table of phones
+// and tablets held both ways: every control of the bar lies wholly on
+// screen and off the picture. The console stays
 // free of errors throughout.
 //
 // usage: node touch_test.mjs DIST NATIVE_DRIVER CHROMIUM NODE_MODULES
@@ -21,7 +23,7 @@ const [distArg, driverArg, chromiumPath, nodeModules] = process.argv.slice(2);
 const dist = path.resolve(distArg);
 const nativeDriver = path.resolve(driverArg);
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { startServer, launch, collectErrors, collectConsoleErrors, beyondNoBoard } = await import(path.join(here, 'page_lib.mjs'));
+const { startServer, launch, collectErrors, collectConsoleErrors } = await import(path.join(here, 'page_lib.mjs'));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorva-touch-'));
 
 function native(script, dir) {
@@ -116,6 +118,30 @@ async function play(device) {
     Math.min(479, Math.max(0, Math.floor((Math.floor(y * ratio) - frame.y) * 480 / frame.h)))];
 
   let script = 'frames 700\n';
+  // The driver's frame after the input so far, as RGBA.
+  const driverFrame = (name) => {
+    const shotDir = path.join(work, `${device.name}-${name}`);
+    native(script + `shot ${name}.bmp\n`, shotDir);
+    return bmpRgba(path.join(shotDir, `${name}.bmp`));
+  };
+  const pageFrame = () => page.evaluate(() => window.zorvaTest.pixels());
+  const bytesApart = (a, b) => { let n = 0; for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) ++n; return n; };
+  // The page's frame now equals the driver's after the same input.
+  const sameFrame = async (name) => {
+    const want = driverFrame(name);
+    const got = await pageFrame();
+    let differ = 0;
+    let box = null;
+    for (let i = 0; i < want.length; ++i) {
+      if (want[i] === got[i]) continue;
+      ++differ;
+      const x = (i >> 2) % 640, y = Math.floor((i >> 2) / 640);
+      box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)]
+                : [x, y, x, y];
+    }
+    if (box) console.log(`${device.name}: differences within x ${box[0]}..${box[2]}, y ${box[1]}..${box[3]}`);
+    assert.equal(differ, 0, `${device.name}: the ${name} frame differs from the driver's in ${differ} bytes`);
+  };
   // A tap: the move and the left press where the finger lands.
   const tap = async (gx, gy) => {
     const p = point(gx, gy);
@@ -162,21 +188,7 @@ async function play(device) {
       script += 'key F1\n';
       await run(5);
       // The shells, score and crosshair on screen as the driver shows them.
-      const shotDir = path.join(work, device.name + '-shot');
-      native(script + 'shot round.bmp\n', shotDir);
-      const want = bmpRgba(path.join(shotDir, 'round.bmp'));
-      const got = await page.evaluate(() => window.zorvaTest.pixels());
-      let differ = 0;
-      let box = null;
-      for (let i = 0; i < want.length; ++i) {
-        if (want[i] === got[i]) continue;
-        ++differ;
-        const x = (i >> 2) % 640, y = Math.floor((i >> 2) / 640);
-        box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)]
-                  : [x, y, x, y];
-      }
-      if (box) console.log(`${device.name}: differences within x ${box[0]}..${box[2]}, y ${box[1]}..${box[3]}`);
-      assert.equal(differ, 0, `${device.name}: the round's frame differs from the driver's in ${differ} bytes`);
+      await sameFrame('round');
     }
   }
 
@@ -216,6 +228,21 @@ async function play(device) {
             `${device.name}: the field lets go after the entry`);
   assert.ok(await page.isVisible('#keys'), `${device.name}: the keys are back`);
   if (device.layouts) await checkLayouts(page, device, 'keys');
+  // The field hands the focus back to the picture, so the game stays the
+  // active window and runs its frames: a tap on the list brings the menu,
+  // and the page shows the driver's menu rather than the list it left (a
+  // focus gone nowhere would leave the game standing).
+  assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'canvas',
+               `${device.name}: the picture has the focus after the entry`);
+  const list = driverFrame('list');
+  await tap(320, 200);
+  await run(60);
+  const menu = driverFrame('menu');
+  const onPage = await pageFrame();
+  assert.ok(bytesApart(list, menu) > 10000, `${device.name}: the driver's menu is not its list`);
+  assert.ok(bytesApart(onPage, menu) < bytesApart(onPage, list),
+            `${device.name}: the page shows the menu (${bytesApart(onPage, menu)} bytes from it, ` +
+            `${bytesApart(onPage, list)} from the list)`);
 
   // F12 from the bar asks first, then ends the game; the stored table equals
   // the driver's.
@@ -239,7 +266,7 @@ async function play(device) {
   assert.ok(bytes.toString('latin1').startsWith('TAP PROB'), `${device.name}: the row is the typed name`);
   assert.deepEqual(bytes, fs.readFileSync(path.join(dir, 'ZORVA Highscore')),
                    `${device.name}: the stored table equals the driver's`);
-  assert.deepEqual(beyondNoBoard(errors), []);
+  assert.deepEqual(errors, []);
   console.log(`${device.name}: ${state[0].hits} hits, ${state[0].score} points; ` +
               `picture ${canvas.width.toFixed(1)} x ${canvas.height.toFixed(1)} CSS pixels; stored row matches`);
   await context.close();
