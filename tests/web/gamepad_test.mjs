@@ -7,9 +7,9 @@
 // picked letter by letter, and Back held ends the game; the stored table
 // holds the picked name. Then the end page by controller alone: the focus
 // moves from Play again into the kept games (Watch, Download), B brings it
-// back, A plays again; on the new start page a kept game is watched, B
-// closes the watch, B lets go of a game chosen to watch, and Start opens
-// the game.
+// back, A plays again (the game opens at once); on the start page a kept
+// game is watched, B closes the watch, B lets go of a game chosen to
+// watch, and Start opens the game.
 //
 // usage: node gamepad_test.mjs DIST CHROMIUM NODE_MODULES
 import assert from 'node:assert/strict';
@@ -165,9 +165,21 @@ try {
   assert.equal((await focused()).text, 'Watch', 'the stick moved the focus down');
   await navTap(UP);
   assert.equal((await focused()).id, 'again');
+  // A on Play again: the page loads again and the game opens at once, the
+  // kept games still listed.
   const reloaded = page.waitForNavigation();
   await navTap(A);
   await reloaded;
+  await page.waitForFunction(() => window.zorvaTest && window.zorvaTest.frames &&
+                                   document.getElementById('overlay').hidden &&
+                                   !document.getElementById('stage').hidden);
+  assert.ok(await frames(700), 'Play again: the game runs');
+  assert.equal(await flow(), 0, 'Play again: the menu');
+  assert.ok(await page.evaluate(() => window.zorvaRecordings.list().then((l) => l.length > 0)),
+            'the kept games stay after Play again');
+
+  // The start page, loaded afresh.
+  await page.goto(`http://127.0.0.1:${listenOn}/?test`);
   await page.waitForSelector('#overlay.ready');
   await page.waitForSelector('#overlay #kept:not([hidden]) button');
 
