@@ -21,9 +21,10 @@
   }
 
   // The new build took over (asked by this page or by another of the same
-  // game): load it, unless a game has begun here.
+  // game): load it, unless a game has begun here. Play again asked for the
+  // game at once, and the new build's page still opens it at once.
   navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (!begun) window.location.reload();
+    if (!begun) Module.zorvaReload();
   });
 
   navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' }).then((registration) => {

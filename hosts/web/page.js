@@ -230,6 +230,14 @@ registerProcessor('zorva-feed', ZorvaFeed);
     startAtOnce = window.sessionStorage.getItem(kAgain) === '1';
     window.sessionStorage.removeItem(kAgain);
   } catch (e) {}
+  // Loads the page again (a new build took over before the game began): a
+  // start the player already asked for is still asked for.
+  Module.zorvaReload = function () {
+    if (startAtOnce && !opened) {
+      try { window.sessionStorage.setItem(kAgain, '1'); } catch (e) {}
+    }
+    window.location.reload();
+  };
   // Opened without a tap on this page, its sound may only start with the
   // player's next touch or key.
   const wakeSound = () => {

@@ -5,9 +5,11 @@
 // check, through the DevTools protocol). With the server stopped the page
 // loads again and a round is played to its name. A new build served on the
 // same address later installs beside the page while a game is on and
-// replaces nothing then; the next start runs the new build, with the kept
-// games and highscores still there, and it too plays offline; nothing
-// fails on the console all the while.
+// replaces nothing then; one click on Play again opens the game on
+// whichever build took over first, and nothing reloads it once on; a
+// fresh start runs the new build, with the kept games and highscores still
+// there, and it too plays offline; nothing fails on the console all the
+// while.
 //
 // usage: node offline_test.mjs DIST CHROMIUM NODE_MODULES
 import assert from 'node:assert/strict';
@@ -161,6 +163,36 @@ try {
   const cachesNow = await page.evaluate(() => caches.keys());
   assert.equal(cachesNow.length, 2, `both builds are kept while the old one runs: ${cachesNow}`);
 
+  // The game ends and Play again is the next start: one click opens the
+  // game, on the new build when it took over before the game began (the
+  // page then loads once more and still opens the game at once), else on
+  // the old one, and then nothing loads the page again mid-game.
+  await page.keyboard.press('End');
+  await frames(10);
+  assert.ok(await page.evaluate(() => window.zorvaTest.ended), 'End ended the game');
+  await page.click('#again');
+  let opened = null;
+  for (let i = 0; i < 200 && !opened; ++i) {
+    await page.waitForTimeout(50);
+    try {
+      opened = await page.evaluate(() => {
+        if (!window.zorvaTest || !document.getElementById('overlay').hidden ||
+            document.getElementById('stage').hidden || !navigator.serviceWorker.controller) return null;
+        window.openedHere = true;
+        const m = document.querySelector('meta[name="zorva-build"]');
+        return m ? m.content : 'old';
+      });
+    } catch (e) {
+      // the page was loading again
+    }
+  }
+  assert.ok(opened, 'one click on Play again opened the game');
+  assert.ok(await frames(100), 'the game runs');
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => window.openedHere), true, 'no reload once the game is on');
+  assert.equal(await build(), opened);
+  console.log(`Play again: the game opened at once on the ${opened} build`);
+
   // The next start: the new build takes over before a game begins.
   await page.close();
   page = await context.newPage();
@@ -168,7 +200,10 @@ try {
   await start(base + '?test', 'new');
   assert.equal((await page.evaluate(() => caches.keys())).length, 1, 'the old build\'s cache is gone');
   assert.equal(await stored(), highscore, 'the highscores stay across the update');
-  assert.deepEqual((await kept()).map((g) => g.name), ['OFFLINE'], 'the kept games stay');
+  // The games ended since (by End, and the one Play again opened) are kept
+  // beside it.
+  assert.deepEqual((await kept()).filter((g) => g.id === games[0].id).map((g) => g.name), ['OFFLINE'],
+                   'the kept games stay');
 
   // And the new build plays offline too.
   await stopServer();
