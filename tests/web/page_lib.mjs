@@ -60,11 +60,6 @@ export async function collectConsoleErrors(cdp, errors) {
   await cdp.send('Log.enable');
 }
 
-// The errors of `errors` but the one a page served without a board logs:
-// its own origin answers the request for a board's list with 404.
-export const beyondNoBoard = (errors) =>
-  errors.filter((e) => !/status of 404 .*\/api\/board\?limit=\d+\)$/.test(e));
-
 // Chromium with a profile of its own in `work`, a desktop-sized window, and
 // its one page, the page's errors collected.
 export async function launchPage(nodeModules, chromiumPath, work) {

@@ -16,7 +16,7 @@ import { fileURLToPath } from 'node:url';
 
 const [distArg, chromiumPath, nodeModules] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { startServer, launch, collectErrors, collectConsoleErrors, beyondNoBoard } =
+const { startServer, launch, collectErrors, collectConsoleErrors } =
   await import(path.join(here, 'page_lib.mjs'));
 
 const [server, listenOn] = await startServer(path.resolve(distArg, 'web'), 18800);
@@ -178,7 +178,7 @@ async function phone() {
   }));
   assert.deepEqual(after, before, 'the files and the kept games are untouched');
 
-  assert.deepEqual(beyondNoBoard(errors), []);
+  assert.deepEqual(errors, []);
   await context.close();
   console.log('phone: stray touches asked or pressed nothing; ENDE confirmed ended, one tap played again');
 }
@@ -207,7 +207,7 @@ async function desktop() {
   await page.waitForFunction(() => document.fullscreenElement !== null);
   await page.waitForSelector('#fullscreen', { state: 'hidden' });
   assert.deepEqual((await boxes())[0], [0, 0, 1280, 960], 'full screen, the picture takes the whole window');
-  assert.deepEqual(beyondNoBoard(errors), []);
+  assert.deepEqual(errors, []);
   await context.close();
   console.log('desktop: full screen offered beside the picture');
 }
