@@ -121,8 +121,7 @@ void OnMouseMove(LPARAM position) {
     mouseX = LowWord(position);
     mouseY = HighWord(position);
     if (gameFlow.state == STATE_MENU && mouseY > MENU_TOP) {
-        int32_t item = (mouseY - MENU_TOP) / MENU_BAND_HEIGHT;
-        if (item > MENU_END) item = MENU_END;
+        const int32_t item = MenuItemAt(mouseY);
         if (item != gameFlow.menuSelection) {
             PlayCue(SND_SELECT, -1, -1);
             gameFlow.menuSelection = item;

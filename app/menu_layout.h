@@ -29,6 +29,15 @@ constexpr MenuLine MENU_LINES[] = {
 };
 static_assert(sizeof MENU_LINES / sizeof MENU_LINES[0] == MENU_END + 1, "one line per item");
 
+// The item a press at this height of the screen chooses in the menu: the
+// band under it, everything below the third band the last item; -1 on or
+// above the line of the first item, where a press chooses nothing.
+constexpr int32_t MenuItemAt(int32_t y) {
+    return y <= MENU_TOP                                  ? -1
+           : (y - MENU_TOP) / MENU_BAND_HEIGHT > MENU_END ? int32_t{MENU_END}
+                                                          : (y - MENU_TOP) / MENU_BAND_HEIGHT;
+}
+
 // Letter and line spacing of the menu lines.
 constexpr int32_t MENU_CHAR_WIDTH = 11;
 constexpr int32_t MENU_LINE_HEIGHT = 10;

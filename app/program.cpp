@@ -6,6 +6,7 @@
 #include "app/frame.h"
 #include "app/game_flow.h"
 #include "app/globals.h"
+#include "app/menu_layout.h"
 #include "app/startup.h"
 #include "app/state_report.h"
 #include "app/window_proc.h"
@@ -88,6 +89,12 @@ Flow CurrentFlow() {
             return Flow::Other;
     }
 }
+
+bool PressEndsProgram(int, int y) {
+    return gameFlow.state == STATE_MENU && MenuItemAt(y) == MENU_END;
+}
+
+const char* PlayerName() { return gameFlow.playerName; }
 
 void PrintState(std::FILE* out, uint64_t presents) { ::PrintState(out, presents); }
 

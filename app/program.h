@@ -59,6 +59,16 @@ const HighscoreTable& Highscores();
 enum class Flow { Other, Round, NameEntry };
 Flow CurrentFlow();
 
+// Whether a left press at this position of the screen would end the
+// program: the menu is up and the position lies in the band of its last
+// item (a press there chooses the item under it). A page's touch controls
+// ask the player before they pass such a press on. Read only.
+bool PressEndsProgram(int x, int y);
+
+// The name entered so far (zero-terminated, at most 19 characters), as the
+// game holds and shows it.
+const char* PlayerName();
+
 // The game's state as the headless driver prints it (one JSON line), with
 // `presents` the frames the host has shown: a watched recording's end.
 void PrintState(std::FILE* out, uint64_t presents);

@@ -18,11 +18,16 @@ struct ListedFile {
 };
 
 // What tools/build-web.sh puts into dist/web: the page, the game's
-// JavaScript (the board panel is inside it) and its WebAssembly.
+// JavaScript (the board panel is inside it) and its WebAssembly, the web
+// app manifest with its icons, and the service worker that keeps them.
 constexpr ListedFile kListed[] = {
     {"index.html", "text/html; charset=utf-8"},
     {"zorva.js", "text/javascript; charset=utf-8"},
     {"zorva.wasm", "application/wasm"},
+    {"manifest.webmanifest", "application/manifest+json"},
+    {"service_worker.js", "text/javascript; charset=utf-8"},
+    {"icon-192.png", "image/png"},
+    {"icon-512.png", "image/png"},
 };
 
 bool ReadPlain(const std::string& path, std::string* bytes, std::string* error) {

@@ -75,6 +75,7 @@ int PadMapping::Update(const PadState& state, uint32_t elapsedMs, bool naming, A
         padHeldMs_ = backHeldMs_ = pickHeldMs_ = 0;
         endSent_ = false;
         stickPick_ = 0;
+        naming_ = stickWaits_ = false;
         return 0;
     }
     const uint32_t now = state.buttons |
@@ -88,8 +89,17 @@ int PadMapping::Update(const PadState& state, uint32_t elapsedMs, bool naming, A
 
     if (naming) {
         const int stick = state.leftY < -kStickPick ? 1 : (state.leftY > kStickPick ? -1 : 0);
+        if (!naming_) {
+            naming_ = true;
+            stickWaits_ = stick != 0;
+            stickPick_ = stick;
+            pickHeldMs_ = 0;
+        }
+        if (stickWaits_ && stick == 0) stickWaits_ = false;
         int step = 0;
-        if (stick != stickPick_) {
+        if (stickWaits_) {
+            // Still tilted from the round: no pick, no repeat.
+        } else if (stick != stickPick_) {
             stickPick_ = stick;
             pickHeldMs_ = 0;
             step = stick;
@@ -121,6 +131,7 @@ int PadMapping::Update(const PadState& state, uint32_t elapsedMs, bool naming, A
     }
     picking_ = false;
     stickPick_ = 0;
+    naming_ = stickWaits_ = false;
 
     Aim(state, pressed, elapsedMs);
     const int x = CrosshairX(), y = CrosshairY();

@@ -19,7 +19,10 @@
 // down (D-pad or stick) type the next or previous of A-Z, 0-9 and the
 // space in place of the letter being picked (Backspace, then the letter,
 // so the game shows it), A or right keeps it and starts the next, B or
-// left is Backspace, Start is Enter.
+// left is Backspace, Start is Enter. A stick still tilted when the entry
+// opens (the round's last aim) picks nothing until it has come back to the
+// middle, and a D-pad held then picks only when pressed again, so the
+// entry opens empty.
 
 #include <cstdint>
 
@@ -94,7 +97,9 @@ private:
     uint32_t padHeldMs_ = 0;
     uint32_t backHeldMs_ = 0;
     bool endSent_ = false;
-    int stickPick_ = 0;  // -1 up, 1 down, 0 neither
+    int stickPick_ = 0;        // -1 up, 1 down, 0 neither
+    bool naming_ = false;      // the last reading was taken during a name entry
+    bool stickWaits_ = false;  // the stick was tilted when the entry opened
     uint32_t pickHeldMs_ = 0;
     bool picking_ = false;  // the name's last letter is the one being picked
     int letter_ = 0;        // index into the letters

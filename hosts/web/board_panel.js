@@ -3,7 +3,8 @@
 // the list, a button that submits the game's recording to the board. The
 // board is the one named in the query (?board=https://...) or, when the
 // page is served by a board under /play/, that board (found by asking
-// ../api/board). Without a board there is no panel. Nothing is sent to a
+// ../api/board; a page served elsewhere asks nothing). Without a board
+// there is no panel. Nothing is sent to a
 // board unless the player clicks the button.
 
 (function () {
@@ -37,6 +38,12 @@
     url.hash = '';
     if (!url.pathname.endsWith('/')) url.pathname += '/';
     return { url: url };
+  }
+
+  // A board serves the page as /play/ (or /play/index.html), under its
+  // root or a prefix of it.
+  function servedByBoard() {
+    return /\/play\/(index\.html)?$/.test(window.location.pathname);
   }
 
   // The board's answer as JSON, refused unread when it says it is too
@@ -282,6 +289,12 @@
       parts.status.textContent = 'No board: ' + named.error;
       shown = true;
       place();
+      window.zorvaBoardPanel.ready = true;
+      return;
+    }
+    // Unnamed, a board is asked for only where one serves the page (under
+    // /play/): any other server would answer with an error in the console.
+    if (!named && !servedByBoard()) {
       window.zorvaBoardPanel.ready = true;
       return;
     }

@@ -29,9 +29,20 @@ constexpr uint32_t kTestFrameMs = 16;
 Phase g_phase = Phase::Waiting;
 program::Flow g_flow = program::Flow::Other;
 
-// The page's controls follow the game's flow: it is told each change.
+char g_toldName[20] = "";
+
+// The page's controls follow the game's flow: it is told each change, and
+// during a name entry the name as the game holds it (the page's field shows
+// it at a size the picture on a phone does not).
 void TellFlow() {
     const program::Flow flow = program::CurrentFlow();
+    if (flow == program::Flow::NameEntry) {
+        const char* name = program::PlayerName();
+        if (flow != g_flow || std::strncmp(name, g_toldName, sizeof g_toldName) != 0) {
+            std::strncpy(g_toldName, name, sizeof g_toldName - 1);
+            zorva_web_name(g_toldName);
+        }
+    }
     if (flow == g_flow) return;
     g_flow = flow;
     zorva_web_flow(flow == program::Flow::Round ? 1 : flow == program::Flow::NameEntry ? 2 : 0);

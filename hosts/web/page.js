@@ -216,9 +216,42 @@ registerProcessor('zorva-feed', ZorvaFeed);
     },
   };
 
+  // After the game ended, one tap anywhere on the end page starts it again:
+  // the page loads afresh (the game starts once per page) and opens the game
+  // at once. The files and kept games are in the browser's storage, untouched.
+  const kAgain = 'zorva-again';
+  function again() {
+    if (window.zorvaWatch) return;  // after a watched recording watch.js leads back
+    try { window.sessionStorage.setItem(kAgain, '1'); } catch (e) {}
+    window.location.reload();
+  }
+  let startAtOnce = false;
+  try {
+    startAtOnce = window.sessionStorage.getItem(kAgain) === '1';
+    window.sessionStorage.removeItem(kAgain);
+  } catch (e) {}
+  // Loads the page again (a new build took over before the game began): a
+  // start the player already asked for is still asked for.
+  Module.zorvaReload = function () {
+    if (startAtOnce && !opened) {
+      try { window.sessionStorage.setItem(kAgain, '1'); } catch (e) {}
+    }
+    window.location.reload();
+  };
+  // Opened without a tap on this page, its sound may only start with the
+  // player's next touch or key.
+  const wakeSound = () => {
+    const context = Module.zorvaAudio.context;
+    if (context && context.state === 'suspended') context.resume().catch(() => {});
+  };
+
   Module.onRuntimeInitialized = function () {
     ready = true;
     document.getElementById('overlay').classList.add('ready');
+    if (startAtOnce && !params.has('watch') && !params.has('kept')) {
+      for (const type of ['pointerdown', 'keydown']) document.addEventListener(type, wakeSound, { passive: true });
+      begin();
+    }
   };
 
   const store = () => { if (opened && ready) Module._zorva_web_page_hidden(); };
@@ -228,7 +261,7 @@ registerProcessor('zorva-feed', ZorvaFeed);
   function wire() {
     document.getElementById('overlay').addEventListener('click', begin);
     document.getElementById('stage').addEventListener('contextmenu', (e) => e.preventDefault());
-    document.getElementById('again').addEventListener('click', () => window.location.reload());
+    document.getElementById('ended').addEventListener('click', again);
   }
   if (document.readyState === 'loading') window.addEventListener('DOMContentLoaded', wire);
   else wire();

@@ -114,7 +114,18 @@ void LayOut() {
     if (zorva_web_picture_area(area)) {
         host::PlaceFrame(host::FitFrameLargest(area[0], area[1], area[2], area[3]));
     } else {
-        host::SetWindowArea(zorva_web_window_width(), zorva_web_window_height());
+        const int w = zorva_web_window_width();
+        const int h = zorva_web_window_height();
+        host::SetWindowArea(w, h);
+        // The page's buttons go right of the picture or below it; where the
+        // picture leaves room for them on neither side, it gives up a band
+        // on the right rather than lie under them.
+        int aside[2];
+        if (zorva_web_aside_size(aside)) {
+            const host::FrameRect r = host::CurrentFrameRect();
+            if (w - (r.x + r.w) < aside[0] && h - (r.y + r.h) < aside[1])
+                host::PlaceFrame(host::FitFrameLargest(0, 0, w - aside[0], h));
+        }
     }
     const host::FrameRect r = host::CurrentFrameRect();
     zorva_web_place_canvas(r.x, r.y, r.w, r.h);

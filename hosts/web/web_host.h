@@ -39,6 +39,9 @@ double zorva_web_device_pixel_ratio(void);
 // area left for the picture (x, y, w, h in device pixels) and returns 1;
 // 0 elsewhere, where the picture fits the whole window.
 int zorva_web_picture_area(int* rect);
+// On a desktop the page may show buttons beside the picture: writes the
+// room they need (w, h in device pixels) and returns 1; 0 when none shows.
+int zorva_web_aside_size(int* size);
 // 1 while the page's name field (the touch keyboard's target) has the focus.
 int zorva_web_name_field_focused(void);
 // The first connected controller of the Gamepad API: writes its left stick
@@ -49,6 +52,8 @@ int zorva_web_read_pad(int* reading);
 // Where the game's flow stands changed: 0 elsewhere, 1 a round, 2 a name
 // is being entered (program::CurrentFlow in app/program.h).
 void zorva_web_flow(int flow);
+// The name being entered changed: its bytes as the game holds them.
+void zorva_web_name(const char* name);
 // The recording of the page's game so far, handed over at a save point:
 // its bytes (whole lines), the highscore images (280 bytes each) it read
 // at its start and holds now, its best result in the list (kills, points,

@@ -5,8 +5,12 @@
 
 #include "hosts/web/web_input.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstring>
+
+#include "app/program.h"
 #include "platform/host.h"
 #include "hosts/web/key_map.h"
 #include "hosts/web/press_turn.h"
@@ -38,9 +42,33 @@ EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void*) {
     return EM_TRUE;
 }
 
+// Escape is how a browser leaves full screen: the key that does so is the
+// browser's, not the game's (which would leave the round as well). A browser
+// may hand the key to the page just after it left, so for a moment after
+// leaving it still counts as the browser's. Delete stays the game's Escape.
+constexpr double kEscapeAfterFullScreenMs = 500;
+double g_leftFullScreenAt = -1e9;
+
+bool InFullScreen() {
+    EmscriptenFullscreenChangeEvent status;
+    return emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS &&
+           status.isFullscreen;
+}
+
+bool EscapeIsTheBrowsers(const EmscriptenKeyboardEvent* e) {
+    if (std::strcmp(e->code, "Escape") != 0) return false;
+    return InFullScreen() || emscripten_get_now() - g_leftFullScreenAt < kEscapeAfterFullScreenMs;
+}
+
+EM_BOOL OnFullScreenChange(int, const EmscriptenFullscreenChangeEvent* e, void*) {
+    if (!e->isFullscreen) g_leftFullScreenAt = emscripten_get_now();
+    return EM_FALSE;
+}
+
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     const uint32_t key = GameKeyFor(e->code, static_cast<uint32_t>(e->keyCode));
     if (key == 0) return EM_FALSE;
+    if (EscapeIsTheBrowsers(e)) return EM_FALSE;
     // While the page's name field has the focus it turns what it holds into
     // characters and Backspace; the key itself would delete twice.
     if (key == GameKeyFor("Backspace", 0) && zorva_web_name_field_focused()) return EM_FALSE;
@@ -91,6 +119,8 @@ void ListenToPage() {
     emscripten_set_blur_callback(window, nullptr, true, OnFocus);
     emscripten_set_visibilitychange_callback(nullptr, true, OnVisibility);
     emscripten_set_resize_callback(window, nullptr, true, OnResize);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true,
+                                             OnFullScreenChange);
 }
 
 bool PageHidden() { return !g_visible; }
@@ -106,6 +136,17 @@ EMSCRIPTEN_KEEPALIVE void zorva_web_touch_press(int button, int x, int y) {
     webhost::TurnOnPress();
 }
 EMSCRIPTEN_KEEPALIVE void zorva_web_touch_move(int x, int y) { host::PostMouseMove(x, y); }
+
+// 1 when a tap (a left press) at this point of the window, in device
+// pixels, would end the game: the page asks the player first.
+EMSCRIPTEN_KEEPALIVE int zorva_web_tap_ends_game(int x, int y) {
+    const host::ScreenPoint at = host::WindowToScreen(host::CurrentFrameRect(), x, y);
+    return program::PressEndsProgram(at.x, at.y) ? 1 : 0;
+}
+
+// The page's controls beside the picture changed: the picture is placed
+// again.
+EMSCRIPTEN_KEEPALIVE void zorva_web_lay_out() { webhost::LayOut(); }
 
 // A button of the page standing for a key, by the key's legacy keyCode
 // (F keys, Escape, Enter: the game's own codes).

@@ -98,19 +98,27 @@ mergeInto(LibraryManager.library, {
     style.width = (w / ratio) + 'px';
     style.height = (h / ratio) + 'px';
     if (Module.zorvaTouch) Module.zorvaTouch.placeBar(x / ratio, y / ratio, w / ratio, h / ratio);
+    else if (Module.zorvaAside) Module.zorvaAside.place(x / ratio, y / ratio, w / ratio, h / ratio);
   },
 
-  // On a touch screen a band on two sides of the picture is kept for the
-  // page's buttons: left and right when the window is wider than 4:3, above
-  // and below when narrower, so the picture stays centred.
+  // On a touch screen the page keeps a band beside the picture for its bar
+  // of buttons (controls.js says how wide).
   zorva_web_picture_area: function (rect) {
     if (!Module.zorvaTouch) return 0;
     const ratio = window.devicePixelRatio || 1;
-    const w = window.innerWidth, h = window.innerHeight, band = Module.zorvaTouch.band;
-    let area;
-    if (w * 3 >= h * 4) area = [band, 0, Math.max(1, w - 2 * band), h];
-    else area = [0, band, w, Math.max(1, h - 2 * band)];
+    const area = Module.zorvaTouch.pictureArea(window.innerWidth, window.innerHeight);
     for (let i = 0; i < 4; ++i) HEAP32[(rect >> 2) + i] = Math.round(area[i] * ratio);
+    return 1;
+  },
+
+  // On a desktop: the room the page's buttons beside the picture need (full
+  // screen, a watched recording's Close), device pixels; 0 when none shows.
+  zorva_web_aside_size: function (size) {
+    const need = Module.zorvaAside ? Module.zorvaAside.size() : null;
+    if (!need) return 0;
+    const ratio = window.devicePixelRatio || 1;
+    HEAP32[size >> 2] = Math.ceil(need[0] * ratio);
+    HEAP32[(size >> 2) + 1] = Math.ceil(need[1] * ratio);
     return 1;
   },
 
@@ -143,6 +151,13 @@ mergeInto(LibraryManager.library, {
 
   zorva_web_flow: function (flow) {
     if (Module.zorvaFlow) Module.zorvaFlow(flow);
+  },
+
+  // The game's name bytes are Latin-1 (its font's characters).
+  zorva_web_name: function (name) {
+    let text = '';
+    for (let i = 0; i < 20 && HEAPU8[name + i]; ++i) text += String.fromCharCode(HEAPU8[name + i]);
+    if (Module.zorvaName) Module.zorvaName(text);
   },
 
   zorva_web_set_cursor: function (visible) {

@@ -21,6 +21,10 @@ namespace {
 const std::string kIndex = "<!doctype html><title>page</title>\n";
 const std::string kScript = "console.log('zorva');\n";
 const std::string kWasm = std::string("\0asm\1\0\0\0", 8) + "wasm body";
+const std::string kManifest = "{\"name\": \"ZORVA\"}\n";
+const std::string kWorker = "self.addEventListener('fetch', () => {});\n";
+const std::string kIcon192 = std::string("\x89PNG\r\n\x1a\n", 8) + "192";
+const std::string kIcon512 = std::string("\x89PNG\r\n\x1a\n", 8) + "512";
 const std::string kSecret = "the secret beside the page\n";
 
 class PlayTest : public ::testing::Test {
@@ -30,6 +34,10 @@ protected:
         ASSERT_TRUE(WriteFileBytes(dir_.File("web/index.html"), kIndex));
         ASSERT_TRUE(WriteFileBytes(dir_.File("web/zorva.js"), kScript));
         ASSERT_TRUE(WriteFileBytes(dir_.File("web/zorva.wasm"), kWasm));
+        ASSERT_TRUE(WriteFileBytes(dir_.File("web/manifest.webmanifest"), kManifest));
+        ASSERT_TRUE(WriteFileBytes(dir_.File("web/service_worker.js"), kWorker));
+        ASSERT_TRUE(WriteFileBytes(dir_.File("web/icon-192.png"), kIcon192));
+        ASSERT_TRUE(WriteFileBytes(dir_.File("web/icon-512.png"), kIcon512));
         ASSERT_TRUE(WriteFileBytes(dir_.File("web/secret.txt"), kSecret));
         ASSERT_TRUE(WriteFileBytes(dir_.File("outside.txt"), kSecret));
     }
@@ -62,6 +70,10 @@ TEST_F(PlayTest, ServesTheListedFilesWithTheirTypes) {
         {"/play/?watch=/api/runs/1/recording&test", &kIndex, "text/html; charset=utf-8"},
         {"/play/zorva.js", &kScript, "text/javascript; charset=utf-8"},
         {"/play/zorva.wasm", &kWasm, "application/wasm"},
+        {"/play/manifest.webmanifest", &kManifest, "application/manifest+json"},
+        {"/play/service_worker.js", &kWorker, "text/javascript; charset=utf-8"},
+        {"/play/icon-192.png", &kIcon192, "image/png"},
+        {"/play/icon-512.png", &kIcon512, "image/png"},
     };
     for (const Case& c : cases) {
         const auto res = Get(board.portNumber(), c.path);
@@ -91,6 +103,8 @@ TEST_F(PlayTest, RefusesEveryOtherName) {
         "/play/./zorva.js",
         "/play//etc/passwd",
         "/play/zorva.wasm.map",
+        "/play/icon-64.png",
+        "/play/manifest.json",
         "/play/web/index.html",
         "/play/%2Fetc%2Fpasswd",
     };

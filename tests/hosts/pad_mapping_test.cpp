@@ -227,4 +227,54 @@ TEST(PadMapping, AControllerAloneEntersANameOfLettersAndDigits) {
     EXPECT_TRUE(name.ended);
 }
 
+// The round's last aim still held when the entry opens: nothing is picked
+// until the stick is back in the middle (or the D-pad pressed anew), and
+// the first pick after that shows A, so the name is not one letter off.
+TEST(PadMapping, AStickOrDPadHeldIntoTheNameEntryPicksNothingUntilCentred) {
+    struct Case {
+        const char* what;
+        int16_t leftY;
+        uint32_t buttons;
+        bool roundFirst;  // read during the round before the entry opened
+    };
+    const Case cases[] = {
+        {"stick full up", -32768, 0, true},
+        {"stick full down", 32767, 0, true},
+        {"stick just past the pick", static_cast<int16_t>(-pad::kStickPick - 1), 0, true},
+        {"D-pad up", 0, pad::kUp, true},
+        {"D-pad down", 0, pad::kDown, true},
+        {"stick up, controller first read in the entry", -32768, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reader r;
+        Name name;
+        PadState held = Idle();
+        held.leftY = c.leftY;
+        held.buttons = c.buttons;
+        if (c.roundFirst) r.Hold(held, 160, false);
+        name.Apply(r.Hold(held, 1000, true));
+        EXPECT_EQ(name.text, "") << "held through the opening of the entry";
+        if (c.leftY != 0) {
+            // Turned the other way without passing the middle: still nothing.
+            PadState other = Idle();
+            other.leftY = static_cast<int16_t>(c.leftY < 0 ? 32767 : -32768);
+            name.Apply(r.Hold(other, 400, true));
+            EXPECT_EQ(name.text, "");
+        }
+        name.Apply(r.Feed(Idle(), 16, true));
+        EXPECT_EQ(name.text, "") << "coming back to the middle picks nothing";
+        PadState up = Idle();
+        up.leftY = -30000;
+        name.Apply(r.Feed(up, 16, true));
+        name.Apply(r.Feed(Idle(), 16, true));
+        EXPECT_EQ(name.text, "A") << "centred, the stick picks from the first letter";
+        PadState pressed = Idle();
+        pressed.buttons = pad::kUp;
+        name.Apply(r.Feed(pressed, 16, true));
+        name.Apply(r.Feed(Idle(), 16, true));
+        EXPECT_EQ(name.text, "B");
+    }
+}
+
 }  // namespace

@@ -45,6 +45,21 @@ export function collectErrors(page, errors) {
   page.on('pageerror', (e) => errors.push(e.message));
 }
 
+// Every error the page's console shows goes to `errors`: the page's own
+// console.error calls and what the browser itself logs there, such as a
+// refused attempt to cancel an event. `cdp` is a CDP session of the page.
+export async function collectConsoleErrors(cdp, errors) {
+  cdp.on('Runtime.consoleAPICalled', (e) => {
+    if (e.type === 'error') errors.push(e.args.map((a) => a.value ?? a.description ?? '').join(' '));
+  });
+  cdp.on('Log.entryAdded', (e) => {
+    if (e.entry.level === 'error') errors.push(e.entry.text + (e.entry.url ? ' (' + e.entry.url + ')' : ''));
+  });
+  cdp.on('Runtime.exceptionThrown', (e) => errors.push(e.exceptionDetails.text));
+  await cdp.send('Runtime.enable');
+  await cdp.send('Log.enable');
+}
+
 // Chromium with a profile of its own in `work`, a desktop-sized window, and
 // its one page, the page's errors collected.
 export async function launchPage(nodeModules, chromiumPath, work) {
@@ -63,7 +78,7 @@ export async function clickGame(page, x, y) {
     const b = c.getBoundingClientRect();
     return [b.left, b.top, b.width / 640, b.height / 480];
   });
-  await page.mouse.click(r[0] + (x + 0.5) * r[2], r[1] + (y + 0.5) * r[3]);
+  await page.mouse.click(Math.round(r[0] + (x + 0.5) * r[2]), Math.round(r[1] + (y + 0.5) * r[3]));
 }
 
 // In test mode: opens the game (its overlay), runs the intro to the menu

@@ -69,13 +69,16 @@ async function open(query) {
 
 const frames = (n) => page.evaluate((count) => window.zorvaTest.frames(count), n);
 
-// A screen position as the window position inside the letterboxed canvas.
+// A screen position as the window position inside the letterboxed canvas:
+// the whole window pixel nearest the screen pixel's centre (mouse events
+// reach the game in whole pixels), which lies on that screen pixel at any
+// scale above 1.
 async function at(x, y) {
   const r = await page.evaluate(() => {
     const c = document.getElementById('canvas').getBoundingClientRect();
     return { left: c.left, top: c.top, width: c.width, height: c.height };
   });
-  return [r.left + (x + 0.5) * r.width / 640, r.top + (y + 0.5) * r.height / 480];
+  return [Math.round(r.left + (x + 0.5) * r.width / 640), Math.round(r.top + (y + 0.5) * r.height / 480)];
 }
 async function click(x, y, button = 'left') {
   const [px, py] = await at(x, y);

@@ -166,6 +166,13 @@ try {
     await open('?test&watch=game.rec');
     await page.click('#overlay');
     await page.waitForSelector('#watch-close', { state: 'visible' });
+    // Close lies in the window, beside the picture.
+    const [c, b] = await page.evaluate(() => ['#canvas', '#watch-close'].map((s) => {
+      const r = document.querySelector(s).getBoundingClientRect();
+      return [r.left, r.top, r.right, r.bottom];
+    }));
+    assert.ok(b[0] >= 0 && b[1] >= 0 && b[2] <= 1280 && b[3] <= 960, `Close at ${b} lies in the window`);
+    assert.ok(b[0] >= c[2] || b[1] >= c[3], `Close at ${b} lies beside the picture at ${c}`);
     await end();
     // The turns that serve the key end the game, and the page goes.
     await Promise.all([page.waitForURL(/\?test$/), frames(10).catch(() => {})]);

@@ -1,9 +1,15 @@
 // A touch-only player on the page in headless Chromium, on a phone held
 // upright and on a tablet on its side: every input is a touch event (CDP
-// Input.dispatchTouchEvent) or the device keyboard's text and keys while
-// the name field has the focus. The whole cycle, intro to end, is played
-// and the same input written as a driver script; the highscore file the
-// page stores must equal the one the native driver leaves.
+// Input.dispatchTouchEvent) or the device keyboard's text and keys once a
+// tap on the name field gave it the focus. The whole cycle, intro to end,
+// is played and the same input written as a driver script; the highscore
+// file the page stores must equal the one the native driver leaves, and
+// after the name the game still runs (a tap on the list brings the menu,
+// the focus back on the picture). On the phone, while the name is asked
+// for and again after it, the window takes each size of a table of phones
+// and tablets held both ways: every control of the bar lies wholly on
+// screen and off the picture. The console stays
+// free of errors throughout.
 //
 // usage: node touch_test.mjs DIST NATIVE_DRIVER CHROMIUM NODE_MODULES
 import assert from 'node:assert/strict';
@@ -17,7 +23,7 @@ const [distArg, driverArg, chromiumPath, nodeModules] = process.argv.slice(2);
 const dist = path.resolve(distArg);
 const nativeDriver = path.resolve(driverArg);
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { startServer, launch, collectErrors } = await import(path.join(here, 'page_lib.mjs'));
+const { startServer, launch, collectErrors, collectConsoleErrors } = await import(path.join(here, 'page_lib.mjs'));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorva-touch-'));
 
 function native(script, dir) {
@@ -56,6 +62,7 @@ async function play(device) {
   const errors = [];
   collectErrors(page, errors);
   const cdp = await context.newCDPSession(page);
+  await collectConsoleErrors(cdp, errors);
   await page.goto(`http://127.0.0.1:${listenOn}/?test`);
   await page.waitForSelector('#overlay.ready');
   const frames = (n) => page.evaluate((count) => window.zorvaTest.frames(count), n);
@@ -83,11 +90,13 @@ async function play(device) {
                                            getComputedStyle(document.body).userSelect]);
   assert.deepEqual(style, ['none', 'none'], `${device.name}: no panning, zoom or selection`);
 
-  // The picture: the largest 4:3 beside the bar's bands, the bar outside it.
+  // The picture: the largest 4:3 beside the bar (at least 136 pixels right
+  // of it in a wide window, 160 below it in a tall one), the bar outside it.
   const canvas = await box('#canvas');
   const { width: vw, height: vh } = device.viewport;
   const wide = vw * 3 >= vh * 4;
-  const areaW = wide ? vw - 128 : vw, areaH = wide ? vh : vh - 128;
+  const areaW = wide ? Math.min(vw - 136, Math.floor(vh * 4 / 3)) : vw;
+  const areaH = wide ? vh : Math.min(vh - 160, Math.floor(vw * 3 / 4));
   const largest = Math.min(areaW, areaH * 4 / 3);
   assert.ok(Math.abs(canvas.width - largest) <= 1, `${device.name}: picture ${canvas.width} wide, largest ${largest}`);
   assert.ok(Math.abs(canvas.width * 3 - canvas.height * 4) <= 4, `${device.name}: 4:3`);
@@ -109,6 +118,30 @@ async function play(device) {
     Math.min(479, Math.max(0, Math.floor((Math.floor(y * ratio) - frame.y) * 480 / frame.h)))];
 
   let script = 'frames 700\n';
+  // The driver's frame after the input so far, as RGBA.
+  const driverFrame = (name) => {
+    const shotDir = path.join(work, `${device.name}-${name}`);
+    native(script + `shot ${name}.bmp\n`, shotDir);
+    return bmpRgba(path.join(shotDir, `${name}.bmp`));
+  };
+  const pageFrame = () => page.evaluate(() => window.zorvaTest.pixels());
+  const bytesApart = (a, b) => { let n = 0; for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) ++n; return n; };
+  // The page's frame now equals the driver's after the same input.
+  const sameFrame = async (name) => {
+    const want = driverFrame(name);
+    const got = await pageFrame();
+    let differ = 0;
+    let box = null;
+    for (let i = 0; i < want.length; ++i) {
+      if (want[i] === got[i]) continue;
+      ++differ;
+      const x = (i >> 2) % 640, y = Math.floor((i >> 2) / 640);
+      box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)]
+                : [x, y, x, y];
+    }
+    if (box) console.log(`${device.name}: differences within x ${box[0]}..${box[2]}, y ${box[1]}..${box[3]}`);
+    assert.equal(differ, 0, `${device.name}: the ${name} frame differs from the driver's in ${differ} bytes`);
+  };
   // A tap: the move and the left press where the finger lands.
   const tap = async (gx, gy) => {
     const p = point(gx, gy);
@@ -155,46 +188,70 @@ async function play(device) {
       script += 'key F1\n';
       await run(5);
       // The shells, score and crosshair on screen as the driver shows them.
-      const shotDir = path.join(work, device.name + '-shot');
-      native(script + 'shot round.bmp\n', shotDir);
-      const want = bmpRgba(path.join(shotDir, 'round.bmp'));
-      const got = await page.evaluate(() => window.zorvaTest.pixels());
-      let differ = 0;
-      let box = null;
-      for (let i = 0; i < want.length; ++i) {
-        if (want[i] === got[i]) continue;
-        ++differ;
-        const x = (i >> 2) % 640, y = Math.floor((i >> 2) / 640);
-        box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)]
-                  : [x, y, x, y];
-      }
-      if (box) console.log(`${device.name}: differences within x ${box[0]}..${box[2]}, y ${box[1]}..${box[3]}`);
-      assert.equal(differ, 0, `${device.name}: the round's frame differs from the driver's in ${differ} bytes`);
+      await sameFrame('round');
     }
   }
 
-  // The round runs out and the game waits for a name: the name field takes
-  // the focus (the device keyboard opens). Text arrives as the keyboard
-  // inserts it; Backspace and Done as its keys.
+  // The round runs out and the game waits for a name. The player taps the
+  // name field (wholly on screen, and the element under the finger), which
+  // opens the device keyboard. Text arrives as the keyboard inserts it;
+  // Backspace and Enter as its keys.
   await run(7500);
-  assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'name',
-               `${device.name}: the name field has the focus`);
   assert.ok(await page.isVisible('#naming'), `${device.name}: the name bar shows`);
+  if (device.layouts) await checkLayouts(page, device, 'naming');
+  const field = await box('#name');
+  assert.ok(field.left >= 0 && field.top >= 0 && field.left + field.width <= vw && field.top + field.height <= vh,
+            `${device.name}: the name field at ${JSON.stringify(field)} lies on the screen`);
+  assert.equal(await page.evaluate((f) => document.elementFromPoint(f.left + f.width / 2, f.top + f.height / 2).id,
+                                   field), 'name', `${device.name}: a tap on the field lands on it`);
+  await page.evaluate(() => document.getElementById('name').blur());
+  await tapElement('#name');
+  assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'name',
+               `${device.name}: the tapped name field has the focus`);
   await cdp.send('Input.insertText', { text: 'Tap' });
   await cdp.send('Input.insertText', { text: 'x' });
   await page.keyboard.press('Backspace');
   await cdp.send('Input.insertText', { text: ' Pr\u20acob\u00e4e' });  // the euro sign has no byte
   await run(5);
   script += 'type Tapx\nkey BACK\ntype  Prob\u00e4e\nframes 5\n';
+  // The field shows the name as the game holds it, at a readable size.
+  const shown = await page.evaluate(() => {
+    const t = document.getElementById('typed');
+    return [t.textContent, parseFloat(getComputedStyle(t).fontSize)];
+  });
+  assert.equal(shown[0], 'TAP PROBE', `${device.name}: the field shows the game's name`);
+  assert.ok(shown[1] >= 16, `${device.name}: the name shows at ${shown[1]} CSS pixels`);
   await page.keyboard.press('Enter');
   script += 'key RETURN\n';
   await run(400);
   assert.ok(!(await page.evaluate(() => document.activeElement && document.activeElement.id === 'name')),
             `${device.name}: the field lets go after the entry`);
   assert.ok(await page.isVisible('#keys'), `${device.name}: the keys are back`);
+  if (device.layouts) await checkLayouts(page, device, 'keys');
+  // The field hands the focus back to the picture, so the game stays the
+  // active window and runs its frames: a tap on the list brings the menu,
+  // and the page shows the driver's menu rather than the list it left (a
+  // focus gone nowhere would leave the game standing).
+  assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'canvas',
+               `${device.name}: the picture has the focus after the entry`);
+  const list = driverFrame('list');
+  await tap(320, 200);
+  await run(60);
+  const menu = driverFrame('menu');
+  const onPage = await pageFrame();
+  assert.ok(bytesApart(list, menu) > 10000, `${device.name}: the driver's menu is not its list`);
+  assert.ok(bytesApart(onPage, menu) < bytesApart(onPage, list),
+            `${device.name}: the page shows the menu (${bytesApart(onPage, menu)} bytes from it, ` +
+            `${bytesApart(onPage, list)} from the list)`);
 
-  // F12 from the bar ends the game; the stored table equals the driver's.
+  // F12 from the bar asks first, then ends the game; the stored table equals
+  // the driver's.
   await tapElement('#bar [data-key="123"]');
+  await run(10);
+  assert.ok(!(await page.evaluate(() => window.zorvaTest.ended)), `${device.name}: F12 alone ends nothing`);
+  assert.match(await page.evaluate(() => window.zorvaControls.asking()), /End ZORVA/);
+  await new Promise((r) => setTimeout(r, 350));  // the question's buttons answer after a moment
+  await tapElement('#ask-yes');
   script += 'key F12\n';
   await run(10);
   assert.ok(await page.evaluate(() => window.zorvaTest.ended), `${device.name}: the game ended`);
@@ -215,10 +272,54 @@ async function play(device) {
   await context.close();
 }
 
+// Phones and tablets held both ways, from the smallest phone to the
+// largest tablet.
+const layouts = [[360, 640], [390, 844], [768, 1024], [820, 1180], [1024, 1366]]
+  .flatMap(([w, h]) => [[w, h], [h, w]]);
+
+// Each layout of the table in turn, `mode` ('naming' or 'keys') showing in
+// the bar: the picture 4:3 on the screen, and every control of the bar
+// shown wholly on the screen and off the picture; on an upright screen the
+// hint to turn it. The device's own size is taken again at the end.
+async function checkLayouts(page, device, mode) {
+  for (const [w, h] of [...layouts, [device.viewport.width, device.viewport.height]]) {
+    await page.setViewportSize({ width: w, height: h });
+    // Placed again for this size: the bar reaches the window's far corner.
+    await page.waitForFunction(([w, h]) => {
+      const b = document.getElementById('bar').getBoundingClientRect();
+      return window.innerWidth === w && window.innerHeight === h &&
+             Math.abs(b.right - w) < 1 && Math.abs(b.bottom - h) < 1;
+    }, [w, h]);
+    const seen = await page.evaluate(() => {
+      const rect = (el) => { const r = el.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+      const controls = [...document.querySelectorAll('#bar button, #namebox, #name, #turn-hint')]
+        .filter((el) => el.checkVisibility())
+        .map((el) => ({ what: el.id || el.textContent, box: rect(el) }));
+      return { canvas: rect(document.getElementById('canvas')), controls };
+    });
+    const where = `${device.name} ${mode} at ${w} x ${h}`;
+    const c = seen.canvas;
+    assert.ok(c[0] >= -0.5 && c[1] >= -0.5 && c[2] <= w + 0.5 && c[3] <= h + 0.5, `${where}: the picture on screen`);
+    assert.ok(Math.abs((c[2] - c[0]) * 3 - (c[3] - c[1]) * 4) <= 4, `${where}: the picture 4:3`);
+    const names = seen.controls.map((x) => x.what);
+    const want = mode === 'naming' ? ['namebox', 'name', 'Done', 'fullscreen']
+                                   : ['reload', 'F1', 'F2', 'F8', 'F11', 'Esc', 'F12', 'fullscreen'];
+    for (const n of want) assert.ok(names.includes(n), `${where}: ${n} shows (${names})`);
+    assert.equal(names.includes('turn-hint'), h > w, `${where}: the hint to turn the device shows only upright`);
+    for (const { what, box: b } of seen.controls) {
+      assert.ok(b[0] >= -0.5 && b[1] >= -0.5 && b[2] <= w + 0.5 && b[3] <= h + 0.5,
+                `${where}: ${what} at ${b.map(Math.round)} lies on the screen`);
+      assert.ok(b[2] <= c[0] + 0.5 || b[0] >= c[2] - 0.5 || b[3] <= c[1] + 0.5 || b[1] >= c[3] - 0.5,
+                `${where}: ${what} at ${b.map(Math.round)} covers the picture at ${c.map(Math.round)}`);
+    }
+  }
+  console.log(`${device.name}: ${mode} bar on screen and off the picture in ${layouts.length} layouts`);
+}
+
 let failed = false;
 try {
-  await play({ name: 'phone', viewport: { width: 390, height: 844 }, scale: 3 });
-  await play({ name: 'tablet', viewport: { width: 1180, height: 820 }, scale: 2 });
+  await play({ name: 'phone', viewport: { width: 390, height: 844 }, scale: 3, layouts: true });
+  await play({ name: 'tablet', viewport: { width: 1024, height: 768 }, scale: 2 });
   console.log('touch test passed');
 } catch (e) {
   failed = true;

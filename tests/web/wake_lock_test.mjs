@@ -1,7 +1,8 @@
 // The page in headless Chromium, played for real (the page's own clock, no
 // test mode) on a phone-sized touch screen: the first tap asks for full
 // screen, a round keeps the screen awake with a real wake lock (the
-// permission granted through the DevTools protocol) and leaving the round
+// permission granted through the DevTools protocol), the Escape key there
+// is the browser's and leaves no round, and leaving the round from the bar
 // lets the lock go. With the permission denied the round plays on without
 // a lock.
 //
@@ -76,13 +77,21 @@ async function play(permission) {
     assert.ok(!(await page.evaluate(() => window.zorvaControls.wakeLocked())), 'no lock when denied');
   }
 
-  // Past the lead-in (Escape leaves only a round in play), still locked;
-  // then Esc from the bar leaves the round and the lock goes.
+  // Past the lead-in (Escape leaves only a round in play), still locked.
+  // In full screen the Escape key is the browser's: the round goes on.
+  // Then Esc from the bar, confirmed, leaves the round and the lock goes.
   await new Promise((r) => setTimeout(r, 4000));
   assert.equal(await page.evaluate(() => window.zorvaControls.wakeLocked()), permission === 'granted',
                'the lock is held through the round');
+  assert.ok(await page.evaluate(() => document.fullscreenElement !== null), 'still full screen');
+  await page.keyboard.press('Escape');
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal(await page.evaluate(() => window.zorvaControls.flow()), 1, 'Escape in full screen leaves no round');
   await tapAt(...await centre('#bar [data-key="27"]'));
-  await until(page, () => window.zorvaControls.flow() !== 1, 'Esc leaves the round', 5);
+  await until(page, () => window.zorvaControls.asking() !== null, 'Esc asks first', 5);
+  await new Promise((r) => setTimeout(r, 400));
+  await tapAt(...await centre('#ask-yes'));
+  await until(page, () => window.zorvaControls.flow() !== 1, 'Esc, confirmed, leaves the round', 5);
   await until(page, () => !window.zorvaControls.wakeLocked(), 'the lock is let go after the round', 5);
   assert.deepEqual(errors, []);
   await context.close();
