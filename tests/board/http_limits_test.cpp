@@ -364,6 +364,15 @@ TEST(BoardHttpLimits, ASecondBoardOnTheSameSocketRefusesToStart) {
               0u);
 }
 
+// The page's files beside its page, script and wasm, which the board
+// reads at start: the manifest, its icons and the service worker.
+bool WriteRestOfThePage(const TempDir& dir) {
+    return WriteFileBytes(dir.File("web/manifest.webmanifest"), "{}") &&
+           WriteFileBytes(dir.File("web/service_worker.js"), "//") &&
+           WriteFileBytes(dir.File("web/icon-192.png"), "png") &&
+           WriteFileBytes(dir.File("web/icon-512.png"), "png");
+}
+
 // SIGTERM ends the board within 10 s though a page is read slowly, a
 // client trickles its headers and a replay hangs; the replay ends with it
 // and its submission is not stored.
@@ -373,6 +382,7 @@ TEST(BoardHttpLimits, StopsSoonWithSlowClientsAndReplaysInFlight) {
     ASSERT_TRUE(WriteFileBytes(dir.File("web/index.html"), "<html></html>"));
     ASSERT_TRUE(WriteFileBytes(dir.File("web/zorva.js"), "//"));
     ASSERT_TRUE(WriteFileBytes(dir.File("web/zorva.wasm"), std::string(16 << 20, 'w')));
+    ASSERT_TRUE(WriteRestOfThePage(dir));
     auto board = std::make_unique<BoardProcess>(
         BoardOptions(dir, {"--play-dir", dir.File("web"), "--headless", HangingReplay(dir)}),
         dir.path());
@@ -446,6 +456,7 @@ TEST(BoardHttpLimits, SendsTextGzipEncodedToClientsThatTakeIt) {
     ASSERT_TRUE(WriteFileBytes(dir.File("web/index.html"), "<html>" + std::string(900, 'p')));
     ASSERT_TRUE(WriteFileBytes(dir.File("web/zorva.js"), "let a = 1;\n" + std::string(900, ';')));
     ASSERT_TRUE(WriteFileBytes(dir.File("web/zorva.wasm"), std::string(900, 'w')));
+    ASSERT_TRUE(WriteRestOfThePage(dir));
     BoardProcess board(BoardOptions(dir, {"--play-dir", dir.File("web")}), dir.path());
     ASSERT_NE(board.portNumber(), 0) << board.errors();
     auto get = [&](const std::string& path, const std::string& accept) {
