@@ -449,6 +449,76 @@ TEST_P(StoreTest, EveryReadIsPlannedOnAnIndex) {
     }
 }
 
+// A board stored by the first schema, before rounds had an identity and
+// names were listed once, is migrated in place: each name at its best
+// round, the places as the new board counts them, new rounds after.
+class MigrationTest : public ::testing::TestWithParam<bool> {
+protected:
+    Database db_{GetParam()};
+};
+
+TEST_P(MigrationTest, AFirstSchemaBoardKeepsItsRoundsAndPlacesEachNameOnce) {
+    ASSERT_FALSE(db_.url().empty()) << db_.problem();
+    const board::Migration& first =
+        db_.postgres() ? board::kPostgresMigrations[0] : board::kSqliteMigrations[0];
+    std::string v1 = std::string("CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY);") +
+                     first.statements + ";INSERT INTO schema_migrations (version) VALUES (1);";
+    const char* rows[][4] = {{"AAA", "3", "100", "1"},
+                             {"BBB", "5", "10", "2"},
+                             {"AAA", "5", "200", "3"},
+                             {"CCC", "5", "10", "4"}};
+    for (const auto& r : rows) {
+        const std::string run = r[3];
+        v1 += "INSERT INTO runs (hash, game, build, submitted_at, recording, proof) VALUES ('h" +
+              run + "', 'g" + run + "', 'b', 'd', " + (db_.postgres() ? "'\\x00'" : "X'00'") +
+              ", '{}');INSERT INTO entries (run_id, round, name, kills, points) VALUES (" + run +
+              ", 0, '" + r[0] + "', " + r[1] + ", " + r[2] + ");";
+    }
+    if (db_.postgres()) {
+        PGconn* pg = PQconnectdb(db_.url().c_str());
+        ASSERT_EQ(PQstatus(pg), CONNECTION_OK) << PQerrorMessage(pg);
+        PGresult* r = PQexec(pg, v1.c_str());
+        EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+        PQclear(r);
+        PQfinish(pg);
+    } else {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(db_.file().c_str(), &db), SQLITE_OK);
+        char* message = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, v1.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+            << (message ? message : "");
+        sqlite3_close(db);
+    }
+
+    std::string problem;
+    std::unique_ptr<Store> store = db_.Open(&problem);
+    ASSERT_TRUE(store) << problem;
+    board::BoardSlice slice;
+    ASSERT_EQ(store->ReadBoard(board::PageStart(), 10, &slice, &problem), Lookup::Found) << problem;
+    EXPECT_EQ(slice.total, 3);
+    std::string listed;
+    for (const Entry& e : slice.entries)
+        listed += e.name + ":" + std::to_string(e.points) + "@" + std::to_string(e.place) + " ";
+    EXPECT_EQ(listed, "AAA:200@1 BBB:10@2 CCC:10@3 ");
+    board::StoredRun beaten;
+    ASSERT_EQ(store->FindRun(1, &beaten), Lookup::Found);
+    ASSERT_EQ(beaten.entries.size(), 1u);
+    EXPECT_EQ(beaten.entries[0].place, 0);
+
+    // A new round of an old score ranks after the ones stored before, and
+    // an old round is a duplicate by its recording as before.
+    board::StoredRun added;
+    ASSERT_EQ(Add(*store, "h5", "g5", {{"DDD", 5, 10, "r5"}}, &added), AddOutcome::Added);
+    EXPECT_EQ(added.entries[0].place, 4);
+    board::StoredRun again;
+    EXPECT_EQ(Add(*store, "h2", "g9", {{"EEE", 1, 1, "r9"}}, &again), AddOutcome::Duplicate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, MigrationTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "PostgreSQL" : "SQLite");
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) {
                              return std::string(p.param ? "PostgreSQL" : "SQLite");
