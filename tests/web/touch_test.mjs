@@ -2,10 +2,14 @@
 // upright and on a tablet on its side: every input is a touch event (CDP
 // Input.dispatchTouchEvent) or the device keyboard's text and keys once a
 // tap on the name field gave it the focus. The whole cycle, intro to end,
-// is played and the same input written as a driver script; the highscore
-// file the page stores must equal the one the native driver leaves, and
-// after the name the game still runs (a tap on the list brings the menu,
-// the focus back on the picture). On the phone, while the name is asked
+// is played and the same input written as a driver script, the focus moves
+// the game hears as activation and the browser's mouse move for a tap off
+// the picture among it. Frames of the round, of the list after the name and
+// of the menu a tap on it brings (the game still runs, the focus back on
+// the picture) equal the native driver's byte for byte, the highscore file
+// the page stores the one the driver leaves, and the page's recording of
+// the game the driver's recording of the script, line by line (the build
+// and the saved files aside). On the phone, while the name is asked
 // for and again after it, the window takes each size of a table of phones
 // and tablets held both ways: every control of the bar lies wholly on
 // screen and off the picture. The console stays
@@ -26,9 +30,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const { startServer, launch, collectErrors, collectConsoleErrors } = await import(path.join(here, 'page_lib.mjs'));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorva-touch-'));
 
-function native(script, dir) {
+function native(script, dir, args = []) {
   fs.mkdirSync(dir, { recursive: true });
-  return execFileSync(nativeDriver, [], { input: Buffer.from(script, 'latin1'), cwd: dir,
+  return execFileSync(nativeDriver, args, { input: Buffer.from(script, 'latin1'), cwd: dir,
                                                       maxBuffer: 1 << 28 })
     .toString().trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
 }
@@ -141,14 +145,16 @@ async function play(device) {
     }
     if (box) console.log(`${device.name}: differences within x ${box[0]}..${box[2]}, y ${box[1]}..${box[3]}`);
     assert.equal(differ, 0, `${device.name}: the ${name} frame differs from the driver's in ${differ} bytes`);
+    return want;
   };
-  // A tap: the move and the left press where the finger lands.
+  // A tap: the left press where the finger lands, with its move (the
+  // driver's click, as the page posts it).
   const tap = async (gx, gy) => {
     const p = point(gx, gy);
     const [sx, sy] = seen(p);
     await touch('touchStart', [[p[0], p[1], 1]]);
     await touch('touchEnd', []);
-    script += `move ${sx} ${sy}\nclick ${sx} ${sy}\n`;
+    script += `click ${sx} ${sy}\n`;
     return [sx, sy];
   };
   const run = async (n) => { await frames(n); script += `frames ${n}\n`; };
@@ -169,7 +175,7 @@ async function play(device) {
       const first = point(target[0], target[1]);
       const drag = point(Math.min(639, target[0] + 40), target[1]);
       await touch('touchStart', [[first[0], first[1], 1]]);
-      script += `move ${at[0]} ${at[1]}\nclick ${at[0]} ${at[1]}\n`;
+      script += `click ${at[0]} ${at[1]}\n`;
       await touch('touchStart', [[first[0], first[1], 1], [first[0] + 30, first[1] + 30, 2]]);
       script += `rclick ${at[0]} ${at[1]}\n`;
       // The second finger lifts (absent from the move), the first drags.
@@ -192,28 +198,45 @@ async function play(device) {
     }
   }
 
-  // The round runs out and the game waits for a name. The player taps the
-  // name field (wholly on screen, and the element under the finger), which
-  // opens the device keyboard. Text arrives as the keyboard inserts it;
-  // Backspace and Enter as its keys.
-  await run(7500);
+  // The round runs out and the game waits for a name. In the frame that
+  // begins the entry the page puts the focus in the name field, which the
+  // game hears as its window put aside and back (the picture's blur, the
+  // field's focus); the driver says which frame that is. The player taps
+  // the name field (wholly on screen, and the element under the finger),
+  // which opens the device keyboard. Text arrives as the keyboard inserts
+  // it; Backspace and Enter as its keys.
+  const wait = 7500;
+  const entry = native(script + 'frames 1\nstate\n'.repeat(wait), path.join(work, 'plan'))
+    .filter((l) => 'state' in l).findIndex((l) => l.state === 2) + 1;
+  assert.ok(entry > 0 && entry < wait, `${device.name}: the driver asks for a name within ${wait} frames`);
+  await frames(wait);
+  script += `frames ${entry}\nactivate 0\nactivate 1\nframes ${wait - entry}\n`;
+  const named = script.length;  // where the driver's state says a name is asked for
   assert.ok(await page.isVisible('#naming'), `${device.name}: the name bar shows`);
   if (device.layouts) await checkLayouts(page, device, 'naming');
   const field = await box('#name');
   assert.ok(field.left >= 0 && field.top >= 0 && field.left + field.width <= vw && field.top + field.height <= vh,
             `${device.name}: the name field at ${JSON.stringify(field)} lies on the screen`);
-  assert.equal(await page.evaluate((f) => document.elementFromPoint(f.left + f.width / 2, f.top + f.height / 2).id,
-                                   field), 'name', `${device.name}: a tap on the field lands on it`);
+  const fieldAt = [Math.round(field.left + field.width / 2), Math.round(field.top + field.height / 2)];
+  assert.equal(await page.evaluate(([x, y]) => document.elementFromPoint(x, y).id, fieldAt), 'name',
+               `${device.name}: a tap on the field lands on it`);
+  // The field let go leaves the focus nowhere: the window put aside. The
+  // tap on it gives the focus back, and the browser's mouse move for the
+  // finger (not cancelled off the picture) moves the pointer, clamped to
+  // the picture's edge, as a mouse over the bar would.
   await page.evaluate(() => document.getElementById('name').blur());
-  await tapElement('#name');
+  script += 'activate 0\n';
+  await touch('touchStart', [[fieldAt[0], fieldAt[1], 9]]);
+  await touch('touchEnd', []);
+  script += `move ${seen(fieldAt).join(' ')}\nactivate 1\n`;
   assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'name',
                `${device.name}: the tapped name field has the focus`);
   await cdp.send('Input.insertText', { text: 'Tap' });
   await cdp.send('Input.insertText', { text: 'x' });
   await page.keyboard.press('Backspace');
   await cdp.send('Input.insertText', { text: ' Pr\u20acob\u00e4e' });  // the euro sign has no byte
+  script += 'type Tapx\nkey BACK\ntype  Prob\u00e4e\n';
   await run(5);
-  script += 'type Tapx\nkey BACK\ntype  Prob\u00e4e\nframes 5\n';
   // The field shows the name as the game holds it, at a readable size.
   const shown = await page.evaluate(() => {
     const t = document.getElementById('typed');
@@ -221,43 +244,45 @@ async function play(device) {
   });
   assert.equal(shown[0], 'TAP PROBE', `${device.name}: the field shows the game's name`);
   assert.ok(shown[1] >= 16, `${device.name}: the name shows at ${shown[1]} CSS pixels`);
+  // The entry ends in the next frame, and the field hands the focus back to
+  // the picture: the window put aside and back again.
   await page.keyboard.press('Enter');
-  script += 'key RETURN\n';
-  await run(400);
+  await frames(400);
+  script += 'key RETURN\nframes 1\nactivate 0\nactivate 1\nframes 399\n';
   assert.ok(!(await page.evaluate(() => document.activeElement && document.activeElement.id === 'name')),
             `${device.name}: the field lets go after the entry`);
   assert.ok(await page.isVisible('#keys'), `${device.name}: the keys are back`);
   if (device.layouts) await checkLayouts(page, device, 'keys');
-  // The field hands the focus back to the picture, so the game stays the
-  // active window and runs its frames: a tap on the list brings the menu,
-  // and the page shows the driver's menu rather than the list it left (a
-  // focus gone nowhere would leave the game standing).
+  // With the focus on the picture the game stays the active window and
+  // runs its frames: the page shows the driver's list, and a tap on it
+  // brings the driver's menu (a focus gone nowhere would leave the game
+  // standing on the list).
   assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'canvas',
                `${device.name}: the picture has the focus after the entry`);
-  const list = driverFrame('list');
+  const list = await sameFrame('list');
   await tap(320, 200);
   await run(60);
-  const menu = driverFrame('menu');
-  const onPage = await pageFrame();
+  const menu = await sameFrame('menu');
   assert.ok(bytesApart(list, menu) > 10000, `${device.name}: the driver's menu is not its list`);
-  assert.ok(bytesApart(onPage, menu) < bytesApart(onPage, list),
-            `${device.name}: the page shows the menu (${bytesApart(onPage, menu)} bytes from it, ` +
-            `${bytesApart(onPage, list)} from the list)`);
 
   // F12 from the bar asks first, then ends the game; the stored table equals
-  // the driver's.
+  // the driver's, and the page's recording of the game holds the input of
+  // the driver's, line by line (the build aside, and the files saved: the
+  // page saves the table as soon as a result enters it).
   await tapElement('#bar [data-key="123"]');
   await run(10);
   assert.ok(!(await page.evaluate(() => window.zorvaTest.ended)), `${device.name}: F12 alone ends nothing`);
   assert.match(await page.evaluate(() => window.zorvaControls.asking()), /End ZORVA/);
   await new Promise((r) => setTimeout(r, 350));  // the question's buttons answer after a moment
+  const kept = page.evaluate(() => new Promise((resolve) =>
+    window.addEventListener('zorva-recording-kept', (e) => resolve(e.detail.id), { once: true })));
   await tapElement('#ask-yes');
   script += 'key F12\n';
   await run(10);
   assert.ok(await page.evaluate(() => window.zorvaTest.ended), `${device.name}: the game ended`);
   const dir = path.join(work, device.name);
-  const state = native(script.replace(/frames 7500\n/, 'frames 7500\nstate\n') + 'state\n', dir)
-    .filter((l) => 'state' in l);
+  const state = native(script.slice(0, named) + 'state\n' + script.slice(named) + 'state\n', dir,
+                       ['--record', 'game.rec']).filter((l) => 'state' in l);
   assert.equal(state[0].state, 2, `${device.name}: the driver waited for a name`);
   assert.ok(state[0].hits > 0, `${device.name}: the touched shots hit (${state[0].hits})`);
   const stored = await page.evaluate(() => window.localStorage.getItem('ZORVA/ZORVA Highscore'));
@@ -266,6 +291,16 @@ async function play(device) {
   assert.ok(bytes.toString('latin1').startsWith('TAP PROB'), `${device.name}: the row is the typed name`);
   assert.deepEqual(bytes, fs.readFileSync(path.join(dir, 'ZORVA Highscore')),
                    `${device.name}: the stored table equals the driver's`);
+  const keptId = await kept;
+  const recorded = await page.evaluate((id) => window.zorvaRecordings.get(id).then((b) => Array.from(b)), keptId);
+  const lines = (text) => text.split('\n').filter((l) => !/^(build|wrote) /.test(l));
+  const got = lines(Buffer.from(recorded).toString('latin1'));
+  const want = lines(fs.readFileSync(path.join(dir, 'game.rec'), 'latin1'));
+  const apart = got.findIndex((l, i) => l !== want[i]);
+  assert.ok(apart < 0 && got.length === want.length && got.includes('end'),
+            `${device.name}: the page's recording differs from the driver's at line ${apart}: ` +
+            `page ${JSON.stringify(got.slice(Math.max(0, apart - 2), apart + 3))}, ` +
+            `driver ${JSON.stringify(want.slice(Math.max(0, apart - 2), apart + 3))}`);
   assert.deepEqual(errors, []);
   console.log(`${device.name}: ${state[0].hits} hits, ${state[0].score} points; ` +
               `picture ${canvas.width.toFixed(1)} x ${canvas.height.toFixed(1)} CSS pixels; stored row matches`);
