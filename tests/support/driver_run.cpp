@@ -75,9 +75,12 @@ DriverRun RunDriverWith(const std::vector<std::string>& arguments) {
 #endif
     int status = std::system(command.c_str());
 #if defined(_WIN32)
-    // -1: the command processor itself could not be started (Wine under
-    // load does this now and then), so the driver never ran: run it again.
-    for (int attempt = 0; status == -1 && attempt < 2; ++attempt)
+    // -1: the command processor itself could not be started; 9009: it
+    // started but could not start the driver ("Can't recognize ... as an
+    // internal or external command"). Wine under load does both now and
+    // then, and the driver never ran (its own exit codes are 0 to 3): run
+    // it again.
+    for (int attempt = 0; (status == -1 || status == 9009) && attempt < 2; ++attempt)
         status = std::system(command.c_str());
 #endif
     run.exitCode = ExitCode(status);
