@@ -41,7 +41,7 @@ constexpr const char* kCountListed =
 constexpr const char* kCountKills =
     "INSERT INTO kill_counts (kills, n) VALUES ($1, $2)"
     " ON CONFLICT (kills) DO UPDATE SET n = kill_counts.n + $2";
-constexpr const char* kBestOf = "SELECT kills, points FROM best WHERE name = $1";
+constexpr const char* kBestOf = "SELECT entry, kills, points, entered FROM best WHERE name = $1";
 constexpr const char* kListFirst =
     "INSERT INTO best (name, entry, kills, points, entered) VALUES ($1, $2, $3, $4, $5)";
 constexpr const char* kListBetter =
@@ -98,12 +98,11 @@ constexpr const char* kShowRun = "DELETE FROM hidden_runs WHERE run_id = $1 RETU
 constexpr const char* kNoteModeration =
     "INSERT INTO moderation_log (run_id, action, reason, moderator, at)"
     " VALUES ($1, $2, $3, $4, $5)";
-// The rounds of a run, each with its name's listed round (an entry of 0
-// when the name has none listed).
+// The rounds of a run, and whether each is its name's listed round.
 constexpr const char* kRoundsOfRun =
-    "SELECT e.id, e.name, e.kills, e.points, e.entered, COALESCE(b.entry, 0),"
-    " COALESCE(b.kills, 0), COALESCE(b.points, 0), COALESCE(b.entered, 0)"
-    " FROM entries e LEFT JOIN best b ON b.name = e.name WHERE e.run_id = $1 ORDER BY e.round";
+    "SELECT e.id, e.name, e.kills, e.points, e.entered,"
+    " CASE WHEN EXISTS (SELECT 1 FROM best b WHERE b.entry = e.id) THEN 1 ELSE 0 END"
+    " FROM entries e WHERE e.run_id = $1 ORDER BY e.round";
 constexpr const char* kUnlist = "DELETE FROM best WHERE name = $1";
 // A name's best round of the runs not hidden: the first in the name's
 // order (more kills, more points, stored first).
@@ -452,54 +451,50 @@ private:
         struct Round {
             std::string name;
             Ranked round;
-            Ranked listed;  // entry 0: the name has no round listed
+            bool listed;
         };
         std::vector<Round> rounds;
         if (db_->Query(kRoundsOfRun, {SqlValue::Number(run)}, error, [&](const SqlRow& row) {
-                Round r;
-                r.name = row.Text(1);
-                r.round = {row.Number(0), row.Number(2), row.Number(3), row.Number(4)};
-                r.listed = {row.Number(5), row.Number(6), row.Number(7), row.Number(8)};
-                rounds.push_back(r);
+                rounds.push_back({row.Text(1),
+                                  {row.Number(0), row.Number(2), row.Number(3), row.Number(4)},
+                                  row.Number(5) != 0});
             }) != SqlOutcome::Done)
             return false;
-        for (Round& r : rounds) {
-            if (hidden) {
-                // Only a listed round leaves a place; the name's best round
-                // still shown, if any, takes it.
-                if (r.listed.entry != r.round.entry) continue;
-                if (db_->Query(kUnlist, {SqlValue::Text(r.name)}, error, nullptr) !=
-                        SqlOutcome::Done ||
-                    !Count(r.round.kills, r.round.points, -1, error))
-                    return false;
-                Ranked next;
-                if (db_->Query(
-                        kBestShownOf, {SqlValue::Text(r.name)}, error, [&](const SqlRow& row) {
-                            next = {row.Number(0), row.Number(1), row.Number(2), row.Number(3)};
-                        }) != SqlOutcome::Done)
-                    return false;
-                if (next.entry != 0 && !List(r.name, false, next, error)) return false;
-            } else {
-                // A round shown again is listed when it ranks above its
-                // name's listed round. Rounds of one name in one run are
-                // taken in order, each against the one listed before it.
-                Ranked listed = r.listed;
-                for (const Round& before : rounds) {
-                    if (&before == &r) break;
-                    if (before.name == r.name && before.round.Above(listed)) listed = before.round;
-                }
-                if (listed.entry != 0 && !r.round.Above(listed)) continue;
-                if (listed.entry != 0 && !Count(listed.kills, listed.points, -1, error))
-                    return false;
-                if (!List(r.name, listed.entry != 0, r.round, error)) return false;
+        for (const Round& r : rounds) {
+            // Shown again: each round takes its name's place when it ranks
+            // above the one listed (rounds of one run in order).
+            if (!hidden) {
+                if (!ListIfAbove(r.name, r.round, error)) return false;
+                continue;
             }
+            // Hidden: only a listed round leaves a place; the name's best
+            // round still shown, if any, takes it.
+            if (!r.listed) continue;
+            if (db_->Query(kUnlist, {SqlValue::Text(r.name)}, error, nullptr) != SqlOutcome::Done ||
+                !Count(r.round.kills, r.round.points, -1, error))
+                return false;
+            Ranked next;
+            if (db_->Query(kBestShownOf, {SqlValue::Text(r.name)}, error, [&](const SqlRow& row) {
+                    next = {row.Number(0), row.Number(1), row.Number(2), row.Number(3)};
+                }) != SqlOutcome::Done)
+                return false;
+            if (next.entry != 0 && !ListIfAbove(r.name, next, error)) return false;
         }
         return true;
     }
 
-    // The name's listed round set to this one, and counted.
-    bool List(const std::string& name, bool replacing, const Ranked& round, std::string* error) {
-        return db_->Query(replacing ? kListBetter : kListFirst,
+    // The round becomes its name's listed round when the name has none or
+    // it ranks above the one listed (an equal round stored later does not
+    // take the place of the first); the counts follow.
+    bool ListIfAbove(const std::string& name, const Ranked& round, std::string* error) {
+        Ranked listed;
+        if (db_->Query(kBestOf, {SqlValue::Text(name)}, error, [&](const SqlRow& row) {
+                listed = {row.Number(0), row.Number(1), row.Number(2), row.Number(3)};
+            }) != SqlOutcome::Done)
+            return false;
+        if (listed.entry != 0 && !round.Above(listed)) return true;
+        if (listed.entry != 0 && !Count(listed.kills, listed.points, -1, error)) return false;
+        return db_->Query(listed.entry != 0 ? kListBetter : kListFirst,
                           {SqlValue::Text(name), SqlValue::Number(round.entry),
                            SqlValue::Number(round.kills), SqlValue::Number(round.points),
                            SqlValue::Number(round.entered)},
@@ -609,24 +604,7 @@ private:
             case SqlOutcome::Done:
                 break;
         }
-        bool listed = false;
-        int64_t kills = 0;
-        int64_t points = 0;
-        if (db_->Query(kBestOf, {SqlValue::Text(r.name)}, error, [&](const SqlRow& row) {
-                listed = true;
-                kills = row.Number(0);
-                points = row.Number(1);
-            }) != SqlOutcome::Done)
-            return AddOutcome::Failed;
-        // An equal round stored later does not take the place of the first.
-        if (listed && (r.kills < kills || (r.kills == kills && r.points <= points)))
-            return AddOutcome::Added;
-        const std::initializer_list<SqlValue> best = {
-            SqlValue::Text(r.name), SqlValue::Number(e->id), SqlValue::Number(r.kills),
-            SqlValue::Number(r.points), SqlValue::Number(e->entered)};
-        if (db_->Query(listed ? kListBetter : kListFirst, best, error, nullptr) !=
-                SqlOutcome::Done ||
-            (listed && !Count(kills, points, -1, error)) || !Count(r.kills, r.points, 1, error))
+        if (!ListIfAbove(r.name, {e->id, r.kills, r.points, e->entered}, error))
             return AddOutcome::Failed;
         return AddOutcome::Added;
     }
