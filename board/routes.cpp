@@ -82,9 +82,19 @@ bool Routes::AllowRead(const Request& req, Response& res) {
     return false;
 }
 
-void Routes::SendUnavailable(Response& res) {
+bool Routes::Found(Lookup lookup, const char* missing, Response& res) {
+    switch (lookup) {
+        case Lookup::Found:
+            return true;
+        case Lookup::Missing:
+            SendJson(res, 404, json{{"error", missing}});
+            return false;
+        case Lookup::Unavailable:
+            break;
+    }
     res.SetHeader("Retry-After", std::to_string(store_.RetryAfterSeconds()));
     SendJson(res, 503, json{{"error", "the board's database cannot answer just now"}});
+    return false;
 }
 
 bool Routes::AdmitRun(const Request& req, Response& res) {
@@ -169,14 +179,9 @@ void Routes::ListBoard(const Request& req, Response& res) {
     if (start.after > 0) start.offset = 0;
     BoardSlice slice;
     std::string problem;
-    switch (store_.ReadBoard(start, limit, &slice, &problem)) {
-        case Lookup::Unavailable:
-            return SendUnavailable(res);
-        case Lookup::Missing:
-            return SendJson(res, 404, json{{"error", "no such entry to page after"}});
-        case Lookup::Found:
-            break;
-    }
+    if (!Found(store_.ReadBoard(start, limit, &slice, &problem), "no such entry to page after",
+               res))
+        return;
     json list = json::array();
     for (const Entry& e : slice.entries) list.push_back(EntryJson(e));
     json body{{"total", slice.total}, {"limit", limit}, {"entries", list}};
@@ -191,14 +196,7 @@ void Routes::ListBoard(const Request& req, Response& res) {
 void Routes::ShowRun(const Request& req, Response& res) {
     if (!AllowRead(req, res)) return;
     StoredRun run;
-    switch (store_.FindRun(RunIdOf(req), &run)) {
-        case Lookup::Unavailable:
-            return SendUnavailable(res);
-        case Lookup::Missing:
-            return SendJson(res, 404, json{{"error", "no such run"}});
-        case Lookup::Found:
-            break;
-    }
+    if (!Found(store_.FindRun(RunIdOf(req), &run), "no such run", res)) return;
     json entries = json::array();
     for (const Entry& e : run.entries) entries.push_back(EntryJson(e));
     json body{{"id", run.id},      {"hash", run.hash},     {"build", run.build},
@@ -222,14 +220,7 @@ void Routes::SendRecording(const Request& req, Response& res) {
     if (!AllowRead(req, res)) return;
     std::string recording;
     const int64_t id = RunIdOf(req);
-    switch (store_.FindRecording(id, &recording)) {
-        case Lookup::Unavailable:
-            return SendUnavailable(res);
-        case Lookup::Missing:
-            return SendJson(res, 404, json{{"error", "no such run"}});
-        case Lookup::Found:
-            break;
-    }
+    if (!Found(store_.FindRecording(id, &recording), "no such run", res)) return;
     res.SetHeader("Content-Disposition",
                   "attachment; filename=\"zorva-run-" + std::to_string(id) + ".rec\"");
     res.SetContent(recording, "application/octet-stream");

@@ -56,8 +56,10 @@ private:
     // False, with 429 answered, when the client's network has read too
     // much this minute.
     bool AllowRead(const Request& req, Response& res);
-    // 503 with Retry-After: the database cannot answer just now.
-    void SendUnavailable(Response& res);
+    // True when the lookup found what was asked; otherwise it answers:
+    // 503 with Retry-After while the database cannot answer, 404 with
+    // `missing` when there is no such thing.
+    bool Found(Lookup lookup, const char* missing, Response& res);
 
     const ServerOptions& options_;
     const PlayFiles& play_;
