@@ -27,21 +27,7 @@ import time
 import urllib.error
 import urllib.request
 
-TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FIXTURE = os.path.join(TOP, "tests", "driver", "recordings", "sdl_whole_game.rec")
-
-
-def renamed(recording, name):
-    """The kept game with the 7-letter name typed and saved as `name`."""
-    lines = recording.split("\n")
-    chars = [i for i, line in enumerate(lines) if line.startswith("char ")]
-    assert len(chars) == 7, "the kept game types a 7-letter name"
-    for index, letter in zip(chars, name):
-        lines[index] = "char %d" % ord(letter)
-        lines[index - 1] = "key %d" % ord(letter)
-    text = "\n".join(lines)
-    hexname = name.encode().hex()
-    return re.sub(r"wrote 58544553544552", "wrote " + hexname, text, count=1)
+from board_tools import FIXTURE, TOP, Board, renamed
 
 
 def bare_replays(args, fixture, names, seconds):
@@ -86,20 +72,13 @@ def main():
     with open(FIXTURE) as f:
         fixture = f.read()
     folder = tempfile.mkdtemp(prefix="zorva-board-load-")
-    board = subprocess.Popen(
-        [os.path.join(args.build, "zorva-board"), "--listen", "127.0.0.1:0",
-         "--database", "sqlite:" + os.path.join(folder, "board.sqlite"),
-         "--max-submissions-per-minute", "1000000", "--replay-budget", "86400",
-         # Standard error is read for the first line only: a log there
-         # would fill the pipe and stop the board.
-         "--access-log", os.path.join(folder, "access.log")],
-        stderr=subprocess.PIPE, text=True, env=dict(os.environ, TMPDIR=folder))
-    line = board.stderr.readline()
-    match = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)
-    if not match:
-        print("board-load: the board did not start: " + line, file=sys.stderr)
+    try:
+        board = Board(args.build, "sqlite:" + os.path.join(folder, "board.sqlite"), folder,
+                      ["--max-submissions-per-minute", "1000000", "--replay-budget", "86400"])
+    except RuntimeError as e:
+        print("board-load: " + str(e), file=sys.stderr)
         return 1
-    url = "http://127.0.0.1:%s/api/runs" % match.group(1)
+    url = "http://127.0.0.1:%d/api/runs" % board.port
 
     letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
     names = ("".join(p) for p in itertools.product(letters, repeat=7))
@@ -142,8 +121,7 @@ def main():
     tick = os.sysconf("SC_CLK_TCK")
     own = (int(fields[11]) + int(fields[12])) / tick       # utime + stime
     replays = (int(fields[13]) + int(fields[14])) / tick   # cutime + cstime
-    board.terminate()
-    board.wait()
+    board.stop()
     shutil.rmtree(folder, ignore_errors=True)
 
     bare = bare_replays(args, fixture, names, seconds)

@@ -27,13 +27,12 @@ import resource
 import selectors
 import shutil
 import socket
-import subprocess
 import sys
 import tempfile
 import time
 
 
-TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from board_tools import TOP, Board
 
 
 def raise_file_limit(wanted):
@@ -152,22 +151,15 @@ def main():
         return 2
 
     folder = tempfile.mkdtemp(prefix="zorva-board-slow-")
-    board = subprocess.Popen(
-        [os.path.join(args.build, "zorva-board"), "--listen", "127.0.0.1:0",
-         "--database", "sqlite:" + os.path.join(folder, "board.sqlite"),
-         # Every GET measured comes from 127.0.0.1: the rate of reads per
-         # network would answer most of them 429 at the default.
-         "--max-reads-per-minute", "1000000",
-         # Standard error is read for the first line only: a log there
-         # would fill the pipe and stop the board.
-         "--access-log", os.path.join(folder, "access.log")],
-        stderr=subprocess.PIPE, text=True, env=dict(os.environ, TMPDIR=folder))
-    line = board.stderr.readline()
-    match = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)
-    if not match:
-        print("board-slow-load: the board did not start: " + line, file=sys.stderr)
+    try:
+        # Every GET measured comes from 127.0.0.1: the rate of reads per
+        # network would answer most of them 429 at the default.
+        board = Board(args.build, "sqlite:" + os.path.join(folder, "board.sqlite"), folder,
+                      ["--max-reads-per-minute", "1000000"])
+    except RuntimeError as e:
+        print("board-slow-load: " + str(e), file=sys.stderr)
         return 1
-    port_number = int(match.group(1))
+    port_number = board.port
 
     alone = measure(port_number, 5)
     manager = multiprocessing.Manager()
@@ -182,8 +174,7 @@ def main():
 
     with open("/proc/%d/status" % board.pid) as f:
         peak = re.search(r"VmHWM:\s+(\d+) kB", f.read()).group(1)
-    board.terminate()
-    board.wait()
+    board.stop()
     shutil.rmtree(folder, ignore_errors=True)
     print("alone:          " + summary(*alone))
     print("%d slow (%d addresses, %.0f s, %d still open at the end, %d opened again): %s" %

@@ -35,8 +35,8 @@ import tempfile
 import threading
 import time
 
-TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FIXTURE = os.path.join(TOP, "tests", "driver", "recordings", "sdl_whole_game.rec")
+from board_tools import FIXTURE, TOP, Board, renamed
+
 PG_BINS = ["/usr/lib/postgresql/15/bin", "/usr/lib/postgresql/16/bin",
            "/usr/lib/postgresql/14/bin"]
 
@@ -63,44 +63,6 @@ FILL_COUNTS = [
     "SELECT kills, points, COUNT(*), COUNT(*) FROM entries GROUP BY kills, points",
     "INSERT INTO kill_counts (kills, n) SELECT kills, COUNT(*) FROM entries GROUP BY kills",
 ]
-
-
-def renamed(recording, name):
-    """The kept game with the 7-letter name typed and saved as `name`."""
-    lines = recording.split("\n")
-    chars = [i for i, line in enumerate(lines) if line.startswith("char ")]
-    assert len(chars) == 7, "the kept game types a 7-letter name"
-    for index, letter in zip(chars, name):
-        lines[index] = "char %d" % ord(letter)
-        lines[index - 1] = "key %d" % ord(letter)
-    text = "\n".join(lines)
-    return re.sub(r"wrote 58544553544552", "wrote " + name.encode().hex(), text, count=1)
-
-
-class Board:
-    """A zorva-board on a free loopback socket."""
-
-    def __init__(self, build, database, folder):
-        self.process = subprocess.Popen(
-            [os.path.join(build, "zorva-board"), "--listen", "127.0.0.1:0",
-             "--database", database, "--max-submissions-per-minute", "1000000",
-             "--max-reads-per-minute", "1000000"],
-            stderr=subprocess.PIPE, text=True, env=dict(os.environ, TMPDIR=folder))
-        said = ""
-        for line in self.process.stderr:
-            said += line
-            match = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)
-            if match:
-                self.port = int(match.group(1))
-                # The rest it says is not read: keep the pipe from filling.
-                threading.Thread(target=self.process.stderr.read, daemon=True).start()
-                return
-        self.process.kill()
-        raise RuntimeError("the board did not start: " + said)
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=30)
 
 
 class Postgres:
@@ -254,7 +216,8 @@ def run_store(kind, args, fixture, deadline):
         else:
             pg = Postgres(folder)
             database = pg.uri
-        board = Board(args.build, database, folder)  # migrates the fresh store
+        options = ["--max-submissions-per-minute", "1000000", "--max-reads-per-minute", "1000000"]
+        board = Board(args.build, database, folder, options)  # migrates the fresh store
         board.stop()
         start = time.monotonic()
         if kind == "sqlite":
@@ -262,7 +225,7 @@ def run_store(kind, args, fixture, deadline):
         else:
             fill_postgres(pg, args.rounds)
         print("%s: %d rounds filled in %.1f s" % (kind, args.rounds, time.monotonic() - start))
-        board = Board(args.build, database, folder)
+        board = Board(args.build, database, folder, options)
         try:
             runs = (args.rounds + 3) // 4
             rng = random.Random(1)
