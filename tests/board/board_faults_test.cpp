@@ -83,38 +83,14 @@ std::string GetText(int portNumber, const std::string& path) {
     return res ? res->body : std::string();
 }
 
-// The database for one test: an SQLite file or a fresh PostgreSQL server.
-class Database {
-public:
-    explicit Database(bool postgres) {
-        if (postgres) {
-            pg_ = std::make_unique<PostgresServer>();
-            url_ = pg_->uri();
-            problem_ = pg_->problem();
-        } else {
-            url_ = "sqlite:" + dir_.File("board.sqlite");
-        }
-    }
-    const std::string& url() const { return url_; }
-    const std::string& problem() const { return problem_; }
-    const std::string& tmp() const { return dir_.path(); }
-    PostgresServer* postgres() const { return pg_.get(); }
-
-private:
-    TempDir dir_;
-    std::unique_ptr<PostgresServer> pg_;
-    std::string url_;
-    std::string problem_;
-};
-
 class BoardFaultsTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(BoardFaultsTest, SigkillMidStreamLosesNoAcceptedEntry) {
-    Database db(GetParam());
+    BoardDatabase db(GetParam());
     ASSERT_FALSE(db.url().empty()) << db.problem();
     auto board = std::make_unique<BoardProcess>(
         std::vector<std::string>{"--database", db.url(), "--max-submissions-per-minute", "1000"},
-        db.tmp());
+        db.dir().path());
     ASSERT_NE(board->portNumber(), 0) << board->errors();
     const int portNumber = board->portNumber();
 
@@ -143,12 +119,12 @@ TEST_P(BoardFaultsTest, SigkillMidStreamLosesNoAcceptedEntry) {
     ASSERT_LT(answered.load(), 20) << "the kill came after the stream";
     // The replays cut off by the kill left nothing on disk: their
     // recordings were in memory.
-    for (const auto& entry : std::filesystem::directory_iterator(db.tmp()))
+    for (const auto& entry : std::filesystem::directory_iterator(db.dir().path()))
         EXPECT_EQ(entry.path().filename().string().rfind("zorva-board-", 0), std::string::npos)
             << "left behind: " << entry.path();
 
-    board =
-        std::make_unique<BoardProcess>(std::vector<std::string>{"--database", db.url()}, db.tmp());
+    board = std::make_unique<BoardProcess>(std::vector<std::string>{"--database", db.url()},
+                                           db.dir().path());
     ASSERT_NE(board->portNumber(), 0) << board->errors();
     // Every accepted game is there, with its recording.
     for (const auto& [id, letter] : accepted) {
@@ -180,10 +156,12 @@ INSTANTIATE_TEST_SUITE_P(Stores, BoardFaultsTest, ::testing::Values(false, true)
                          });
 
 TEST(BoardOnePostgres, TwoBoardsNeverAcceptOneGameTwice) {
-    Database db(true);
+    BoardDatabase db(true);
     ASSERT_FALSE(db.url().empty()) << db.problem();
-    BoardProcess one({"--database", db.url(), "--max-submissions-per-minute", "1000"}, db.tmp());
-    BoardProcess two({"--database", db.url(), "--max-submissions-per-minute", "1000"}, db.tmp());
+    BoardProcess one({"--database", db.url(), "--max-submissions-per-minute", "1000"},
+                     db.dir().path());
+    BoardProcess two({"--database", db.url(), "--max-submissions-per-minute", "1000"},
+                     db.dir().path());
     ASSERT_NE(one.portNumber(), 0) << one.errors();
     ASSERT_NE(two.portNumber(), 0) << two.errors();
     std::atomic<int> created{0};
@@ -208,10 +186,11 @@ TEST(BoardOnePostgres, TwoBoardsNeverAcceptOneGameTwice) {
 // answer calls a run stored that is not, and the board takes runs again
 // once the server is back on its socket.
 TEST(BoardOnePostgres, RestartMidStreamAnswers503AndComesBack) {
-    Database db(true);
+    BoardDatabase db(true);
     ASSERT_FALSE(db.url().empty()) << db.problem();
-    PostgresServer& pg = *db.postgres();
-    BoardProcess board({"--database", db.url(), "--max-submissions-per-minute", "1000"}, db.tmp());
+    PostgresServer& pg = db.server();
+    BoardProcess board({"--database", db.url(), "--max-submissions-per-minute", "1000"},
+                       db.dir().path());
     ASSERT_NE(board.portNumber(), 0) << board.errors();
     const int portNumber = board.portNumber();
     const Sent first = Post(portNumber, FixtureNamed('A'));

@@ -1,8 +1,11 @@
 #include "tests/board/board_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,6 +156,34 @@ PostgresServer::~PostgresServer() {
     if (!uri_.empty())
         Run(as_ + bin_ + "/pg_ctl -w -m immediate -D " + folder_ + "/data stop >/dev/null 2>&1");
     if (!folder_.empty()) Run("rm -rf " + folder_);
+}
+
+BoardDatabase::BoardDatabase(bool postgres) {
+    if (postgres) {
+        pg_ = std::make_unique<PostgresServer>();
+        url_ = pg_->uri();
+        problem_ = pg_->problem();
+    } else {
+        file_ = dir_.File("board.sqlite");
+        url_ = "sqlite:" + file_;
+    }
+}
+
+int ConnectToBoard(int portNumber, const char* source) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(portNumber));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        close(s);
+        return -1;
+    }
+    return s;
 }
 
 std::string Fixture() {

@@ -6,8 +6,11 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 class BoardProcess {
 public:
@@ -60,6 +63,31 @@ private:
     std::string problem_;
     int port_ = 0;
 };
+
+// The database of one test: an SQLite file in a fresh folder, or a fresh
+// PostgreSQL server; url() is empty (with the reason in problem()) when
+// the server did not start.
+class BoardDatabase {
+public:
+    explicit BoardDatabase(bool postgres);
+    bool postgres() const { return pg_ != nullptr; }
+    const std::string& url() const { return url_; }
+    const std::string& problem() const { return problem_; }
+    const std::string& file() const { return file_; }  // SQLite's, else empty
+    const TempDir& dir() const { return dir_; }
+    PostgresServer& server() { return *pg_; }
+
+private:
+    TempDir dir_;
+    std::unique_ptr<PostgresServer> pg_;
+    std::string url_;
+    std::string file_;
+    std::string problem_;
+};
+
+// A socket connected to the board on 127.0.0.1 from `source` (any
+// 127.x.y.z: all of 127.0.0.0/8 reaches the loopback), or -1.
+int ConnectToBoard(int portNumber, const char* source = "127.0.0.1");
 
 // The kept whole game with its player's first letter changed, so that each
 // letter is another game that proves.

@@ -76,22 +76,9 @@ Reply Get(int portNumber, const std::string& path) {
     return r;
 }
 
-int Connect(int portNumber) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(portNumber));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
-
 // Sends `head` alone and reads the answer until the board closes or 5 s pass.
 std::string RawRequest(int portNumber, const std::string& head) {
-    const int s = Connect(portNumber);
+    const int s = ConnectToBoard(portNumber);
     if (s < 0) return "";
     send(s, head.data(), head.size(), MSG_NOSIGNAL);
     timeval wait{5, 0};
@@ -410,7 +397,7 @@ TEST_F(BoardTest, RefusesHostileHttp) {
 // A sender that sends its headers and then a byte now and then is cut off
 // within the body's time, and the board goes on serving others.
 TEST_F(BoardTest, CutsOffASlowSender) {
-    const int s = Connect(port_);
+    const int s = ConnectToBoard(port_);
     ASSERT_GE(s, 0);
     const std::string head =
         "POST /api/runs HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
@@ -605,19 +592,8 @@ TEST_F(BoardTest, RefusesAFileOfDisplayLossesForItsCost) {
 
 // A POST of `body` to the board from the loopback address `source`.
 int PostFrom(const char* source, int portNumber, const std::string& body, std::string* answer) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &from.sin_addr);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(portNumber));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        close(s);
-        return 0;
-    }
+    const int s = ConnectToBoard(portNumber, source);
+    if (s < 0) return 0;
     const std::string request =
         "POST /api/runs HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: text/plain\r\n"
         "Content-Length: " +

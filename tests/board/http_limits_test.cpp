@@ -32,24 +32,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A connection to the board from `source` (any 127.x.y.z), or -1.
-int ConnectFrom(int portNumber, const char* source = "127.0.0.1") {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &from.sin_addr);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(portNumber));
-    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-    if (bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
-
 bool SendAll(int s, const std::string& bytes) {
     return send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
@@ -71,7 +53,7 @@ std::string ReadToEnd(int s, int seconds = 5) {
 // One request as written, and the whole answer (the request asks the
 // board to close after it).
 std::string Exchange(int portNumber, const std::string& request, const char* source = "127.0.0.1") {
-    const int s = ConnectFrom(portNumber, source);
+    const int s = ConnectToBoard(portNumber, source);
     if (s < 0) return "";
     std::string answer;
     if (SendAll(s, request)) answer = ReadToEnd(s);
@@ -186,7 +168,7 @@ TEST(BoardHttpLimits, CutsHeaderTricklersAndServesOthersMeanwhile) {
     ASSERT_NE(board.portNumber(), 0) << board.errors();
     std::vector<int> slow;
     for (int i = 0; i < 24; ++i) {
-        const int s = ConnectFrom(board.portNumber());
+        const int s = ConnectToBoard(board.portNumber());
         ASSERT_GE(s, 0);
         ASSERT_TRUE(SendAll(s, "GET /api/board HTTP/1.1\r\nHost: x\r\n"));
         slow.push_back(s);
@@ -228,7 +210,7 @@ TEST(BoardHttpLimits, KeepsAConnectionForTheNextRequest) {
     TempDir dir;
     BoardProcess board(BoardOptions(dir, {"--header-seconds", "1"}));
     ASSERT_NE(board.portNumber(), 0) << board.errors();
-    const int s = ConnectFrom(board.portNumber());
+    const int s = ConnectToBoard(board.portNumber());
     ASSERT_GE(s, 0);
     for (int i = 0; i < 3; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -252,7 +234,7 @@ TEST(BoardHttpLimits, BoundsAFloodOfHeaderFields) {
     ASSERT_NE(board.portNumber(), 0) << board.errors();
     const long before = StatusKb(board.pid(), "VmRSS");
     ASSERT_GT(before, 0);
-    const int s = ConnectFrom(board.portNumber());
+    const int s = ConnectToBoard(board.portNumber());
     ASSERT_GE(s, 0);
     ASSERT_TRUE(SendAll(s, "GET /api/board HTTP/1.1\r\nHost: x\r\n"));
     std::string chunk;
@@ -280,7 +262,7 @@ TEST(BoardHttpLimits, CapsConnectionsPerAddress) {
     ASSERT_NE(board.portNumber(), 0) << board.errors();
     std::vector<int> idle;
     for (int i = 0; i < 4; ++i) {
-        idle.push_back(ConnectFrom(board.portNumber()));
+        idle.push_back(ConnectToBoard(board.portNumber()));
         ASSERT_GE(idle.back(), 0);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // all accepted
@@ -303,10 +285,10 @@ TEST(BoardHttpLimits, BoundsTheBodiesArrivingAtOnce) {
     const std::string head =
         "POST /api/runs HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
         "Content-Length: 800000\r\n\r\n";
-    const int first = ConnectFrom(board.portNumber());
+    const int first = ConnectToBoard(board.portNumber());
     ASSERT_TRUE(SendAll(first, head + std::string(1000, 'r')));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const int second = ConnectFrom(board.portNumber(), "127.0.0.2");
+    const int second = ConnectToBoard(board.portNumber(), "127.0.0.2");
     ASSERT_TRUE(SendAll(second, head));
     const std::string refused = ReadToEnd(second, 3);
     close(second);
@@ -389,7 +371,7 @@ TEST(BoardHttpLimits, StopsSoonWithSlowClientsAndReplaysInFlight) {
     ASSERT_NE(board->portNumber(), 0) << board->errors();
     const pid_t pid = board->pid();
     // A reader that takes a little of the wasm now and then.
-    const int reader = ConnectFrom(board->portNumber());
+    const int reader = ConnectToBoard(board->portNumber());
     ASSERT_TRUE(SendAll(reader, "GET /play/zorva.wasm HTTP/1.1\r\nHost: x\r\n\r\n"));
     std::atomic<bool> reading{true};
     std::thread slowReader([&] {
@@ -397,7 +379,7 @@ TEST(BoardHttpLimits, StopsSoonWithSlowClientsAndReplaysInFlight) {
         while (reading && recv(reader, buffer, sizeof buffer, MSG_DONTWAIT) != 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
     });
-    const int trickler = ConnectFrom(board->portNumber());
+    const int trickler = ConnectToBoard(board->portNumber());
     ASSERT_TRUE(SendAll(trickler, "GET / HTTP/1.1\r\n"));
     Submission submission(board->portNumber());
     const pid_t replay = ReplayOf(pid);

@@ -111,38 +111,16 @@ double Sample(const std::string& metrics, const std::string& series) {
     return -1;
 }
 
-// The database of one test: an SQLite file or a fresh PostgreSQL server;
-// Sql asks it with its own command-line client.
-class Database {
+// The database of one test; Sql asks it with its own command-line client.
+class Database : public BoardDatabase {
 public:
-    explicit Database(bool postgres) {
-        if (postgres) {
-            pg_ = std::make_unique<PostgresServer>();
-            url_ = pg_->uri();
-            problem_ = pg_->problem();
-        } else {
-            file_ = dir_.File("board.sqlite");
-            url_ = "sqlite:" + file_;
-        }
-    }
-    bool postgres() const { return pg_ != nullptr; }
-    const std::string& url() const { return url_; }
-    const std::string& problem() const { return problem_; }
-    const std::string& file() const { return file_; }
-    const TempDir& dir() const { return dir_; }
-    PostgresServer& server() { return *pg_; }
+    using BoardDatabase::BoardDatabase;
 
     std::string Sql(const std::string& statement) const {
-        return pg_ ? Command({"psql", "-X", "-A", "-t", "-q", "-d", url_, "-c", statement}).output
-                   : Command({"sqlite3", file_, statement}).output;
+        return postgres()
+                   ? Command({"psql", "-X", "-A", "-t", "-q", "-d", url(), "-c", statement}).output
+                   : Command({"sqlite3", file(), statement}).output;
     }
-
-private:
-    TempDir dir_;
-    std::unique_ptr<PostgresServer> pg_;
-    std::string url_;
-    std::string file_;
-    std::string problem_;
 };
 
 class OperationsTest : public ::testing::TestWithParam<bool> {
@@ -380,22 +358,9 @@ TEST_P(OperationsTest, ABackupTakenWhileServingRestoresTheSameBoard) {
     }
 }
 
-int Connect(int portNumber) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(portNumber));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
-
 // Sends the bytes as they are and waits for the board to answer.
 void RawRequest(int portNumber, const std::string& bytes) {
-    const int s = Connect(portNumber);
+    const int s = ConnectToBoard(portNumber);
     ASSERT_GE(s, 0);
     send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     timeval wait{5, 0};

@@ -27,37 +27,17 @@ using board::ProvenRound;
 
 using board::Store;
 
-// A fresh database for one test: an SQLite file or a PostgreSQL server.
-class Database {
+// A fresh database for one test, and its store.
+class Database : public BoardDatabase {
 public:
-    explicit Database(bool postgres) {
-        if (postgres) {
-            pg_ = std::make_unique<PostgresServer>();
-            url_ = pg_->uri();
-            problem_ = pg_->problem();
-        } else {
-            file_ = dir_.File("board.sqlite");
-            url_ = "sqlite:" + file_;
-        }
-    }
-    const std::string& url() const { return url_; }
-    const std::string& problem() const { return problem_; }
-    bool postgres() const { return pg_ != nullptr; }
-    const std::string& file() const { return file_; }
+    using BoardDatabase::BoardDatabase;
 
     // The store, migrated; null (with the reason in `problem`) when not.
     std::unique_ptr<Store> Open(std::string* problem) const {
-        std::unique_ptr<Store> store = board::OpenStore(url_, problem);
+        std::unique_ptr<Store> store = board::OpenStore(url(), problem);
         if (store && !store->Migrate(problem)) return nullptr;
         return store;
     }
-
-private:
-    TempDir dir_;
-    std::unique_ptr<PostgresServer> pg_;
-    std::string url_;
-    std::string file_;
-    std::string problem_;
 };
 
 // Every byte value, a NUL among them, and what would read as an escape in
