@@ -88,3 +88,39 @@ export async function startRound(page) {
   await page.evaluate(() => window.zorvaTest.frames(700));
   await clickGame(page, 320, 405);
 }
+
+// How far two 640 x 480 RGBA frames lie apart: the bytes that differ, and
+// the box [x0, y0, x1, y1] around them (null when none do).
+export function framesApart(want, got) {
+  let differ = 0;
+  let box = null;
+  for (let i = 0; i < want.length; ++i) {
+    if (want[i] === got[i]) continue;
+    ++differ;
+    const x = (i >> 2) % 640, y = Math.floor((i >> 2) / 640);
+    box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)]
+              : [x, y, x, y];
+  }
+  return { differ, box };
+}
+
+// The page at `url` in a new touch-only mobile context of `browser`
+// (viewport, device scale), once its overlay is ready: the page, its CDP
+// session, its errors (uncaught and console) and `touch(type, [[x, y,
+// id], ...])`, which sends touch events only.
+export async function openTouchPage(browser, viewport, scale, url) {
+  const context = await browser.newContext({
+    viewport, deviceScaleFactor: scale, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  collectErrors(page, errors);
+  const cdp = await context.newCDPSession(page);
+  await collectConsoleErrors(cdp, errors);
+  await page.goto(url);
+  await page.waitForSelector('#overlay.ready');
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+  return { context, page, cdp, errors, touch };
+}

@@ -18,7 +18,7 @@ const [distArg, driverArg, chromiumPath, nodeModules, shotsArg] = process.argv.s
 const dist = path.resolve(distArg);
 const nativeDriver = path.resolve(driverArg);
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { startServer, launch, collectErrors } = await import(path.join(here, 'page_lib.mjs'));
+const { startServer, launch, collectErrors, framesApart } = await import(path.join(here, 'page_lib.mjs'));
 const wasmDriver = path.join(dist, 'web-driver', 'zorva-headless.js');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorva-page-'));
 const shots = shotsArg || path.join(work, 'shots');
@@ -90,14 +90,7 @@ async function click(x, y, button = 'left') {
 async function sameFrame(bmpFile, name) {
   const want = bmpRgba(bmpFile);
   const got = await page.evaluate(() => window.zorvaTest.pixels());
-  let differ = 0;
-  let box = null;
-  for (let i = 0; i < want.length; ++i) {
-    if (want[i] === got[i]) continue;
-    ++differ;
-    const x = (i >> 2) % 640, y = Math.floor((i >> 2) / 640);
-    box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
-  }
+  const { differ, box } = framesApart(want, got);
   if (box) console.log(`${name}: differences within x ${box[0]}..${box[2]}, y ${box[1]}..${box[3]}`);
   await page.screenshot({ path: path.join(shots, name + '.png') });
   assert.equal(differ, 0, `${name}: ${differ} colour bytes differ from the driver's frame`);

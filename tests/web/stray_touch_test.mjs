@@ -16,7 +16,7 @@ import { fileURLToPath } from 'node:url';
 
 const [distArg, chromiumPath, nodeModules] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { startServer, launch, collectErrors, collectConsoleErrors } =
+const { startServer, launch, collectErrors, collectConsoleErrors, openTouchPage } =
   await import(path.join(here, 'page_lib.mjs'));
 
 const [server, listenOn] = await startServer(path.resolve(distArg, 'web'), 18800);
@@ -24,24 +24,15 @@ const browser = await launch(nodeModules, chromiumPath, null);
 const settle = () => new Promise((r) => setTimeout(r, 350));  // the question's buttons answer after a moment
 
 async function phone() {
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
-  });
-  const page = await context.newPage();
-  const errors = [];
-  collectErrors(page, errors);
-  let cdp = await context.newCDPSession(page);
-  await collectConsoleErrors(cdp, errors);
-  await page.goto(`http://127.0.0.1:${listenOn}/?test`);
-  await page.waitForSelector('#overlay.ready');
+  const opened = await openTouchPage(browser, { width: 390, height: 844 }, 3,
+                                     `http://127.0.0.1:${listenOn}/?test`);
+  const { context, page, errors, touch } = opened;
+  let { cdp } = opened;  // a new session after the page is loaded again
 
   const frames = (n) => page.evaluate((count) => window.zorvaTest.frames(count), n);
   const flow = () => page.evaluate(() => window.zorvaControls.flow());
   const asking = () => page.evaluate(() => window.zorvaControls.asking());
   const ended = () => page.evaluate(() => window.zorvaTest.ended);
-  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
-  });
   const centre = (selector) => page.evaluate((s) => {
     const r = document.querySelector(s).getBoundingClientRect();
     return [r.left + r.width / 2, r.top + r.height / 2];

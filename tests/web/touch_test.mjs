@@ -27,7 +27,7 @@ const [distArg, driverArg, chromiumPath, nodeModules] = process.argv.slice(2);
 const dist = path.resolve(distArg);
 const nativeDriver = path.resolve(driverArg);
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { startServer, launch, collectErrors, collectConsoleErrors } = await import(path.join(here, 'page_lib.mjs'));
+const { startServer, launch, framesApart, openTouchPage } = await import(path.join(here, 'page_lib.mjs'));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zorva-touch-'));
 
 function native(script, dir, args = []) {
@@ -59,20 +59,9 @@ const [server, listenOn] = await startServer(path.join(dist, 'web'), 18500);
 const browser = await launch(nodeModules, chromiumPath, null);
 
 async function play(device) {
-  const context = await browser.newContext({
-    viewport: device.viewport, deviceScaleFactor: device.scale, hasTouch: true, isMobile: true,
-  });
-  const page = await context.newPage();
-  const errors = [];
-  collectErrors(page, errors);
-  const cdp = await context.newCDPSession(page);
-  await collectConsoleErrors(cdp, errors);
-  await page.goto(`http://127.0.0.1:${listenOn}/?test`);
-  await page.waitForSelector('#overlay.ready');
+  const { context, page, cdp, errors, touch } =
+    await openTouchPage(browser, device.viewport, device.scale, `http://127.0.0.1:${listenOn}/?test`);
   const frames = (n) => page.evaluate((count) => window.zorvaTest.frames(count), n);
-  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
-  });
   const box = (selector) => page.evaluate((s) => {
     const r = document.querySelector(s).getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
@@ -133,16 +122,7 @@ async function play(device) {
   // The page's frame now equals the driver's after the same input.
   const sameFrame = async (name) => {
     const want = driverFrame(name);
-    const got = await pageFrame();
-    let differ = 0;
-    let box = null;
-    for (let i = 0; i < want.length; ++i) {
-      if (want[i] === got[i]) continue;
-      ++differ;
-      const x = (i >> 2) % 640, y = Math.floor((i >> 2) / 640);
-      box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)]
-                : [x, y, x, y];
-    }
+    const { differ, box } = framesApart(want, await pageFrame());
     if (box) console.log(`${device.name}: differences within x ${box[0]}..${box[2]}, y ${box[1]}..${box[3]}`);
     assert.equal(differ, 0, `${device.name}: the ${name} frame differs from the driver's in ${differ} bytes`);
     return want;
