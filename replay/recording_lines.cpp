@@ -150,14 +150,7 @@ bool RecordingLines::ReadComment(const std::string& line, std::string* reason) {
     // Plain text: a comment is shown where a recording is (a board keeps
     // and serves it), so it holds no control byte that a terminal or a
     // page would act on, and its bytes are bounded.
-    for (size_t i = 0; i < line.size(); ++i) {
-        const unsigned char byte = static_cast<unsigned char>(line[i]);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-            *reason = "control byte " + Excerpt(std::string(1, line[i])) + " at byte " +
-                      std::to_string(i + 1) + " of the comment";
-            return false;
-        }
-    }
+    if (!PlainText(line, "the comment", reason)) return false;
     if (line.size() > kMaxCommentBytes) {
         *reason = "a comment longer than " + std::to_string(kMaxCommentBytes) + " bytes";
         return false;

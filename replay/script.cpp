@@ -115,16 +115,8 @@ bool ParseLine(const std::string& line, Command* c, std::string* reason) {
     }
     // Every other line is words of printable text with spaces or tabs
     // between them. A control byte is refused, never taken as the end of
-    // a word: a NUL would end a number early under strtoll, and "frame
-    // 5\0x" would read as "frame 5".
-    for (size_t i = 0; i < line.size(); ++i) {
-        const unsigned char byte = static_cast<unsigned char>(line[i]);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-            *reason = "control byte " + Excerpt(std::string(1, line[i])) + " at byte " +
-                      std::to_string(i + 1) + " of the command";
-            return false;
-        }
-    }
+    // a word: "frame 5\0x" would read as "frame 5".
+    if (!PlainText(line, "the command", reason)) return false;
     if (line.compare(0, 5, "file ") == 0 || line.compare(0, 6, "wrote ") == 0) {
         const bool read = line[0] == 'f';
         c->type = read ? CommandType::FileRead : CommandType::FileWrote;
@@ -263,6 +255,18 @@ bool AllowedInRecording(CommandType type) {
         default:
             return OnlyInRecordings(type);
     }
+}
+
+bool PlainText(const std::string& line, const char* what, std::string* reason) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(line[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            *reason = "control byte " + Excerpt(std::string(1, line[i])) + " at byte " +
+                      std::to_string(i + 1) + " of " + what;
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string Excerpt(const std::string& bytes) {

@@ -99,6 +99,12 @@ bool ParseScriptLine(std::string line, int number, std::vector<Command>* command
 constexpr size_t kExcerptBytes = 40;
 std::string Excerpt(const std::string& bytes);
 
+// False, with the reason naming the byte and its place in `what` ("the
+// command", "the comment"), when the line holds a control byte other than
+// a tab: a NUL would end a number early under strtoll, and a terminal or
+// a page would act on an escape.
+bool PlainText(const std::string& line, const char* what, std::string* reason);
+
 // Parses the whole script. On a line it cannot read, returns false with
 // that line's number in errorLine and a short reason.
 bool ParseScript(const std::string& source, std::vector<Command>* commands, int* errorLine,
