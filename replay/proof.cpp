@@ -96,22 +96,4 @@ int PrintProof(const replay::ReplayPlan& plan, std::FILE* out) {
     return same ? 0 : 1;
 }
 
-bool IsGameBuild(const std::string& build) {
-    static const char* const kSystems[] = {"windows", "web", "linux", "other"};
-    static const char* const kProcessors[] = {"x86_64", "i686", "wasm32", "aarch64", "unknown"};
-    const std::string prefix = "zorva ";
-    if (build.compare(0, prefix.size(), prefix) != 0) return false;
-    const size_t space = build.find(' ', prefix.size());
-    if (space == std::string::npos) return false;
-    const std::string version = build.substr(prefix.size(), space - prefix.size());
-    bool commit = version.size() >= 7 && version.size() <= 40;
-    for (char c : version) commit = commit && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
-    if (!commit && version != "unknown") return false;
-    const std::string target = build.substr(space + 1);
-    for (const char* system : kSystems)
-        for (const char* processor : kProcessors)
-            if (target == std::string(system) + "-" + processor) return true;
-    return false;
-}
-
 }  // namespace replay

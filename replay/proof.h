@@ -9,7 +9,6 @@
 // (replay/human_bounds.h).
 
 #include <cstdio>
-#include <string>
 
 #include "replay/replay_plan.h"
 
@@ -19,13 +18,5 @@ namespace replay {
 // same files as the recording says the game did, 1 when not (no round is
 // credited then).
 int PrintProof(const replay::ReplayPlan& plan, std::FILE* out);
-
-// Whether a recording's build text has the form every build of the game
-// writes: "zorva VERSION SYSTEM-PROCESSOR", the version a commit (or
-// "unknown"), the system and processor from the names a build gives. A
-// proof is the board's, which stores and shows the text: any other text
-// (escape codes, markup, filler) is refused before the replay; a
-// recording without a build line shows none.
-bool IsGameBuild(const std::string& build);
 
 }  // namespace replay

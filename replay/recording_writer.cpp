@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "platform/build_target.h"
 #include "platform/files/folder_files.h"
@@ -272,6 +273,23 @@ const char* BuildIdentity() {
         std::snprintf(g_identity, sizeof g_identity, "zorva %s %s-%s", ZORVA_VERSION,
                       platform::SystemName(), platform::ProcessorName());
     return g_identity;
+}
+
+bool IsGameBuild(const std::string& build) {
+    const std::string prefix = "zorva ";
+    if (build.compare(0, prefix.size(), prefix) != 0) return false;
+    const size_t space = build.find(' ', prefix.size());
+    if (space == std::string::npos) return false;
+    // A commit as git names it (replay/CMakeLists.txt), or "unknown".
+    const std::string version = build.substr(prefix.size(), space - prefix.size());
+    bool commit = version.size() >= 7 && version.size() <= 40;
+    for (char c : version) commit = commit && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
+    if (!commit && version != "unknown") return false;
+    const std::string target = build.substr(space + 1);
+    for (const char* system : platform::kSystemNames)
+        for (const char* processor : platform::kProcessorNames)
+            if (target == std::string(system) + "-" + processor) return true;
+    return false;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace replay {
 
@@ -53,7 +54,15 @@ bool StartRecordingAside(std::FILE* scratch);
 // it cannot; the recording then ends and nothing is left.
 bool KeepRecordingIn(const char* folder, char* pathOut, size_t pathSize);
 
-// The build a recording was made with: version, system, processor.
+// The build a recording was made with: "zorva VERSION SYSTEM-PROCESSOR".
 const char* BuildIdentity();
+
+// Whether a recording's build text has the form every build of the game
+// writes: BuildIdentity's, the version a commit (or "unknown"), the
+// system and processor among the names any build gives. A proof is the
+// board's, which stores and shows the text: --prove refuses any other
+// text (escape codes, markup, filler) before the replay; a recording
+// without a build line shows none.
+bool IsGameBuild(const std::string& build);
 
 }  // namespace replay

@@ -39,6 +39,20 @@ std::string Body(const std::string& text) {
     return text.substr(at);
 }
 
+// The build text a proof takes is the one every build writes: this build's
+// own, and the other systems' and processors', never another text.
+TEST(RecordingWriter, TheBuildTextAProofTakesIsTheOneBuildsWrite) {
+    EXPECT_TRUE(replay::IsGameBuild(replay::BuildIdentity())) << replay::BuildIdentity();
+    for (const char* build : {"zorva c789d61602b1 linux-x86_64", "zorva 1fe4b2e6be6c windows-i686",
+                              "zorva unknown web-wasm32", "zorva 0123456 other-aarch64"})
+        EXPECT_TRUE(replay::IsGameBuild(build)) << build;
+    for (const char* build :
+         {"", "zorva", "zorva c789d61602b1", "zorva c789d61602b1 linux-x86_64 ", "<b>zorva</b>",
+          "zorva C789D61602B1 linux-x86_64", "zorva 12345 linux-x86_64", "zorva c789d61602b1 linux",
+          "zorva c789d61602b1 mac-x86_64", "zorva c789d61602b1 linux-x86_64\x1b[2J"})
+        EXPECT_FALSE(replay::IsGameBuild(build)) << build;
+}
+
 TEST(RecordingWriter, WritesDifferencesFoldsMovesAndCountsRepeats) {
     TempDir dir;
     ASSERT_TRUE(replay::StartRecording("r.rec"));
