@@ -18,37 +18,18 @@ work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/package_lib.sh"
 
-cpack --config "$build/CPackBoardConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack"; }
-debs=("$work"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, got: ${debs[*]}"
-deb=${debs[0]}
-echo "package: $(basename "$deb")"
-dpkg-deb --field "$deb" Package Version Architecture Section Depends
+make_deb "$build/CPackBoardConfig.cmake"
 [ "$(dpkg-deb --field "$deb" Package)" = zorva-board ] || fail "the package is not zorva-board"
-
-# lintian, as for the game's package: any error or warning fails, no tag
-# is overridden.
-lintian --fail-on error,warning --info --display-info --pedantic "$deb" >"$work/lintian.log" 2>&1
-code=$?
-sed 's/^/  lintian: /' "$work/lintian.log"
-[ "$code" -eq 0 ] || fail "lintian found errors or warnings (exit status $code)"
-echo "lintian: no errors or warnings"
-
-root=$work/root
-dpkg -x "$deb" "$root" || fail "dpkg -x"
-list=$(cd "$root" && find . ! -type d | sort)
-echo "files:"
-echo "$list" | sed 's/^/  /'
-expected="./usr/lib/systemd/system/zorva-board.service
+check_lintian
+unpack_deb "./usr/lib/systemd/system/zorva-board.service
 ./usr/libexec/zorva-board/zorva-board
 ./usr/libexec/zorva-board/zorva-headless
 ./usr/sbin/zorva-board
 ./usr/share/doc/zorva-board/changelog.gz
 ./usr/share/doc/zorva-board/copyright
 ./usr/share/man/man8/zorva-board.8.gz"
-[ "$list" = "$expected" ] || fail "file list differs from: $expected"
 [ "$(readlink "$root/usr/sbin/zorva-board")" = ../libexec/zorva-board/zorva-board ] ||
     fail "sbin/zorva-board does not point at libexec/zorva-board/zorva-board"
 for exe in usr/libexec/zorva-board/zorva-board usr/libexec/zorva-board/zorva-headless; do

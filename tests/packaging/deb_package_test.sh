@@ -16,34 +16,16 @@ pid=
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 deadline=${ZORVA_TEST_DEADLINE:-60}
+. "$(dirname "$0")/package_lib.sh"
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack"; }
-debs=("$work"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, got: ${debs[*]}"
-deb=${debs[0]}
-echo "package: $(basename "$deb")"
-dpkg-deb --field "$deb" Package Version Architecture Section Depends
-
-# lintian, Debian's own checker: any error or warning fails the test; its
-# informational and pedantic remarks are shown with their explanations.
-# No tag is overridden: the package carries no lintian-overrides file, and
-# every remark it had was fixed (the changelog, the copyright file, the
-# launcher in /usr/games for the games section, stripped programs, the
-# manual page, the compiler's notes stripped, the hardened build). Run as
-# root, as in CI, lintian also says that root is not recommended: no finding.
-lintian --fail-on error,warning --info --display-info --pedantic "$deb" >"$work/lintian.log" 2>&1
-code=$?
-sed 's/^/  lintian: /' "$work/lintian.log"
-[ "$code" -eq 0 ] || fail "lintian found errors or warnings (exit status $code)"
-echo "lintian: no errors or warnings"
-
-root=$work/root
-dpkg -x "$deb" "$root" || fail "dpkg -x"
-list=$(cd "$root" && find . ! -type d | sort)
-echo "files:"
-echo "$list" | sed 's/^/  /'
-expected="./usr/games/zorva
+make_deb "$build/CPackConfig.cmake" -G DEB
+# The package carries no lintian-overrides file: every remark it had was
+# fixed (the changelog, the copyright file, the launcher in /usr/games for
+# the games section, stripped programs, the manual page, the compiler's
+# notes stripped, the hardened build). Run as root, as in CI, lintian also
+# says that root is not recommended: no finding.
+check_lintian
+unpack_deb "./usr/games/zorva
 ./usr/libexec/zorva/zorva
 ./usr/share/applications/org.zorva.zorva.desktop
 ./usr/share/doc/zorva/changelog.gz
@@ -53,7 +35,6 @@ expected="./usr/games/zorva
 ./usr/share/icons/hicolor/64x64/apps/org.zorva.zorva.png
 ./usr/share/man/man6/zorva.6.gz
 ./usr/share/metainfo/org.zorva.zorva.metainfo.xml"
-[ "$list" = "$expected" ] || fail "file list differs from: $expected"
 for exe in usr/games/zorva usr/libexec/zorva/zorva; do
     [ -x "$root/$exe" ] || fail "$exe is not executable"
 done
