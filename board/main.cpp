@@ -7,9 +7,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -69,11 +71,36 @@ int main(int argc, char** argv) {
     board::VerifyLimits limits;
     int workers = static_cast<int>(std::thread::hardware_concurrency());
     if (workers < 1) workers = 1;
+    // The options that take a whole number, its bounds, and what it is.
+    const struct {
+        const char* name;
+        int low, high;
+        int* value;
+        const char* takes;
+    } kNumbers[] = {
+        {"--max-submissions-per-minute", 1, 1000000, &options.submissionsPerMinute,
+         "a number from 1"},
+        {"--max-reads-per-minute", 1, 1000000, &options.readsPerMinute, "a number from 1"},
+        {"--read-timeout", 1, 3600, &options.readTimeoutSeconds, "seconds"},
+        {"--header-seconds", 1, 3600, &options.headerSeconds, "seconds"},
+        {"--send-seconds", 1, 3600, &options.sendSeconds, "seconds"},
+        {"--body-seconds", 1, 3600, &options.bodySeconds, "seconds"},
+        {"--max-connections", 1, 1000000, &options.maxConnections, "a number from 1"},
+        {"--connections-per-address", 1, 1000000, &options.connectionsPerAddress,
+         "a number from 1"},
+        {"--waiting-submissions", 1, 1000000, &options.waitingSubmissions, "a number from 1"},
+        {"--workers", 1, 1024, &workers, "a number"},
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return Usage((arg + " needs a value").c_str());
         const char* value = argv[++i];
-        if (arg == "--listen") {
+        const auto number = std::find_if(std::begin(kNumbers), std::end(kNumbers),
+                                         [&](const auto& n) { return arg == n.name; });
+        if (number != std::end(kNumbers)) {
+            if (!ParseBounded(value, number->low, number->high, number->value))
+                return Usage((arg + " takes " + number->takes).c_str());
+        } else if (arg == "--listen") {
             const std::string text = value;
             const size_t colon = text.rfind(':');
             if (colon == std::string::npos || colon == 0 ||
@@ -82,38 +109,11 @@ int main(int argc, char** argv) {
             options.host = text.substr(0, colon);
         } else if (arg == "--database") {
             database = value;
-        } else if (arg == "--max-submissions-per-minute") {
-            if (!ParseBounded(value, 1, 1000000, &options.submissionsPerMinute))
-                return Usage("--max-submissions-per-minute takes a number from 1");
-        } else if (arg == "--max-reads-per-minute") {
-            if (!ParseBounded(value, 1, 1000000, &options.readsPerMinute))
-                return Usage("--max-reads-per-minute takes a number from 1");
-        } else if (arg == "--read-timeout") {
-            if (!ParseBounded(value, 1, 3600, &options.readTimeoutSeconds))
-                return Usage("--read-timeout takes seconds");
-        } else if (arg == "--header-seconds") {
-            if (!ParseBounded(value, 1, 3600, &options.headerSeconds))
-                return Usage("--header-seconds takes seconds");
-        } else if (arg == "--send-seconds") {
-            if (!ParseBounded(value, 1, 3600, &options.sendSeconds))
-                return Usage("--send-seconds takes seconds");
-        } else if (arg == "--max-connections") {
-            if (!ParseBounded(value, 1, 1000000, &options.maxConnections))
-                return Usage("--max-connections takes a number from 1");
-        } else if (arg == "--connections-per-address") {
-            if (!ParseBounded(value, 1, 1000000, &options.connectionsPerAddress))
-                return Usage("--connections-per-address takes a number from 1");
-        } else if (arg == "--waiting-submissions") {
-            if (!ParseBounded(value, 1, 1000000, &options.waitingSubmissions))
-                return Usage("--waiting-submissions takes a number from 1");
         } else if (arg == "--body-memory") {
             int mib = 0;
             if (!ParseBounded(value, 1, 1 << 20, &mib))
                 return Usage("--body-memory takes MiB from 1");
             options.bodyMemoryBytes = static_cast<size_t>(mib) << 20;
-        } else if (arg == "--body-seconds") {
-            if (!ParseBounded(value, 1, 3600, &options.bodySeconds))
-                return Usage("--body-seconds takes seconds");
         } else if (arg == "--replay-seconds") {
             if (!ParseBounded(value, 1, 3600, &limits.wallSeconds))
                 return Usage("--replay-seconds takes seconds");
@@ -123,8 +123,6 @@ int main(int argc, char** argv) {
             if (!ParseBounded(value, 1, 86400, &seconds))
                 return Usage("--replay-budget takes seconds");
             limits.addressSeconds = seconds;
-        } else if (arg == "--workers") {
-            if (!ParseBounded(value, 1, 1024, &workers)) return Usage("--workers takes a number");
         } else if (arg == "--headless") {
             headless = value;
         } else if (arg == "--access-log") {
