@@ -16,22 +16,22 @@ RoundWatch::RoundWatch()
       pressTicks{},
       pressCount(0),
       frameTicks{},
-      frameCount(0),
       now(0),
       roundsStarted(0),
       entered(0),
       rounds{} {}
 
-// The round's frame at `now`: the time the last WATCHED_STRETCH_FRAMES
-// frames took, ending with this one, against the slowest so far.
+// The round's frame at `now`, counted in current.frames already: the time
+// the last WATCHED_STRETCH_FRAMES frames took, ending with this one,
+// against the slowest so far.
 void NoteRoundFrame(RoundWatch& w, uint32_t now) {
-    uint32_t& oldest = w.frameTicks[w.frameCount % WATCHED_STRETCH_FRAMES];
-    if (w.frameCount >= WATCHED_STRETCH_FRAMES && now - oldest > w.current.slowestStretchMs) {
+    const int32_t before = w.current.frames - 1;  // the round's frames before this one
+    uint32_t& oldest = w.frameTicks[before % WATCHED_STRETCH_FRAMES];
+    if (before >= WATCHED_STRETCH_FRAMES && now - oldest > w.current.slowestStretchMs) {
         w.current.slowestStretchMs = now - oldest;
         w.current.slowestStretchAt = now;
     }
     oldest = now;
-    ++w.frameCount;
 }
 
 void WatchFrame(uint32_t now) {
@@ -54,7 +54,6 @@ void WatchRoundStart(uint32_t seed) {
     w.current.frames = 1;  // the frame that started it
     w.launched = false;
     w.pressCount = 0;
-    w.frameCount = 0;
     NoteRoundFrame(w, w.now);
     ++w.roundsStarted;
 }

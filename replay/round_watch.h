@@ -61,7 +61,6 @@ struct RoundWatch {
     uint32_t pressTicks[WATCHED_PRESS_TICKS];     // a ring of the latest presses
     int32_t pressCount;                           // presses in the ring so far
     uint32_t frameTicks[WATCHED_STRETCH_FRAMES];  // a ring of the round's latest frames
-    int32_t frameCount;                           // frames in the ring so far
     uint32_t now;                                 // the clock of the latest frame
     int32_t roundsStarted;
     int32_t entered;  // results entered; the first WATCHED_ROUNDS are kept
